@@ -1,0 +1,284 @@
+#!/usr/bin/env python3
+"""Builds the starting catalogue of the portable folder.
+
+    build.py ABBREV.txt            writes data/sprav/ingred.dat and data/sprav/bluda.dat
+    build.py --check ABBREV.txt    fails unless the committed files equal a fresh build
+    build.py --check               checks the committed files alone (format, dish lines)
+
+ABBREV.txt is the USDA National Nutrient Database (Standard Reference) abbreviated
+file, plain or gzip-compressed. Only the Python standard library is used.
+"""
+
+import argparse
+import gzip
+import re
+import sys
+from decimal import ROUND_HALF_UP, Decimal
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+DATA = HERE.parent.parent / "data" / "sprav"
+FOODS = HERE / "foods.tsv"
+DISHES = HERE / "dishes.txt"
+
+ENCODING = "cp1251"
+EOL = "#\r\n"
+FORBIDDEN = set("|#\r\n\x1a")
+NUMBER = re.compile(r"^-?[0-9]+(,[0-9]+)?$")
+
+# ABBREV.txt columns used, counted from 0: NDB number, description, water, energy
+# (kcal), protein, total lipid, ash, carbohydrate by difference.
+COL_WATER, COL_KCAL, COL_PROTEIN, COL_FAT, COL_CARB = 2, 3, 4, 5, 7
+
+
+class CatalogueError(Exception):
+    pass
+
+
+def upper(text):
+    """Upper-cases the way the program compares names: a-z, а-я and ё only."""
+    out = []
+    for ch in text:
+        if "a" <= ch <= "z" or "а" <= ch <= "я":
+            ch = chr(ord(ch) - 32)
+        elif ch == "ё":
+            ch = "Ё"
+        out.append(ch)
+    return "".join(out)
+
+
+def number(value):
+    """USDA decimal text -> catalogue text: 2 decimals at most, decimal comma, no trailing zeros."""
+    d = Decimal(value).quantize(Decimal("0.01"), rounding=ROUND_HALF_UP)
+    text = format(d, "f")
+    if "." in text:
+        text = text.rstrip("0").rstrip(".")
+    if text in ("-0", ""):
+        text = "0"
+    return text.replace(".", ",")
+
+
+def check_field(text, what):
+    if not text:
+        raise CatalogueError(f"{what}: empty field")
+    bad = FORBIDDEN.intersection(text)
+    if bad:
+        raise CatalogueError(f"{what}: forbidden character {sorted(bad)!r} in {text!r}")
+    try:
+        text.encode(ENCODING)
+    except UnicodeEncodeError as e:
+        raise CatalogueError(f"{what}: not representable in {ENCODING}: {text!r}") from e
+
+
+def read_abbrev(path):
+    opener = gzip.open if str(path).endswith(".gz") else open
+    rows = {}
+    with opener(path, "rt", encoding="latin-1", newline="") as f:
+        for line in f:
+            fields = [x.strip("~") for x in line.rstrip("\r\n").split("^")]
+            if len(fields) > COL_CARB:
+                rows[fields[0]] = fields
+    if not rows:
+        raise CatalogueError(f"{path}: no records")
+    return rows
+
+
+def read_foods():
+    foods = []
+    for n, line in enumerate(FOODS.read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        parts = line.split("\t")
+        if len(parts) != 3:
+            raise CatalogueError(f"{FOODS.name}:{n}: expected NDB, category, name")
+        ndb, category, name = (p.strip() for p in parts)
+        if not re.fullmatch(r"[0-9]{5}", ndb):
+            raise CatalogueError(f"{FOODS.name}:{n}: bad NDB number {ndb!r}")
+        check_field(category, f"{FOODS.name}:{n}")
+        check_field(name, f"{FOODS.name}:{n}")
+        if len(name.encode(ENCODING)) < 3:
+            raise CatalogueError(f"{FOODS.name}:{n}: name shorter than 3 bytes")
+        foods.append((n, ndb, category, name))
+    seen = {}
+    for n, _, _, name in foods:
+        key = upper(name)
+        if key in seen:
+            raise CatalogueError(f"{FOODS.name}:{n}: {name!r} equals line {seen[key]} in capitals")
+        seen[key] = n
+    return foods
+
+
+def read_dishes():
+    """Returns [(name, [(ingredient, grams)], method, minutes, type)] in file order."""
+    dishes, block = [], []
+    lines = DISHES.read_text(encoding="utf-8").splitlines() + [""]
+    for n, line in enumerate(lines, 1):
+        if line.startswith("#"):
+            continue
+        if line.strip():
+            block.append((n, line))
+        elif block:
+            dishes.append(parse_dish(block))
+            block = []
+    names = {}
+    for d in dishes:
+        if d[0] in names:
+            raise CatalogueError(f"{DISHES.name}: dish {d[0]!r} appears twice")
+        names[d[0]] = True
+    return dishes
+
+
+def parse_dish(block):
+    head, lines = {}, []
+    where = f"{DISHES.name}:{block[0][0]}"
+    for n, line in block:
+        key, sep, value = line.partition(":")
+        if sep and key in ("блюдо", "тип", "время", "способ") and "\t" not in line:
+            head[key] = value.strip()
+            continue
+        parts = line.split("\t")
+        if len(parts) != 2:
+            raise CatalogueError(f"{DISHES.name}:{n}: expected ingredient <TAB> grams")
+        grams = parts[1].strip().replace(".", ",")
+        if not NUMBER.match(grams) or grams.startswith("-"):
+            raise CatalogueError(f"{DISHES.name}:{n}: bad mass {parts[1]!r}")
+        lines.append((parts[0].strip(), grams))
+    for key in ("блюдо", "тип", "время", "способ"):
+        if not head.get(key):
+            raise CatalogueError(f"{where}: missing '{key}:'")
+        check_field(head[key], where)
+    if not re.fullmatch(r"[0-9]+", head["время"]):
+        raise CatalogueError(f"{where}: time must be whole minutes")
+    if not lines:
+        raise CatalogueError(f"{where}: no ingredients")
+    return (upper(head["блюдо"]), lines, head["способ"], head["время"], upper(head["тип"]))
+
+
+def build(abbrev_path):
+    usda = read_abbrev(abbrev_path)
+    foods = read_foods()
+    records = []
+    for n, ndb, category, name in foods:
+        row = usda.get(ndb)
+        if row is None:
+            raise CatalogueError(f"{FOODS.name}:{n}: NDB {ndb} not in {abbrev_path}")
+        values = []
+        for col in (COL_FAT, COL_PROTEIN, COL_CARB, COL_KCAL, COL_WATER):
+            if not row[col]:
+                raise CatalogueError(f"{FOODS.name}:{n}: NDB {ndb} has no value in column {col}")
+            values.append(number(row[col]))
+        records.append([category, name, "0"] + values)
+    known = {upper(r[1]) for r in records}
+    dish_records = []
+    for name, lines, method, minutes, kind in read_dishes():
+        fields = [name]
+        for ingredient, grams in lines:
+            key = upper(ingredient)
+            if key not in known:
+                raise CatalogueError(f"dish {name}: {ingredient!r} is not in the catalogue")
+            fields += [key, grams]
+        dish_records.append(fields + [method, minutes, kind])
+    return encode(records), encode(dish_records)
+
+
+def encode(records):
+    for r in records:
+        for field in r:
+            check_field(field, f"record {r[0]!r}")
+    return "".join("|".join(r) + EOL for r in records).encode(ENCODING)
+
+
+def decode(data, what):
+    text = data.decode(ENCODING)
+    if not text.endswith(EOL):
+        raise CatalogueError(f"{what}: does not end with '#' CR LF")
+    records = text[: -len(EOL)].split(EOL)
+    for r in records:
+        if "\r" in r or "\n" in r or "\x1a" in r or "#" in r:
+            raise CatalogueError(f"{what}: broken record {r[:60]!r}")
+    return [r.split("|") for r in records]
+
+
+def energy_outliers(ingredients):
+    """Foods whose energy is far from 9 fat + 4 protein + 4 carbohydrate (Atwater)."""
+    out = []
+    for r in ingredients:
+        fat, protein, carb, kcal = (float(x.replace(",", ".")) for x in r[3:7])
+        estimate = 9 * fat + 4 * protein + 4 * carb
+        if abs(kcal - estimate) > max(20.0, 0.15 * max(kcal, estimate)):
+            out.append((r[1], kcal, round(estimate)))
+    return out
+
+
+def verify(ingred, bluda):
+    """Checks the two files as the program will read them; returns (ingredients, dishes)."""
+    ingredients = decode(ingred, "ingred.dat")
+    names = set()
+    for r in ingredients:
+        if len(r) != 8:
+            raise CatalogueError(f"ingred.dat: {len(r)} fields in {r[:2]!r}")
+        if len(r[1].encode(ENCODING)) < 3:
+            raise CatalogueError(f"ingred.dat: name too short: {r[1]!r}")
+        for x in r[2:]:
+            if not NUMBER.match(x):
+                raise CatalogueError(f"ingred.dat: {r[1]!r}: bad number {x!r}")
+        key = upper(r[1])
+        if key in names:
+            raise CatalogueError(f"ingred.dat: {r[1]!r} is not unique in capitals")
+        names.add(key)
+    dishes = decode(bluda, "bluda.dat")
+    for r in dishes:
+        if len(r) < 6 or len(r) % 2:
+            raise CatalogueError(f"bluda.dat: {r[0]!r}: {len(r)} fields")
+        if r[0] != upper(r[0]) or r[-1] != upper(r[-1]):
+            raise CatalogueError(f"bluda.dat: {r[0]!r}: name and type must be in capitals")
+        if not re.fullmatch(r"[0-9]+", r[-2]):
+            raise CatalogueError(f"bluda.dat: {r[0]!r}: bad time {r[-2]!r}")
+        for ingredient, grams in zip(r[1:-3:2], r[2:-3:2]):
+            if ingredient not in names:
+                raise CatalogueError(f"bluda.dat: {r[0]!r}: unknown ingredient {ingredient!r}")
+            if not NUMBER.match(grams):
+                raise CatalogueError(f"bluda.dat: {r[0]!r}: bad mass {grams!r}")
+    return ingredients, dishes
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("abbrev", nargs="?", help="path to ABBREV.txt (or ABBREV.txt.gz)")
+    p.add_argument("--check", action="store_true", help="verify the committed files, write nothing")
+    p.add_argument("--data", type=Path, default=DATA, help="folder of ingred.dat and bluda.dat")
+    p.add_argument("--energy", action="store_true",
+                   help="list foods whose kcal is far from 9F+4P+4C (alcohol, fibre-rich spices)")
+    args = p.parse_args()
+    ingred_path, bluda_path = args.data / "ingred.dat", args.data / "bluda.dat"
+    try:
+        if args.check:
+            ingred, bluda = ingred_path.read_bytes(), bluda_path.read_bytes()
+            if args.abbrev:
+                fresh = build(args.abbrev)
+                for path, have, want in ((ingred_path, ingred, fresh[0]), (bluda_path, bluda, fresh[1])):
+                    if have != want:
+                        raise CatalogueError(f"{path} differs from a fresh build; rerun build.py")
+        else:
+            if not args.abbrev:
+                p.error("ABBREV.txt is needed to build")
+            ingred, bluda = build(args.abbrev)
+            verify(ingred, bluda)
+            args.data.mkdir(parents=True, exist_ok=True)
+            ingred_path.write_bytes(ingred)
+            bluda_path.write_bytes(bluda)
+        ingredients, dishes = verify(ingred, bluda)
+    except (CatalogueError, OSError) as e:
+        print(f"error: {e}", file=sys.stderr)
+        return 1
+    outliers = energy_outliers(ingredients)
+    if args.energy:
+        for name, kcal, estimate in outliers:
+            print(f"{name}: {kcal:g} kcal, 9F+4P+4C gives {estimate}")
+    print(f"{len(ingredients)} ingredients, {len(dishes)} dishes: ok; "
+          f"{len(ingredients) - len(outliers)} match 9F+4P+4C within 15%")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
