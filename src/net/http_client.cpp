@@ -1,0 +1,271 @@
+#include "net/http_client.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <vector>
+
+#include "net/url.h"
+
+namespace tarvela::net {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using boost::system::error_code;
+using Deadline = std::chrono::steady_clock::time_point;
+
+constexpr std::uint64_t kBodyLimit = 64 * 1024 * 1024;
+constexpr std::size_t kFirstRead = 16 * 1024;
+
+// What a server does to a kept-alive connection it has dropped while idle.
+bool IsClosedByPeer(const error_code& ec) {
+  return ec == asio::error::eof || ec == asio::error::connection_reset ||
+         ec == asio::error::connection_aborted || ec == asio::error::broken_pipe;
+}
+
+std::string Where(const Url& url) {
+  const bool ipv6 = url.host.find(':') != std::string::npos;
+  return (ipv6 ? "[" + url.host + "]" : url.host) + ":" + std::to_string(url.port);
+}
+
+std::string_view Std(beast::string_view s) {
+  return {s.data(), s.size()};
+}
+
+void AddHeader(std::string& request, std::string_view name, std::string_view value) {
+  if (value.empty()) return;
+  request.append(name).append(": ").append(value).append("\r\n");
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+  Impl(HttpOptions o, CookieJar::Clock clock) : options(std::move(o)), jar(std::move(clock)) {}
+
+  std::string Get(const std::string& url_text);
+  std::string BuildRequest(const Url& url);
+  void Connect(const Url& url);
+  // False when a kept-alive connection turns out to have been closed by the server before any
+  // byte of the reply came: the request may then go again on a new connection.
+  bool Exchange(const std::string& request, const Url& url, bool reused, std::string& body);
+  bool Wait(const bool& done, Deadline deadline);
+  void Close();
+
+  HttpOptions options;
+  CookieJar jar;
+  std::string default_host;
+
+  asio::io_context io;
+  tcp::resolver resolver{io};
+  tcp::socket socket{io};
+  beast::flat_buffer buffer;
+  std::string connected_to;  // "host:port" of the open connection, empty when there is none
+};
+
+// Runs the private io_context until the operation sets done or the deadline passes. On time out
+// the pending operation is aborted (its handler still runs) and the result is false.
+bool HttpClient::Impl::Wait(const bool& done, Deadline deadline) {
+  io.restart();
+  io.run_until(deadline);
+  if (done) return true;
+  resolver.cancel();
+  error_code ignored;
+  socket.close(ignored);
+  io.restart();
+  io.run();
+  return false;
+}
+
+void HttpClient::Impl::Close() {
+  error_code ignored;
+  socket.close(ignored);
+  buffer.clear();
+  connected_to.clear();
+}
+
+std::string HttpClient::Impl::BuildRequest(const Url& url) {
+  std::string request;
+  request.reserve(url.target.size() + 256);
+  request.append("GET ").append(url.target).append(" HTTP/1.1\r\n");
+  AddHeader(request, "Content-Type", options.content_type);
+  AddHeader(request, "Host", url.host_header);
+  AddHeader(request, "Accept", options.accept);
+  AddHeader(request, "User-Agent", options.user_agent);
+  AddHeader(request, "Cookie", jar.HeaderFor(url.host, url.path));
+  request.append("\r\n");
+  return request;
+}
+
+void HttpClient::Impl::Connect(const Url& url) {
+  Close();
+  const std::string where = Where(url);
+  const Deadline deadline = std::chrono::steady_clock::now() + options.connect_timeout;
+  error_code ec;
+  bool done = false;
+
+  std::vector<tcp::endpoint> endpoints;
+  const auto address = asio::ip::make_address(url.host, ec);
+  if (!ec) {
+    endpoints.emplace_back(address, url.port);
+  } else {
+    resolver.async_resolve(url.host, std::to_string(url.port),
+                           [&](const error_code& e, const tcp::resolver::results_type& results) {
+                             ec = e;
+                             for (const auto& entry : results)
+                               endpoints.push_back(entry.endpoint());
+                             done = true;
+                           });
+    if (!Wait(done, deadline)) throw HttpError("timed out resolving the host " + url.host);
+    if (ec) throw HttpError("cannot resolve the host " + url.host + ": " + ec.message());
+  }
+
+  done = false;
+  asio::async_connect(socket, endpoints, [&](const error_code& e, const tcp::endpoint&) {
+    ec = e;
+    done = true;
+  });
+  if (!Wait(done, deadline)) throw HttpError("timed out connecting to " + where);
+  if (ec == asio::error::connection_refused) throw HttpError("connection refused: " + where);
+  if (ec) throw HttpError("cannot connect to " + where + ": " + ec.message());
+  socket.set_option(tcp::no_delay(true), ec);
+  connected_to = where;
+}
+
+bool HttpClient::Impl::Exchange(const std::string& request, const Url& url, bool reused,
+                                std::string& body) {
+  const std::string where = Where(url);
+  const Deadline deadline = std::chrono::steady_clock::now() + options.reply_timeout;
+  const auto timed_out = [&] { return HttpError("timed out waiting for the reply from " + where); };
+  error_code ec;
+  bool done = false;
+
+  asio::async_write(socket, asio::buffer(request), [&](const error_code& e, std::size_t) {
+    ec = e;
+    done = true;
+  });
+  if (!Wait(done, deadline)) throw timed_out();
+  if (ec && reused) return false;
+  if (ec) throw HttpError("cannot send the request to " + where + ": " + ec.message());
+
+  // The first bytes are read apart from the parser so that a connection the server dropped while
+  // idle can be told from one that broke in the middle of a reply.
+  done = false;
+  std::size_t received = 0;
+  socket.async_read_some(buffer.prepare(kFirstRead), [&](const error_code& e, std::size_t n) {
+    ec = e;
+    received = n;
+    done = true;
+  });
+  if (!Wait(done, deadline)) throw timed_out();
+  buffer.commit(received);
+  if (ec && received == 0) {
+    if (reused && IsClosedByPeer(ec)) return false;
+    if (ec == asio::error::eof)
+      throw HttpError("connection closed by " + where + " before the reply");
+    throw HttpError("cannot read the reply from " + where + ": " + ec.message());
+  }
+
+  for (;;) {
+    http::response_parser<http::string_body> parser;
+    parser.body_limit(kBodyLimit);
+    done = false;
+    http::async_read(socket, buffer, parser, [&](const error_code& e, std::size_t) {
+      ec = e;
+      done = true;
+    });
+    if (!Wait(done, deadline)) throw timed_out();
+    if (ec == http::error::partial_message || ec == http::error::end_of_stream) {
+      throw HttpError("connection closed by " + where + " in the middle of the reply");
+    }
+    if (ec == http::error::body_limit) {
+      throw HttpError("the reply from " + where + " is larger than 64 MiB");
+    }
+    if (ec.category() == http::make_error_code(http::error::bad_version).category()) {
+      throw HttpError("malformed reply from " + where + ": " + ec.message());
+    }
+    if (ec == asio::error::connection_reset) {
+      throw HttpError("connection reset by " + where + " in the middle of the reply");
+    }
+    if (ec) throw HttpError("cannot read the reply from " + where + ": " + ec.message());
+
+    auto& reply = parser.get();
+    const auto [first, last] = reply.equal_range(http::field::set_cookie);
+    for (auto field = first; field != last; ++field) {
+      jar.Store(Std(field->value()), url.host, url.path);
+    }
+    const unsigned status = reply.result_int();
+    // An interim reply; the real one follows on the same connection.
+    if (status >= 100 && status < 200 && status != 101) continue;
+
+    const auto location = reply.find(http::field::location);
+    if (status < 200 || status > 299 || location != reply.end()) {
+      std::string message = "HTTP " + std::to_string(status);
+      if (!reply.reason().empty()) message.append(" ").append(Std(reply.reason()));
+      message += " from " + where;
+      if (location != reply.end())
+        message.append(" (Location: ").append(Std(location->value())).append(")");
+      throw HttpError(message);
+    }
+    // Bytes past the reply would be taken for the next one: better start afresh.
+    if (!parser.keep_alive() || buffer.size() != 0) Close();
+    body = std::move(reply.body());
+    return true;
+  }
+}
+
+std::string HttpClient::Impl::Get(const std::string& url_text) {
+  const Url url = ParseUrl(url_text);
+  const std::string request = BuildRequest(url);
+  std::string body;
+  try {
+    const bool reused = connected_to == Where(url) && socket.is_open();
+    if (!reused) Connect(url);
+    if (!Exchange(request, url, reused, body)) {
+      Connect(url);
+      Exchange(request, url, false, body);
+    }
+  } catch (...) {
+    Close();
+    throw;
+  }
+  return body;
+}
+
+HttpClient::HttpClient(HttpOptions options, CookieJar::Clock clock)
+    : impl_(std::make_unique<Impl>(std::move(options), std::move(clock))) {}
+
+HttpClient::~HttpClient() {
+  impl_->Close();
+}
+
+void HttpClient::SetDefaultHost(const std::string& host) {
+  impl_->default_host = host;
+  impl_->Close();
+}
+
+const std::string& HttpClient::default_host() const {
+  return impl_->default_host;
+}
+
+std::string HttpClient::Get(const std::string& url) {
+  return impl_->Get(url);
+}
+
+const CookieJar& HttpClient::cookies() const {
+  return impl_->jar;
+}
+
+CookieJar& HttpClient::cookies() {
+  return impl_->jar;
+}
+
+}  // namespace tarvela::net

@@ -1,0 +1,105 @@
+#include "net/url.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "net/http_client.h"
+
+namespace tarvela::net {
+namespace {
+
+constexpr std::string_view kScheme = "http://";
+
+bool IsControlOrSpace(unsigned char c) {
+  return c <= 32 || c == 127;
+}
+
+char ToLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), ToLower);
+  return out;
+}
+
+[[noreturn]] void Invalid(std::string_view why) {
+  throw HttpError("invalid URL: " + std::string(why));
+}
+
+}  // namespace
+
+Url ParseUrl(const std::string& raw) {
+  std::string url = raw;
+  std::replace(url.begin(), url.end(), '\\', '/');
+  url = url.substr(0, url.find('#'));
+
+  if (url.size() < kScheme.size() || Lower(url.substr(0, kScheme.size())) != kScheme) {
+    const auto colon = url.find(':');
+    if (colon != std::string::npos && colon > 0 && colon < 16 &&
+        Lower(url.substr(0, colon)) != "http") {
+      throw HttpError("unsupported URL scheme \"" + url.substr(0, colon) + "\" (only http)");
+    }
+    Invalid("it does not start with http://");
+  }
+
+  const std::string_view rest = std::string_view(url).substr(kScheme.size());
+  const auto authority_end = rest.find_first_of("/?");
+  const std::string_view authority = rest.substr(0, authority_end);
+  const std::string_view target =
+      authority_end == std::string_view::npos ? std::string_view() : rest.substr(authority_end);
+
+  if (authority.empty()) Invalid("no host");
+  if (authority.find('@') != std::string_view::npos) Invalid("user names are not supported");
+  if (std::any_of(authority.begin(), authority.end(),
+                  [](char c) { return IsControlOrSpace(static_cast<unsigned char>(c)); })) {
+    Invalid("control character or space in the host");
+  }
+
+  Url out;
+  out.host_header = std::string(authority);
+
+  std::string_view host = authority;
+  std::string_view port;
+  if (authority.front() == '[') {
+    const auto close = authority.find(']');
+    if (close == std::string_view::npos) Invalid("unclosed [ in the host");
+    host = authority.substr(1, close - 1);
+    const std::string_view after = authority.substr(close + 1);
+    if (!after.empty()) {
+      if (after.front() != ':') Invalid("junk after the IPv6 address");
+      port = after.substr(1);
+      if (port.empty()) Invalid("empty port");
+    }
+  } else if (const auto colon = authority.find(':'); colon != std::string_view::npos) {
+    host = authority.substr(0, colon);
+    port = authority.substr(colon + 1);
+    if (port.empty()) Invalid("empty port");
+  }
+  if (host.empty()) Invalid("no host");
+  out.host = Lower(host);
+
+  if (!port.empty()) {
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
+    if (ec != std::errc() || end != port.data() + port.size() || value == 0 || value > 65535) {
+      Invalid("bad port \"" + std::string(port) + "\"");
+    }
+    out.port = static_cast<std::uint16_t>(value);
+  }
+
+  // A URL without a path asks for the root.
+  if (target.empty() || target.front() == '?') out.target.push_back('/');
+  out.target.append(target);
+  // The request line cannot carry these; the caller should have percent-encoded them.
+  if (std::any_of(out.target.begin(), out.target.end(),
+                  [](char c) { return IsControlOrSpace(static_cast<unsigned char>(c)); })) {
+    throw HttpError("control character or space in the URL's path or query; encode it first");
+  }
+  out.path = out.target.substr(0, out.target.find('?'));
+  return out;
+}
+
+}  // namespace tarvela::net
