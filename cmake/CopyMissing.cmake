@@ -1,0 +1,13 @@
+# cmake -DSRC=<data dir> -DDST=<portable dir> -P CopyMissing.cmake
+file(MAKE_DIRECTORY ${DST}/sprav ${DST}/usr)
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
+foreach(f IN LISTS files)
+  if(f MATCHES "(^|/)\\.gitkeep$")
+    continue()
+  endif()
+  if(NOT EXISTS ${DST}/${f})
+    get_filename_component(dir ${DST}/${f} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(COPY_FILE ${SRC}/${f} ${DST}/${f})
+  endif()
+endforeach()

@@ -1,0 +1,159 @@
+#include "app/main_unit.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/about_unit.h"
+#include "bluda/bluda_unit.h"
+#include "calc/calc_unit.h"
+#include "ingred/add_ingred_unit.h"
+#include "ingred/edit_massa_unit.h"
+#include "ingred/ingred_unit.h"
+#include "profile/profile_unit.h"
+#include "store/cp1251.h"
+#include "store/literal.h"
+#include "store/settings.h"
+#include "store/tables.h"
+#include "ui/application.h"
+#include "upgrate/upgrate_unit.h"
+
+namespace tarvela {
+
+Tmain_form* main_form = nullptr;
+
+namespace {
+
+std::string s(std::string_view text) { return std::string(text); }
+
+std::vector<std::string> notice_lines() {
+  const Settings& cfg = settings();
+  // The addresses come from the settings as UTF-8; the notice is Windows-1251.
+  const std::string email = utf8_to_cp1251_lossy(cfg.contact_email);
+  const std::string site = utf8_to_cp1251_lossy(cfg.site_url);
+  return {
+      s("Внимание! Данная программа является "_cp),
+      s("«тестовой» и распространяется бесплатно. "_cp),
+      s("Данная версия является «заменой» предыдущей "_cp),
+      s("версии программы. В ней учтены основные "_cp),
+      s("пожелания пользователей. С вопросами и "_cp),
+      s("пожеланиями вы можете обращаться на наш "_cp),
+      s("электронный ящик: "_cp) + email + " . " + s("За "_cp),
+      s("дополнительной информацией обращайтесь на "_cp),
+      s("сайт: "_cp) + site + " .",
+  };
+}
+
+// The windows live for the whole run; the globals point into this list.
+std::vector<std::unique_ptr<ui::Form>>& owned_forms() {
+  static std::vector<std::unique_ptr<ui::Form>> forms;
+  return forms;
+}
+
+template <typename T, typename... Args>
+T* create_form(T*& instance, Args&&... args) {
+  auto form = std::make_unique<T>(std::forward<Args>(args)...);
+  instance = form.get();
+  owned_forms().push_back(std::move(form));
+  return instance;
+}
+
+}  // namespace
+
+Tmain_form::Tmain_form(std::filesystem::path program_dir)
+    : ui::Form("main_form", s("Velmora :: \"Тарвела\" - v.2.0.4 mini :)"_cp)),
+      Button1("Button1", s("Справочник ингредиентов"_cp)),
+      Button2("Button2", s("Авторизация"_cp)),
+      Button3("Button3", s("Справочник блюд"_cp)),
+      Button4("Button4", s("Обновление справочников"_cp)),
+      Button5("Button5", s("Планировщик"_cp)),
+      Button6("Button6", s("Выбор диеты"_cp)),
+      Button7("Button7", s("Помощь"_cp)),
+      Button8("Button8", s("Выход"_cp)),
+      Image1("Image1"),
+      Memo1("Memo1"),
+      Button9("Button9", s("Калькулятор"_cp)),
+      program_dir_(std::move(program_dir)) {
+  // These lead to facilities that are not offered; nothing ever enables them.
+  Button2.SetEnabled(false);
+  Button4.SetEnabled(false);
+  Button5.SetEnabled(false);
+  Button6.SetEnabled(false);
+  Memo1.SetReadOnly(true);
+  Memo1.SetLines(notice_lines());
+
+  OnShow = [this] { FormShow(); };
+  Image1.OnClick = [this] { Image1Click(); };
+  Button1.OnClick = [this] { Button1Click(); };
+  Button2.OnClick = [this] { Button2Click(); };
+  Button3.OnClick = [this] { Button3Click(); };
+  Button4.OnClick = [this] { Button4Click(); };
+  Button7.OnClick = [this] { Button7Click(); };
+  Button8.OnClick = [this] { Button8Click(); };
+  Button9.OnClick = [this] { Button9Click(); };
+}
+
+void Tmain_form::FormCreate() {
+  prog_path = program_dir_;
+  LoadProfiles();
+  LoadIngred();
+  LoadBluda();
+}
+
+void Tmain_form::FormShow() { Image1Click(); }
+
+void Tmain_form::Image1Click() { ui::application().shell().Open(settings().site_url); }
+
+void Tmain_form::Button1Click() { ingred_form->ShowModal(); }
+void Tmain_form::Button2Click() { profile_form->ShowModal(); }
+void Tmain_form::Button3Click() { bludo_form->ShowModal(); }
+void Tmain_form::Button4Click() { upgrate_form->ShowModal(); }
+void Tmain_form::Button9Click() { calc_form->ShowModal(); }
+
+void Tmain_form::Button7Click() { ui::application().shell().Open((prog_path / kHelpFile).string()); }
+
+void Tmain_form::Button8Click() { ui::application().Terminate(); }
+
+void Tmain_form::LoadProfiles() { tarvela::LoadProfiles(); }
+void Tmain_form::LoadIngred() { tarvela::LoadIngred(); }
+void Tmain_form::LoadBluda() { tarvela::LoadBluda(); }
+void Tmain_form::SaveProfiles() { tarvela::SaveProfiles(); }
+void Tmain_form::SaveIngred() { tarvela::SaveIngred(); }
+void Tmain_form::SaveBluda() { tarvela::SaveBluda(); }
+
+void CreateForms(const std::filesystem::path& program_dir) {
+  ui::Application& app = ui::application();
+  app.SetTitle(s("Velmora \"Тарвела\""_cp));
+
+  create_form(main_form, program_dir);
+  // An error in a create handler is shown and creation goes on; the loads
+  // after the failing one are skipped.
+  try {
+    main_form->FormCreate();
+  } catch (...) {
+    app.HandleCurrentException();
+  }
+  create_form(ingred_form);
+  create_form(profile_form);
+  create_form(bludo_form);
+  create_form(edit_massa_form);
+  create_form(add_ingred_form);
+  create_form(upgrate_form);
+  create_form(about_form);
+  create_form(calc_form);
+}
+
+void DestroyForms() {
+  auto& forms = owned_forms();
+  while (!forms.empty()) forms.pop_back();  // last created first
+  main_form = nullptr;
+  ingred_form = nullptr;
+  profile_form = nullptr;
+  bludo_form = nullptr;
+  edit_massa_form = nullptr;
+  add_ingred_form = nullptr;
+  upgrate_form = nullptr;
+  about_form = nullptr;
+  calc_form = nullptr;
+}
+
+}  // namespace tarvela

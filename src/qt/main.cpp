@@ -1,0 +1,39 @@
+#include <QApplication>
+#include <QFont>
+#include <QScreen>
+
+#include "app/main_unit.h"
+#include "qt/icons.h"
+#include "qt/services.h"
+#include "qt/view.h"
+#include "store/tables.h"
+#include "ui/application.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("tarvela");
+  QApplication::setQuitOnLastWindowClosed(false);  // the launcher's close ends the run itself
+  QFont font("DejaVu Sans");
+  font.setPixelSize(11);
+  QApplication::setFont(font);
+  QApplication::setWindowIcon(QIcon(tarvela::qt::make_logo(41, 41)));
+
+  tarvela::qt::install_qt_services();
+  tarvela::CreateForms(tarvela::executable_dir());
+
+  tarvela::qt::View& main_view = tarvela::qt::view_of(*tarvela::main_form);
+  QWidget* window = main_view.widget();
+  if (QScreen* screen = QApplication::primaryScreen())
+    window->move(screen->availableGeometry().center() - window->rect().center());
+  window->show();
+  // The show event of the launcher (it opens the home page).
+  tarvela::qt::dispatch([] {
+    if (tarvela::main_form->OnShow) tarvela::main_form->OnShow();
+  });
+
+  int rc = 0;
+  if (!tarvela::ui::application().Terminated()) rc = QApplication::exec();
+  tarvela::qt::destroy_views();
+  tarvela::DestroyForms();
+  return rc;
+}

@@ -1,0 +1,644 @@
+#include "qt/view.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <map>
+
+#include "qt/convert.h"
+#include "qt/grid_model.h"
+#include "ui/application.h"
+
+namespace tarvela::qt {
+
+void dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    ui::application().HandleCurrentException();
+  }
+  sync_visible_views();
+}
+
+namespace {
+
+// The character a key press produces, as the platform hands it to a key
+// filter: Backspace 8, Enter 13, Esc 27. Keys that produce no character and
+// shortcuts (Ctrl+V and the like) give nothing.
+enum class KeyChar { None, Refused, Char };
+KeyChar key_char(const QKeyEvent* e, char& out) {
+  switch (e->key()) {
+    case Qt::Key_Backspace:
+      out = ui::kBackspace;
+      return KeyChar::Char;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      out = ui::kEnter;
+      return KeyChar::Char;
+    case Qt::Key_Escape:
+      out = ui::kEscape;
+      return KeyChar::Char;
+    default:
+      break;
+  }
+  if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return KeyChar::None;
+  const QString text = e->text();
+  if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+    return KeyChar::None;
+  const auto c = char_from_q(text.at(0));
+  if (!c) return KeyChar::Refused;  // a character Windows-1251 cannot hold
+  out = *c;
+  return KeyChar::Char;
+}
+
+QString escape_mnemonic(QString text) { return text.replace('&', "&&"); }
+
+// Calls the model's key filter for each character typed into a line edit and
+// lets through, replaces or swallows it as the filter says.
+class LineKeyFilter : public QObject {
+ public:
+  LineKeyFilter(QLineEdit* w, std::function<char(char)> filter, std::function<void()> edited)
+      : QObject(w), w_(w), filter_(std::move(filter)), edited_(std::move(edited)) {}
+
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return false;
+    auto* e = static_cast<QKeyEvent*>(ev);
+    char c = 0;
+    switch (key_char(e, c)) {
+      case KeyChar::None:
+        return false;
+      case KeyChar::Refused:
+        return true;
+      case KeyChar::Char:
+        break;
+    }
+    char result = c;
+    QPointer<QLineEdit> alive(w_);
+    dispatch([&] { result = filter_(c); });
+    if (!alive) return true;
+    if (result == 0 || result == ui::kEnter || result == ui::kEscape) return true;
+    if (result == c) return false;  // the widget edits as usual
+    if (result == ui::kBackspace)
+      w_->backspace();
+    else
+      w_->insert(QString(to_q(std::string(1, result))));
+    edited_();
+    return true;
+  }
+
+ private:
+  QLineEdit* w_;
+  std::function<char(char)> filter_;
+  std::function<void()> edited_;
+};
+
+class FormBinding : public Binding {
+ public:
+  FormBinding(ui::Form& m, QWidget* w) : m_(m), w_(w) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+    m.close_hook = [w = QPointer<QWidget>(w)] {
+      if (!w) return;
+      if (auto* d = qobject_cast<QDialog*>(w.data()))
+        d->done(0);
+      else
+        w->close();
+    };
+  }
+  ~FormBinding() override { m_.close_hook = nullptr; }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    w_->setWindowTitle(to_q(m_.Caption()));
+  }
+
+ private:
+  ui::Form& m_;
+  QPointer<QWidget> w_;
+  uint64_t seen_ = 0;
+};
+
+class LabelBinding : public Binding {
+ public:
+  LabelBinding(ui::Label& m, QLabel* w) : m_(m), w_(w) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    w_->setText(to_q(m_.Caption()));
+    w_->setEnabled(m_.Enabled());
+  }
+
+ private:
+  ui::Label& m_;
+  QLabel* w_;
+  uint64_t seen_ = 0;
+};
+
+class ButtonBinding : public Binding {
+ public:
+  ButtonBinding(ui::Button& m, QAbstractButton* w) : m_(m), w_(w) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+    QObject::connect(w, &QAbstractButton::clicked, w, [&m] { dispatch([&m] { m.UserClick(); }); });
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    if (!m_.Caption().empty() || !w_->text().isEmpty()) w_->setText(escape_mnemonic(to_q(m_.Caption())));
+    w_->setToolTip(to_q(m_.Hint()));
+    w_->setEnabled(m_.Enabled());
+  }
+
+ private:
+  ui::Button& m_;
+  QAbstractButton* w_;
+  uint64_t seen_ = 0;
+};
+
+class EditBinding : public Binding {
+ public:
+  EditBinding(ui::Edit& m, QLineEdit* w) : m_(m), w_(w) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+    w->installEventFilter(new LineKeyFilter(
+        w, [&m](char c) { return m.FilterKey(c); }, [this] { take_widget_text(); }));
+    QObject::connect(w, &QLineEdit::textEdited, w, [this] { take_widget_text(); });
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    const QString text = to_q(m_.Text());
+    if (w_->text() != text) {
+      const int cursor = w_->cursorPosition();
+      w_->setText(text);
+      w_->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+    }
+    w_->setEnabled(m_.Enabled());
+    w_->setToolTip(to_q(m_.Hint()));
+  }
+
+ private:
+  void take_widget_text() {
+    const auto text = from_q(w_->text());
+    if (!text) {  // a paste that Windows-1251 cannot hold is refused whole
+      push(true);
+      return;
+    }
+    dispatch([&] { m_.UserEdited(*text); });
+  }
+
+  ui::Edit& m_;
+  QLineEdit* w_;
+  uint64_t seen_ = 0;
+};
+
+class MemoBinding : public Binding {
+ public:
+  MemoBinding(ui::Memo& m, QPlainTextEdit* w) : m_(m), w_(w) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+    QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] {
+      if (pushing_) return;
+      QString text = w_->toPlainText();
+      text.replace('\n', "\r\n");
+      const auto bytes = from_q(text);
+      if (!bytes) {
+        push(true);
+        return;
+      }
+      dispatch([&] { m_.UserEdited(*bytes); });
+    });
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    QString text = to_q(m_.Text());
+    text.replace("\r\n", "\n");
+    if (w_->toPlainText() != text) {
+      pushing_ = true;
+      w_->setPlainText(text);
+      pushing_ = false;
+    }
+    w_->setReadOnly(m_.ReadOnly());
+    w_->setEnabled(m_.Enabled());
+  }
+
+ private:
+  ui::Memo& m_;
+  QPlainTextEdit* w_;
+  uint64_t seen_ = 0;
+  bool pushing_ = false;
+};
+
+class ListBinding : public Binding {
+ public:
+  ListBinding(ui::ListBox& m, QListWidget* w) : m_(m), w_(w) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+    w->setUniformItemSizes(true);
+    QObject::connect(w, &QListWidget::currentRowChanged, w, [this](int row) {
+      if (pushing_ || row < 0) return;
+      // A mouse click is handled by the click signal, once.
+      if (QApplication::mouseButtons() != Qt::NoButton) return;
+      dispatch([this, row] { m_.UserSelect(row); });
+    });
+    QObject::connect(w, &QListWidget::clicked, w, [this](const QModelIndex& index) {
+      if (index.isValid()) dispatch([this, r = index.row()] { m_.UserSelect(r); });
+    });
+    QObject::connect(w, &QListWidget::doubleClicked, w,
+                     [this] { dispatch([this] { m_.UserDoubleClick(); }); });
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    pushing_ = true;
+    const auto& items = m_.Items();
+    bool same = w_->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < w_->count(); ++i) same = w_->item(i)->text() == to_q(items[i]);
+    if (!same) {
+      w_->clear();
+      QStringList list;
+      list.reserve(static_cast<qsizetype>(items.size()));
+      for (const auto& it : items) list << to_q(it);
+      w_->addItems(list);
+    }
+    w_->setCurrentRow(m_.ItemIndex());
+    if (m_.ItemIndex() < 0) w_->clearSelection();
+    w_->setEnabled(m_.Enabled());
+    pushing_ = false;
+  }
+
+ private:
+  ui::ListBox& m_;
+  QListWidget* w_;
+  uint64_t seen_ = 0;
+  bool pushing_ = false;
+};
+
+class ComboBinding : public Binding {
+ public:
+  ComboBinding(ui::ComboBox& m, QComboBox* w) : m_(m), w_(w) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+    w->setEditable(true);
+    w->setInsertPolicy(QComboBox::NoInsert);
+    w->setCompleter(nullptr);
+    QObject::connect(w, qOverload<int>(&QComboBox::activated), w, [this](int index) {
+      if (!pushing_) dispatch([this, index] { m_.UserPick(index); });
+    });
+    if (QLineEdit* le = w->lineEdit()) {
+      le->installEventFilter(new LineKeyFilter(
+          le,
+          [&m](char c) {
+            if (m.OnKeyPress) m.OnKeyPress(c);
+            return c;
+          },
+          [this] { take_widget_text(); }));
+      QObject::connect(le, &QLineEdit::textEdited, w, [this] { take_widget_text(); });
+    }
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    pushing_ = true;
+    const auto& items = m_.Items();
+    bool same = w_->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < w_->count(); ++i) same = w_->itemText(i) == to_q(items[i]);
+    if (!same) {
+      w_->clear();
+      for (const auto& it : items) w_->addItem(to_q(it));
+    }
+    w_->setCurrentIndex(m_.ItemIndex());
+    const QString text = to_q(m_.Text());
+    if (w_->currentText() != text) w_->setEditText(text);
+    w_->setEnabled(m_.Enabled());
+    pushing_ = false;
+  }
+
+ private:
+  void take_widget_text() {
+    const auto text = from_q(w_->currentText());
+    if (!text) {
+      push(true);
+      return;
+    }
+    dispatch([&] { m_.UserEdited(*text); });
+  }
+
+  ui::ComboBox& m_;
+  QComboBox* w_;
+  uint64_t seen_ = 0;
+  bool pushing_ = false;
+};
+
+class GridKeyFilter : public QObject {
+ public:
+  GridKeyFilter(QTableView* w, ui::StringGrid& m) : QObject(w), m_(m) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return false;
+    char c = 0;
+    if (key_char(static_cast<QKeyEvent*>(ev), c) != KeyChar::Char) return false;
+    dispatch([&] { m_.UserKey(c); });
+    return c == ui::kEnter || c == ui::kEscape;  // other keys go on to the table
+  }
+
+ private:
+  ui::StringGrid& m_;
+};
+
+class GridBinding : public Binding {
+ public:
+  GridBinding(ui::StringGrid& m, QTableView* w) : m_(m), w_(w), model_(new GridModel(m, w)) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+    w->setModel(model_);
+    w->verticalHeader()->hide();
+    w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    w->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    w->horizontalHeader()->setHighlightSections(false);
+    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    w->setSelectionBehavior(m.RowSelect ? QAbstractItemView::SelectRows
+                                        : QAbstractItemView::SelectItems);
+    w->setSelectionMode(m.RowSelect ? QAbstractItemView::SingleSelection
+                                    : QAbstractItemView::ContiguousSelection);
+    w->setWordWrap(false);
+    w->setTextElideMode(Qt::ElideRight);
+    w->installEventFilter(new GridKeyFilter(w, m));
+    QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, w,
+                     [this](const QModelIndex& current) {
+                       if (pushing_ || !current.isValid()) return;
+                       m_.UserSelect(current.column(), current.row() + 1);
+                     });
+    QObject::connect(w, &QTableView::doubleClicked, w,
+                     [this] { dispatch([this] { m_.UserDoubleClick(); }); });
+    apply_geometry();
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    pushing_ = true;
+    if (model_->refresh() || force) apply_geometry();
+    w_->setEnabled(m_.Enabled());
+    if (m_.Row() >= 1 && m_.Row() - 1 < model_->rowCount()) {
+      const QModelIndex current = model_->index(m_.Row() - 1, m_.Col());
+      if (w_->currentIndex() != current) {
+        w_->selectionModel()->setCurrentIndex(
+            current, QItemSelectionModel::ClearAndSelect |
+                         (m_.RowSelect ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+      }
+    }
+    pushing_ = false;
+  }
+  GridModel* model() const { return model_; }
+
+ private:
+  void apply_geometry() {
+    const auto& widths = m_.ColWidths();
+    for (int c = 0; c < m_.ColCount() && c < static_cast<int>(widths.size()); ++c)
+      w_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+    w_->verticalHeader()->setDefaultSectionSize(m_.DefaultRowHeight());
+    w_->horizontalHeader()->setFixedHeight(m_.DefaultRowHeight() + 2);
+  }
+
+  ui::StringGrid& m_;
+  QTableView* w_;
+  GridModel* model_;
+  uint64_t seen_ = 0;
+  bool pushing_ = false;
+};
+
+class UpDownBinding : public Binding {
+ public:
+  UpDownBinding(ui::UpDown& m, QAbstractButton* up, QAbstractButton* down) : m_(m), up_(up), down_(down) {
+    up->setObjectName(QString::fromStdString(m.Name()) + "Up");
+    down->setObjectName(QString::fromStdString(m.Name()) + "Down");
+    up->setAutoRepeat(true);
+    down->setAutoRepeat(true);
+    QObject::connect(up, &QAbstractButton::clicked, up, [&m] { dispatch([&m] { m.UserUp(); }); });
+    QObject::connect(down, &QAbstractButton::clicked, down, [&m] { dispatch([&m] { m.UserDown(); }); });
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    up_->setEnabled(m_.Enabled());
+    down_->setEnabled(m_.Enabled());
+  }
+
+ private:
+  ui::UpDown& m_;
+  QAbstractButton* up_;
+  QAbstractButton* down_;
+  uint64_t seen_ = 0;
+};
+
+class ProgressBinding : public Binding {
+ public:
+  ProgressBinding(ui::ProgressBar& m, QProgressBar* w) : m_(m), w_(w) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    w_->setRange(m_.Min(), std::max(m_.Min(), m_.Max()));
+    w_->setValue(m_.Position());
+  }
+
+ private:
+  ui::ProgressBar& m_;
+  QProgressBar* w_;
+  uint64_t seen_ = 0;
+};
+
+class ClickFilter : public QObject {
+ public:
+  ClickFilter(QObject* parent, std::function<void()> on_click)
+      : QObject(parent), on_click_(std::move(on_click)) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton) {
+      dispatch(on_click_);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> on_click_;
+};
+
+class ImageBinding : public Binding {
+ public:
+  ImageBinding(ui::Image& m, QLabel* w) : m_(m), w_(w) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+    w->setCursor(Qt::PointingHandCursor);
+    w->installEventFilter(new ClickFilter(w, [&m] { m.UserClick(); }));
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    w_->setEnabled(m_.Enabled());
+  }
+
+ private:
+  ui::Image& m_;
+  QLabel* w_;
+  uint64_t seen_ = 0;
+};
+
+class PopupBinding : public Binding {
+ public:
+  PopupBinding(ui::PopupMenu& m, QWidget* target) {
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(target, &QWidget::customContextMenuRequested, target,
+                     [&m, target](const QPoint& pos) {
+                       QMenu menu(target);
+                       menu.setObjectName(QString::fromStdString(m.Name()));
+                       for (size_t i = 0; i < m.Items().size(); ++i) {
+                         QAction* a = menu.addAction(escape_mnemonic(to_q(m.Items()[i].caption)));
+                         a->setObjectName(QString::fromStdString(m.Items()[i].name));
+                         a->setData(static_cast<qulonglong>(i));
+                       }
+                       QPoint at = pos;
+                       if (auto* view = qobject_cast<QAbstractScrollArea*>(target))
+                         at = view->viewport()->mapTo(target, pos);
+                       if (QAction* chosen = menu.exec(target->mapToGlobal(at))) {
+                         const auto i = static_cast<size_t>(chosen->data().toULongLong());
+                         dispatch([&m, i] { m.UserChoose(i); });
+                       }
+                     });
+  }
+  void push(bool) override {}
+};
+
+std::map<std::type_index, ViewFactory>& factories() {
+  static std::map<std::type_index, ViewFactory> f;
+  return f;
+}
+
+std::map<const ui::Form*, std::unique_ptr<View>>& views() {
+  static std::map<const ui::Form*, std::unique_ptr<View>> v;
+  return v;
+}
+
+// A window without a view of its own: its caption and nothing else.
+class PlainView : public DialogView {
+ public:
+  explicit PlainView(ui::Form& form) : DialogView(form) { dialog_->resize(400, 300); }
+};
+
+}  // namespace
+
+// --- Bindings ---------------------------------------------------------------
+
+Bindings::Bindings() = default;
+Bindings::~Bindings() = default;
+
+void Bindings::form(ui::Form& m, QWidget* w) { items_.push_back(std::make_unique<FormBinding>(m, w)); }
+void Bindings::label(ui::Label& m, QLabel* w) { items_.push_back(std::make_unique<LabelBinding>(m, w)); }
+void Bindings::button(ui::Button& m, QAbstractButton* w) {
+  items_.push_back(std::make_unique<ButtonBinding>(m, w));
+}
+void Bindings::edit(ui::Edit& m, QLineEdit* w) { items_.push_back(std::make_unique<EditBinding>(m, w)); }
+void Bindings::memo(ui::Memo& m, QPlainTextEdit* w) {
+  items_.push_back(std::make_unique<MemoBinding>(m, w));
+}
+void Bindings::list(ui::ListBox& m, QListWidget* w) {
+  items_.push_back(std::make_unique<ListBinding>(m, w));
+}
+void Bindings::combo(ui::ComboBox& m, QComboBox* w) {
+  items_.push_back(std::make_unique<ComboBinding>(m, w));
+}
+GridModel* Bindings::grid(ui::StringGrid& m, QTableView* w) {
+  auto b = std::make_unique<GridBinding>(m, w);
+  GridModel* model = b->model();
+  items_.push_back(std::move(b));
+  return model;
+}
+void Bindings::updown(ui::UpDown& m, QAbstractButton* up, QAbstractButton* down) {
+  items_.push_back(std::make_unique<UpDownBinding>(m, up, down));
+}
+void Bindings::progress(ui::ProgressBar& m, QProgressBar* w) {
+  items_.push_back(std::make_unique<ProgressBinding>(m, w));
+}
+void Bindings::image(ui::Image& m, QLabel* w) { items_.push_back(std::make_unique<ImageBinding>(m, w)); }
+void Bindings::popup(ui::PopupMenu& m, QWidget* target) {
+  items_.push_back(std::make_unique<PopupBinding>(m, target));
+}
+void Bindings::push_all(bool force) {
+  for (auto& b : items_) b->push(force);
+}
+
+// --- FormDialog -------------------------------------------------------------
+
+FormDialog::FormDialog(QWidget* parent) : QDialog(parent) { setModal(true); }
+
+void FormDialog::keyPressEvent(QKeyEvent* e) {
+  // Esc and Enter are the window's own business, never an automatic close.
+  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+void FormDialog::closeEvent(QCloseEvent* e) {
+  if (!allow_close) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+void FormDialog::reject() {
+  if (allow_close) QDialog::reject();
+}
+
+// --- views --------------------------------------------------------------------
+
+View::View(ui::Form& form) : form_(form) {}
+View::~View() = default;
+
+DialogView::DialogView(ui::Form& form) : View(form), dialog_(new FormDialog()) {
+  bindings_.form(form, dialog_);
+}
+
+DialogView::~DialogView() { delete dialog_; }
+
+bool register_view_factory(std::type_index form_type, ViewFactory factory) {
+  factories()[form_type] = std::move(factory);
+  return true;
+}
+
+View& view_of(ui::Form& form) {
+  auto& all = views();
+  auto it = all.find(&form);
+  if (it != all.end()) return *it->second;
+  auto f = factories().find(typeid(form));
+  std::unique_ptr<View> view =
+      f != factories().end() ? f->second(form) : std::make_unique<PlainView>(form);
+  view->sync(true);
+  return *all.emplace(&form, std::move(view)).first->second;
+}
+
+View* existing_view_of(const ui::Form& form) {
+  auto it = views().find(&form);
+  return it == views().end() ? nullptr : it->second.get();
+}
+
+void sync_visible_views() {
+  for (auto& [form, view] : views())
+    if (view->widget() && view->widget()->isVisible()) view->sync();
+}
+
+void destroy_views() {
+  auto& all = views();
+  while (!all.empty()) all.erase(std::prev(all.end()));
+}
+
+}  // namespace tarvela::qt

@@ -1,0 +1,135 @@
+#include "cp1251.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace tarvela {
+namespace {
+
+constexpr std::array<char16_t, 64> kHigh = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
+    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
+    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
+    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
+    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+
+const std::unordered_map<char32_t, unsigned char>& reverse_high() {
+  static const auto table = [] {
+    std::unordered_map<char32_t, unsigned char> t;
+    for (unsigned i = 0; i < kHigh.size(); ++i) t.emplace(kHigh[i], static_cast<unsigned char>(0x80 + i));
+    return t;
+  }();
+  return table;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns false when malformed.
+bool next_utf8(std::string_view text, size_t& i, char32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  int extra;
+  if (b0 < 0x80) {
+    cp = b0;
+    extra = 0;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    cp = b0 & 0x1F;
+    extra = 1;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    cp = b0 & 0x0F;
+    extra = 2;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    cp = b0 & 0x07;
+    extra = 3;
+  } else {
+    return false;
+  }
+  if (i + extra >= text.size()) return false;
+  for (int k = 1; k <= extra; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  i += extra + 1;
+  return true;
+}
+
+template <typename OnMissing>
+bool to_cp1251(std::string_view text, std::string& out, OnMissing on_missing) {
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    char32_t cp;
+    if (!next_utf8(text, i, cp)) {
+      if (!on_missing(out)) return false;
+      ++i;
+      continue;
+    }
+    const int b = unicode_to_cp1251(cp);
+    if (b < 0) {
+      if (!on_missing(out)) return false;
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+char16_t cp1251_to_unicode(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  if (byte >= 0xC0) return static_cast<char16_t>(0x0410 + (byte - 0xC0));
+  return kHigh[byte - 0x80];
+}
+
+int unicode_to_cp1251(char32_t cp) {
+  if (cp < 0x80) return static_cast<int>(cp);
+  if (cp >= 0x0410 && cp <= 0x044F) return static_cast<int>(0xC0 + (cp - 0x0410));
+  const auto& rev = reverse_high();
+  const auto it = rev.find(cp);
+  return it == rev.end() ? -1 : it->second;
+}
+
+std::string cp1251_to_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) append_utf8(out, cp1251_to_unicode(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::optional<std::string> utf8_to_cp1251(std::string_view text) {
+  std::string out;
+  if (!to_cp1251(text, out, [](std::string&) { return false; })) return std::nullopt;
+  return out;
+}
+
+std::string utf8_to_cp1251_lossy(std::string_view text) {
+  std::string out;
+  to_cp1251(text, out, [](std::string& o) {
+    o += '?';
+    return true;
+  });
+  return out;
+}
+
+std::filesystem::path name_to_path(std::string_view cp1251_name) {
+  return std::filesystem::path(cp1251_to_utf8(cp1251_name));
+}
+
+std::string path_to_name(const std::filesystem::path& path) {
+  return utf8_to_cp1251_lossy(path.string());
+}
+
+}  // namespace tarvela
