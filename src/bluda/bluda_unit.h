@@ -1,12 +1,88 @@
 #pragma once
 
+#include <string>
+
+#include "store/tables.h"
 #include "ui/form.h"
 
 namespace tarvela {
 
+// The dish being edited: a copy of a catalogue row until it is stored.
+extern TSpravRow bludo_buf;
+
 class Tbludo_form : public ui::Form {
  public:
   Tbludo_form();
+
+  // Handlers.
+  void FormShow();
+  void ListBox1Click();
+  void Edit1Change();
+  void ComboBox1Change();
+  void N1Click();
+  void N2Click();
+  void N3Click();
+  void SpeedButton1Click() { N1Click(); }
+  void SpeedButton2Click() { N2Click(); }
+  void SpeedButton3Click() { N3Click(); }
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void BitBtn4Click();
+
+  // The editing buffer.
+  void LoadBuf(int index);
+  void CollectBuf();
+  void AddBufIngred(const std::string& name, const std::string& mass);
+  void SetBufMass(const std::string& name, const std::string& mass);
+  void RemoveBufIngred(const std::string& name);
+  void StoreBuf();
+  void AppendBuf();
+  void DeleteBludo(int index);
+  int FindBludo(const std::string& name);
+
+  ui::ListBox ListBox1;
+  ui::Panel Panel1;
+  ui::Label Label1;
+  ui::Edit Edit1;
+  ui::Label Label2;
+  ui::ComboBox ComboBox1;
+  ui::Label Label3;
+  ui::StringGrid StringGrid1;
+  ui::SpeedButton SpeedButton1;
+  ui::SpeedButton SpeedButton2;
+  ui::SpeedButton SpeedButton3;
+  ui::PopupMenu PopupMenu1;
+  ui::Label Label4;
+  ui::Memo Memo1;
+  ui::Label Label5;
+  ui::Edit Edit2;
+  ui::UpDown UpDown1;
+  ui::Label Label6;
+  ui::Label Label7;
+  ui::Label Label8;
+  ui::Label Label9;
+  ui::Label Label10;
+  ui::Label Label12;
+  ui::Label Label11;
+  ui::Label Label14;
+  ui::Label Label13;
+  ui::Label Label18;
+  ui::Label Label17;
+  ui::Label Label15;
+  ui::Label Label16;
+  ui::Panel Panel2;
+  ui::Panel Panel3;
+  ui::BitBtn BitBtn1;
+  ui::BitBtn BitBtn2;
+  ui::BitBtn BitBtn3;
+  ui::BitBtn BitBtn4;
+
+ private:
+  void FillBludoList();
+  void ClearEditor();
+  void ShowBuf();
+  void CalcTotals();
 };
 
 extern Tbludo_form* bludo_form;

@@ -4,9 +4,22 @@
 
 namespace tarvela {
 
+// The ingredient picker. Tag holds the chosen grid row after the modal show
+// (-1 for nothing chosen); the mass is in the mass dialog's Edit1.
 class Tadd_ingred_form : public ui::Form {
  public:
   Tadd_ingred_form();
+
+  void FormShow();
+  void ToolButton2Click();
+  void StringGrid1DblClick();
+  void ToolButton4Click();
+
+  ui::ToolButton ToolButton1;
+  ui::ToolButton ToolButton2;
+  ui::ToolButton ToolButton3;
+  ui::ToolButton ToolButton4;
+  ui::StringGrid StringGrid1;
 };
 
 extern Tadd_ingred_form* add_ingred_form;

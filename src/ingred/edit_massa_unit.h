@@ -4,9 +4,20 @@
 
 namespace tarvela {
 
+// Asks for one mass in grams. The result is the text of Edit1: exactly "0"
+// means cancelled; the text survives between uses.
 class Tedit_massa_form : public ui::Form {
  public:
   Tedit_massa_form();
+
+  void Edit1KeyPress(char& key);
+  void Button1Click();
+  void Button2Click();
+
+  ui::Label Label1;
+  ui::Edit Edit1;
+  ui::Button Button1;
+  ui::Button Button2;
 };
 
 extern Tedit_massa_form* edit_massa_form;
