@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "store/literal.h"
+#include "ui/controls.h"
+
+namespace tarvela::ui {
+namespace {
+
+using tarvela::testing::W;
+
+// Which change fires which event, by code and by the user.
+struct EventCase {
+  const char* what;
+  std::function<void(Edit&, ListBox&, ComboBox&)> act;
+  int edit_changes, list_clicks, combo_changes;
+};
+
+TEST(ControlEvents, FireWhereThePlatformFiresThem) {
+  const std::vector<EventCase> cases = {
+      {"Edit text set by code to a new text", [](Edit& e, ListBox&, ComboBox&) { e.SetText("x"); }, 1, 0, 0},
+      {"Edit text set by code to the same text", [](Edit& e, ListBox&, ComboBox&) { e.SetText("start"); }, 0, 0, 0},
+      {"Edit typed character", [](Edit& e, ListBox&, ComboBox&) { e.UserType('a'); }, 1, 0, 0},
+      {"Edit typed and cancelled by the filter", [](Edit& e, ListBox&, ComboBox&) { e.UserType('!'); }, 0, 0, 0},
+      {"Edit Enter and Esc insert nothing", [](Edit& e, ListBox&, ComboBox&) { e.UserType(kEnter); e.UserType(kEscape); }, 0, 0, 0},
+      {"ListBox selection by code", [](Edit&, ListBox& l, ComboBox&) { l.SetItemIndex(1); }, 0, 0, 0},
+      {"ListBox click by the user", [](Edit&, ListBox& l, ComboBox&) { l.UserSelect(1); }, 0, 1, 0},
+      {"ComboBox selection by code", [](Edit&, ListBox&, ComboBox& c) { c.SetItemIndex(0); }, 0, 0, 0},
+      {"ComboBox text by code", [](Edit&, ListBox&, ComboBox& c) { c.SetText("q"); }, 0, 0, 0},
+      {"ComboBox picked by the user", [](Edit&, ListBox&, ComboBox& c) { c.UserPick(1); }, 0, 0, 1},
+      {"ComboBox typed by the user", [](Edit&, ListBox&, ComboBox& c) { c.UserType('z'); }, 0, 0, 1},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    Edit edit("Edit1", "start");
+    ListBox list("ListBox1");
+    ComboBox combo("ComboBox1");
+    list.Add("a");
+    list.Add("b");
+    combo.Add("one");
+    combo.Add("two");
+    int edit_changes = 0, list_clicks = 0, combo_changes = 0;
+    edit.OnChange = [&] { ++edit_changes; };
+    edit.OnKeyPress = [](char& k) {
+      if (k == '!') k = 0;
+    };
+    list.OnClick = [&] { ++list_clicks; };
+    combo.OnChange = [&] { ++combo_changes; };
+    tc.act(edit, list, combo);
+    EXPECT_EQ(edit_changes, tc.edit_changes);
+    EXPECT_EQ(list_clicks, tc.list_clicks);
+    EXPECT_EQ(combo_changes, tc.combo_changes);
+  }
+}
+
+TEST(Edit, KeyFilterMayReplaceAndBackspaceErases) {
+  Edit e("Edit1", "1");
+  e.OnKeyPress = [](char& k) {
+    if (k == '.') k = ',';
+  };
+  e.UserTypeText("2.5");
+  EXPECT_EQ(e.Text(), "12,5");
+  e.UserType(kBackspace);
+  EXPECT_EQ(e.Text(), "12,");
+}
+
+TEST(Edit, UpperCaseFieldUpperCasesTypedAndSetText) {
+  Edit e("Edit1", "", Edit::CharCase::Upper);
+  e.SetText(W("борщ і"));
+  EXPECT_EQ(e.Text(), W("БОРЩ І"));
+  e.UserTypeText(W("ё"));
+  EXPECT_EQ(e.Text(), W("БОРЩ ІЁ"));
+}
+
+TEST(Edit, ValidatorRefusesAPasteAndKeepsTheText) {
+  Edit e("Edit1", "ok");
+  int changes = 0;
+  e.OnChange = [&] { ++changes; };
+  e.OnValidate = [](std::string_view t) { return t.find('|') == std::string_view::npos; };
+  const auto before = e.revision();
+  e.UserEdited("a|b");
+  EXPECT_EQ(e.Text(), "ok");
+  EXPECT_EQ(changes, 0);
+  EXPECT_GT(e.revision(), before);  // so that a view puts the held text back
+}
+
+TEST(ComboBox, TypingLeavesNoItemSelected) {
+  ComboBox c("ComboBox1", Edit::CharCase::Upper);
+  c.Add(W("суп"));
+  c.UserPick(0);
+  EXPECT_EQ(c.ItemIndex(), 0);
+  EXPECT_EQ(c.Text(), W("СУП"));
+  c.UserType('x');
+  EXPECT_EQ(c.ItemIndex(), -1);
+  EXPECT_EQ(c.Text(), W("СУПX"));
+  c.Clear();
+  EXPECT_EQ(c.Count(), 0);
+  EXPECT_EQ(c.Text(), "");
+}
+
+TEST(StringGrid, LoweringRowCountKeepsCellsAndClampsTheCurrentRow) {
+  StringGrid g("StringGrid1", 3, 5);
+  for (int r = 0; r < 5; ++r) g.SetCell(1, r, "r" + std::to_string(r));
+  g.SetRow(4);
+  g.SetRowCount(3);
+  EXPECT_EQ(g.RowCount(), 3);
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Cell(1, 2), "r2");
+  g.SetRowCount(5);
+  EXPECT_EQ(g.Cell(1, 3), "");  // rows gained start empty
+  EXPECT_EQ(g.Cell(1, 4), "");
+  EXPECT_EQ(g.Cell(7, 1), "");  // outside the grid reads as empty
+  const auto shape = g.shape_revision();
+  g.SetCell(0, 1, "x");
+  EXPECT_EQ(g.shape_revision(), shape);  // a text change is not a shape change
+  g.SetColCount(4);
+  EXPECT_GT(g.shape_revision(), shape);
+  EXPECT_EQ(g.Cell(1, 2), "r2");
+}
+
+TEST(UpDown, StepsTheFieldWithinItsLimits) {
+  Edit e("Edit2", "1");
+  UpDown u("UpDown1", e, 1, 1000, 5, 1);
+  u.UserUp();
+  EXPECT_EQ(e.Text(), "6");
+  u.UserDown();
+  u.UserDown();
+  EXPECT_EQ(e.Text(), "1");
+  e.SetText("998");
+  u.UserUp();
+  EXPECT_EQ(e.Text(), "1000");
+  e.SetText("abc");  // not a number: the spinner goes on from its own position
+  u.UserDown();
+  EXPECT_EQ(e.Text(), "995");
+}
+
+TEST(Buttons, DisabledButtonTakesNoClick) {
+  Button b("Button2", "x");
+  int clicks = 0;
+  b.OnClick = [&] { ++clicks; };
+  b.SetEnabled(false);
+  b.UserClick();
+  EXPECT_EQ(clicks, 0);
+  b.SetEnabled(true);
+  b.UserClick();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(Memo, LinesAreSeparatedByCrLf) {
+  Memo m("Memo1");
+  m.SetLines({"a", "", "b"});
+  EXPECT_EQ(m.Text(), "a\r\n\r\nb");
+  EXPECT_EQ(m.Lines(), (std::vector<std::string>{"a", "", "b"}));
+}
+
+}  // namespace
+}  // namespace tarvela::ui
