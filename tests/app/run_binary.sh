@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# run_binary.sh <tarvela binary> <data dir> <screenshot dir>
+# Starts the real program from a temporary portable folder under Xvfb, finds
+# its main window by title, clicks "Выход" and expects the program to end.
+set -euo pipefail
+binary=$1 data=$2 shots=$3
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/portable" "$work/bin" "$shots"
+cp "$binary" "$work/portable/tarvela"
+cp -r "$data/sprav" "$work/portable/"
+mkdir -p "$work/portable/usr"
+# The program opens the home page at start: record it instead of starting a browser.
+printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+
+exec 3<> "$work/displayfd" || true
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do
+  display=$(head -n1 "$work/displayfd" 2>/dev/null || true)
+  [ -n "$display" ] && break
+  sleep 0.1
+done
+[ -n "$display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$display"
+
+env -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" XDG_RUNTIME_DIR="$work" "$work/portable/tarvela" \
+  >"$work/app.log" 2>&1 &
+app=$!
+
+window=$(timeout 30 xdotool search --sync --name 'Velmora :: "Тарвела"' | head -n1) || {
+  echo "main window did not appear"; cat "$work/app.log"; exit 1; }
+echo "main window: $window"
+sleep 0.5
+if command -v import >/dev/null; then import -window root "$shots/real_main_window.png" || true; fi
+
+[ -f "$work/portable/profiles.dat" ] || { echo "profiles.dat was not created"; exit 1; }
+grep -q '^http' "$work/opened" || { echo "the home page was not opened"; exit 1; }
+
+# "Выход" is Button8 at (8,184), 169 x 25.
+xdotool mousemove --window "$window" 92 196 click 1
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then echo "the program did not end on Выход"; exit 1; fi
+wait "$app"
+rc=$?
+app=
+echo "ended with $rc"
+exit "$rc"

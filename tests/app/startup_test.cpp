@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/main_unit.h"
+#include "fakes.h"
+#include "ingred/ingred_unit.h"
+#include "store/errors.h"
+#include "store/settings.h"
+#include "store/tables.h"
+#include "ui/application.h"
+
+namespace tarvela {
+namespace {
+
+using testing::W;
+namespace fs = std::filesystem;
+
+class StartUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteUtf8("sprav/ingred.dat", "Молочные|Молоко|0|3,2|2,8|4,7|60|88#\r\nОвощи|Морковь|0|0,1|1,3|6,9|35|88#\r\n");
+    dir.WriteUtf8("sprav/bluda.dat", "САЛАТ|МОРКОВЬ|100|Натереть|5|САЛАТ#\r\n");
+  }
+  void TearDown() override { DestroyForms(); }
+
+  void Start() { CreateForms(dir.path()); }
+  std::vector<std::string> Messages() const { return fakes.messages->texts(); }
+
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+};
+
+TEST_F(StartUp, LoadsAllThreeFilesAndCreatesTheWindowsInOrder) {
+  Start();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(ingred_sprav.size(), 2u);
+  EXPECT_EQ(bluda_sprav.size(), 1u);
+  EXPECT_EQ(ui::application().Title(), W("Velmora \"Тарвела\""));
+  EXPECT_EQ(main_form->Caption(), W("Velmora :: \"Тарвела\" - v.2.0.4 mini :)"));
+  EXPECT_EQ(prog_path, dir.path());
+  ASSERT_NE(ingred_form, nullptr);
+  EXPECT_FALSE(ingred_form->Visible());
+}
+
+TEST_F(StartUp, MissingProfileFileIsCreatedEmptyWithoutAMessage) {
+  Start();
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_TRUE(fs::exists(dir / "profiles.dat"));
+  EXPECT_EQ(fs::file_size(dir / "profiles.dat"), 0u);
+}
+
+TEST_F(StartUp, MissingIngredientFileStopsTheChainWithOneBox) {
+  fs::remove(dir / "sprav/ingred.dat");
+  Start();
+  ASSERT_EQ(fakes.messages->shown.size(), 1u);
+  EXPECT_EQ(fakes.messages->shown[0].text, "File not found.");
+  EXPECT_EQ(fakes.messages->shown[0].caption, ui::application().Title());
+  EXPECT_EQ(fakes.messages->shown[0].icon, ui::MessageService::Icon::Error);
+  EXPECT_TRUE(ingred_sprav.empty());
+  EXPECT_TRUE(bluda_sprav.empty());  // skipped: the chain stops at the first error
+  EXPECT_TRUE(fs::exists(dir / "profiles.dat"));
+}
+
+TEST_F(StartUp, MissingDishFileLeavesTheIngredients) {
+  fs::remove(dir / "sprav/bluda.dat");
+  Start();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"File not found."});
+  EXPECT_EQ(ingred_sprav.size(), 2u);
+  EXPECT_TRUE(bluda_sprav.empty());
+}
+
+TEST_F(StartUp, ReadOnlyProfileFileStopsBeforeTheCatalogues) {
+  dir.WriteBytes("profiles.dat", "");
+  ::chmod((dir / "profiles.dat").c_str(), 0444);
+  Start();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("profiles.dat"), std::string::npos);
+  EXPECT_TRUE(ingred_sprav.empty());
+  EXPECT_TRUE(bluda_sprav.empty());
+}
+
+TEST_F(StartUp, AnUnloadedCatalogueIsNeverSavedOverItsFile) {
+  // The profile file fails, so neither catalogue is read: saving one now
+  // must not replace the file on disk with the (empty) table.
+  dir.WriteBytes("profiles.dat", "");
+  ::chmod((dir / "profiles.dat").c_str(), 0444);
+  Start();
+  const std::string before = dir.Read("sprav/bluda.dat");
+  bluda_sprav.push_back({"X", "", "", ""});
+  EXPECT_THROW(SaveBluda(), EInOutError);
+  EXPECT_EQ(dir.Read("sprav/bluda.dat"), before);
+}
+
+TEST_F(StartUp, ShowAndLogoOpenTheHomePageAndHelpOpensTheDocument) {
+  Start();
+  main_form->FormShow();
+  main_form->Image1.UserClick();
+  main_form->Button7.UserClick();
+  ASSERT_EQ(fakes.shell->opened.size(), 3u);
+  EXPECT_EQ(fakes.shell->opened[0], settings().site_url);
+  EXPECT_EQ(fakes.shell->opened[1], settings().site_url);
+  EXPECT_EQ(fakes.shell->opened[2], (dir / "help.rtf").string());
+}
+
+TEST_F(StartUp, ButtonsShowTheirWindowsModallyAndExitEndsTheRun) {
+  Start();
+  main_form->Button1.UserClick();
+  ASSERT_EQ(fakes.runner->shown.size(), 1u);
+  EXPECT_EQ(fakes.runner->shown[0], ingred_form);
+  // The buttons below the visible area are disabled and do nothing.
+  for (ui::Button* b : {&main_form->Button2, &main_form->Button4, &main_form->Button5, &main_form->Button6}) {
+    EXPECT_FALSE(b->Enabled());
+    b->UserClick();
+  }
+  EXPECT_EQ(fakes.runner->shown.size(), 1u);
+  main_form->Button8.UserClick();
+  EXPECT_TRUE(ui::application().Terminated());
+}
+
+TEST_F(StartUp, NothingIsSavedAtExit) {
+  Start();
+  const std::string before = dir.Read("sprav/ingred.dat");
+  ingred_sprav.push_back({"a", "bbb", "", "1", "1", "1", "1", "1"});
+  main_form->Button8.UserClick();
+  DestroyForms();
+  EXPECT_EQ(dir.Read("sprav/ingred.dat"), before);
+}
+
+TEST_F(StartUp, NoticeHoldsNineLinesWithTheContactAndSite) {
+  Start();
+  const auto lines = main_form->Memo1.Lines();
+  ASSERT_EQ(lines.size(), 9u);
+  for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].back(), ' ') << i;
+  EXPECT_EQ(lines[0], W("Внимание! Данная программа является "));
+  EXPECT_EQ(lines[6], W("электронный ящик: ") + settings().contact_email + W(" . За "));
+  EXPECT_EQ(lines[8], W("сайт: ") + settings().site_url + " .");
+}
+
+}  // namespace
+}  // namespace tarvela
