@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include "fakes.h"
+#include "qt/grid_model.h"
+#include "qt/view.h"
+#include "ui/controls.h"
+
+namespace tarvela {
+namespace {
+
+// The adapter must signal every change of shape correctly: the tester fails
+// at once on a row count that moved without the right signals.
+TEST(GridModel, FollowsTheGridUnderTheModelTester) {
+  ui::StringGrid grid("StringGrid1", 3, 2);
+  grid.SetCell(0, 0, "A");
+  grid.SetCell(1, 0, "B");
+  qt::GridModel model(grid);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "A");
+
+  grid.SetRowCount(100001);
+  for (int r = 1; r < 100001; r += 1000) grid.SetCell(2, r, std::to_string(r));
+  EXPECT_TRUE(model.refresh());
+  EXPECT_EQ(model.rowCount(), 100000);
+  EXPECT_EQ(model.data(model.index(1000, 2), Qt::DisplayRole).toString(), "1001");
+
+  grid.SetCell(0, 0, testing::W("Наименование"));
+  EXPECT_FALSE(model.refresh());  // texts only: no reset
+  EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QString::fromUtf8("Наименование"));
+
+  grid.SetRowCount(1);
+  EXPECT_TRUE(model.refresh());
+  EXPECT_EQ(model.rowCount(), 0);
+  grid.SetColCount(7);
+  model.refresh();
+  EXPECT_EQ(model.columnCount(), 7);
+}
+
+TEST(GridBinding, UserSelectionMovesTheCurrentRowAndKeysReachTheModel) {
+  testing::Fakes fakes;
+  ui::StringGrid grid("StringGrid1", 2, 4);
+  grid.RowSelect = true;
+  char typed = 0;
+  grid.OnKeyPress = [&](char& k) { typed = k; };
+  QTableView view;
+  qt::Bindings bindings;
+  bindings.grid(grid, &view);
+  bindings.push_all(true);
+  view.show();
+  view.setCurrentIndex(view.model()->index(2, 1));
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.Col(), 1);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(&view, &enter);
+  EXPECT_EQ(typed, ui::kEnter);
+  EXPECT_EQ(view.objectName(), "StringGrid1");
+}
+
+}  // namespace
+}  // namespace tarvela

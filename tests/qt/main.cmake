@@ -1,0 +1,2 @@
+tarvela_add_qt_test(test_qt_main SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_view_test.cpp
+                    ${CMAKE_CURRENT_LIST_DIR}/grid_model_test.cpp)

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/main_unit.h"
+#include "fakes.h"
+#include "ingred/ingred_unit.h"
+#include "qt/convert.h"
+#include "qt/view.h"
+#include "screenshot.h"
+#include "store/settings.h"
+
+namespace tarvela {
+namespace {
+
+class MainWindowView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteUtf8("sprav/ingred.dat", "");
+    dir.WriteUtf8("sprav/bluda.dat", "");
+    CreateForms(dir.path());
+    window = qt::view_of(*main_form).widget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  void TearDown() override {
+    qt::destroy_views();
+    DestroyForms();
+  }
+  QPushButton* button(const char* name) { return window->findChild<QPushButton*>(name); }
+
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+  QWidget* window = nullptr;
+};
+
+TEST_F(MainWindowView, LaysOutTheLauncherAsDesigned) {
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Velmora :: \"Тарвела\" - v.2.0.4 mini :)"));
+  EXPECT_EQ(window->size(), QSize(447, 215));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());  // not resizable
+
+  struct Expect {
+    const char* name;
+    const char* text;
+    QRect geometry;
+    bool enabled;
+  };
+  const Expect buttons[] = {
+      {"Button1", "Справочник ингредиентов", {8, 56, 169, 25}, true},
+      {"Button2", "Авторизация", {8, 248, 169, 25}, false},
+      {"Button3", "Справочник блюд", {8, 88, 169, 25}, true},
+      {"Button4", "Обновление справочников", {8, 344, 169, 25}, false},
+      {"Button5", "Планировщик", {8, 280, 169, 25}, false},
+      {"Button6", "Выбор диеты", {8, 312, 169, 25}, false},
+      {"Button7", "Помощь", {8, 152, 169, 25}, true},
+      {"Button8", "Выход", {8, 184, 169, 25}, true},
+      {"Button9", "Калькулятор", {8, 120, 169, 25}, true},
+  };
+  for (const auto& e : buttons) {
+    SCOPED_TRACE(e.name);
+    QPushButton* b = button(e.name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), QString::fromUtf8(e.text));
+    EXPECT_EQ(b->geometry(), e.geometry);
+    EXPECT_EQ(b->isEnabled(), e.enabled);
+    if (!e.enabled) {
+      // Out of sight and out of reach: below the client area, no focus.
+      EXPECT_GE(b->geometry().top(), window->height());
+      EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+    }
+  }
+  auto* logo = window->findChild<QLabel*>("Image1");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->geometry(), QRect(8, 8, 169, 41));
+  auto* memo = window->findChild<QPlainTextEdit*>("Memo1");
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->geometry(), QRect(184, 32, 257, 169));
+  EXPECT_TRUE(memo->isReadOnly());
+  EXPECT_EQ(memo->document()->blockCount(), 9);
+  EXPECT_TRUE(memo->toPlainText().startsWith(QString::fromUtf8("Внимание! Данная программа является ")));
+  testing::SaveScreenshot(window, "main_form");
+}
+
+TEST_F(MainWindowView, KeyboardNeverReachesTheDisabledButtons) {
+  button("Button1")->setFocus();
+  for (int i = 0; i < 12; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const QString focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+    EXPECT_NE(focused, "Button2");
+    EXPECT_NE(focused, "Button4");
+    EXPECT_NE(focused, "Button5");
+    EXPECT_NE(focused, "Button6");
+  }
+}
+
+TEST_F(MainWindowView, ClickOnIngredientsShowsTheIngredientWindowModally) {
+  QTest::mouseClick(button("Button1"), Qt::LeftButton);
+  ASSERT_EQ(fakes.runner->shown.size(), 1u);
+  EXPECT_EQ(fakes.runner->shown[0], ingred_form);
+}
+
+TEST_F(MainWindowView, LogoClickOpensTheHomePage) {
+  QTest::mouseClick(window->findChild<QLabel*>("Image1"), Qt::LeftButton);
+  ASSERT_EQ(fakes.shell->opened.size(), 1u);
+  EXPECT_EQ(fakes.shell->opened[0], settings().site_url);
+}
+
+TEST_F(MainWindowView, ExitEndsTheRun) {
+  QTest::mouseClick(button("Button8"), Qt::LeftButton);
+  EXPECT_TRUE(ui::application().Terminated());
+}
+
+}  // namespace
+}  // namespace tarvela
