@@ -1,0 +1,48 @@
+#pragma once
+
+// The catalogue commands that work on the tables alone: the check, CSV export
+// and CSV import. All texts they return are UTF-8.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/tables.h"
+
+namespace tarvela::cli {
+
+struct Finding {
+  std::string file;    // "sprav/ingred.dat" or "sprav/bluda.dat"
+  size_t record = 0;   // from 1, in file order
+  std::string problem;
+};
+
+// What would trouble the windows in the two catalogues as they are loaded.
+std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredients,
+                                      const std::vector<TSpravRow>& raw_dishes);
+
+// The ingredient columns in file order, as the CSV header names them.
+extern const std::vector<std::string> kIngredientColumns;
+extern const std::vector<std::string> kDishColumns;
+
+std::string export_ingredients_csv(const std::vector<TSpravRow>& rows);
+// One CSV row per ingredient line; a dish without lines gets one row with
+// empty ingredient and mass. Records of fewer than 4 fields are skipped and
+// counted in *skipped.
+std::string export_dishes_csv(const std::vector<TSpravRow>& rows, size_t* skipped);
+
+struct ImportResult {
+  std::vector<TSpravRow> rows;        // the catalogue after the import
+  std::vector<std::string> added;     // names, UTF-8
+  std::vector<std::string> changed;
+  std::vector<std::string> removed;   // with replace only
+  std::vector<std::string> refused;   // "line N: why"
+};
+
+ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::string_view csv,
+                                    bool replace);
+
+std::string json_string(std::string_view utf8);
+
+}  // namespace tarvela::cli

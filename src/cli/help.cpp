@@ -1,0 +1,149 @@
+#include "cli/help.h"
+
+#include <map>
+
+namespace tarvela::cli {
+namespace {
+
+const char* const kOverview = R"(NAME
+    tarvela-cli - dish and meal figures, pages and catalogue tools for Tarvela
+
+SYNOPSIS
+    tarvela-cli [--data DIR] COMMAND [OPTIONS] [ARGUMENTS]
+
+DESCRIPTION
+    Works on the catalogues of a Tarvela portable folder: DIR/sprav/ingred.dat and
+    DIR/sprav/bluda.dat. DIR is the folder tarvela-cli stands in unless --data names
+    another. Every figure comes from the same code the program's windows run, so it
+    reads exactly as the dish window and the calculator show it (hundredths, decimal
+    comma). Output is UTF-8; the catalogue files stay Windows-1251.
+
+COMMANDS
+    dish NAME [--per100] [--json]
+        The dish's lines and its six totals, as the dish window shows them.
+    meal ITEM:MASS ... [--json]
+        A meal as the calculator builds it: its rows and its six totals.
+    page dish NAME -o FILE
+    page meal ITEM:MASS ... -o FILE
+        Writes the page the dish window or the calculator would write, without opening it.
+    check [--json]
+        Lists what would trouble the windows in the two catalogues.
+    export-csv ingredients|dishes [-o FILE]
+        Writes a catalogue as UTF-8 CSV (to standard output without -o).
+    import-csv ingredients FILE [--replace] [--dry-run]
+        Adds and updates ingredients from a UTF-8 CSV file.
+    help [COMMAND]
+        This text, or one command's.
+
+OPTIONS
+    --data DIR   the portable folder whose sprav/ holds the catalogues
+    --json       machine-readable output (dish, meal, check)
+    -h, --help   help on the command given
+
+EXIT STATUS
+    0  success (check: no problem found)
+    1  bad data: a missing dish or ingredient, a file that cannot be read or written,
+       problems found by check, a refused import
+    2  usage error
+
+    Nothing is ever written when a command fails.
+
+EXAMPLES
+    tarvela-cli dish "борщ" --per100
+    tarvela-cli meal "Гречка:80" "dish:сырники:150" --json
+    tarvela-cli page meal "Молоко 3,2%:200" "Хлеб ржаной:50" -o breakfast.htm
+    tarvela-cli check && echo clean
+    tarvela-cli export-csv ingredients -o ingredients.csv
+    tarvela-cli import-csv ingredients my_foods.csv --dry-run
+)";
+
+const std::map<std::string, std::string>& commands() {
+  static const std::map<std::string, std::string> c = {
+      {"dish", R"(USAGE
+    tarvela-cli dish NAME [--per100] [--json]
+
+    Shows the dish NAME (upper or lower case alike) as the dish window shows it: one
+    line per ingredient (ingredient, category, mass in grams, fat, water,
+    carbohydrates, protein, kilocalories, each scaled to the line's mass and rounded
+    to hundredths) and the six totals. --per100 adds the line the calculator shows for
+    the dish: its values per 100 g. --json prints one JSON object with "dish", "type",
+    "lines", "totals" (and "per100"); values are the window's texts, decimal comma
+    included, and the total mass comes without its "г." suffix.
+
+    Exit status 1 when there is no such dish or a value of it does not parse.
+)"},
+      {"meal", R"(USAGE
+    tarvela-cli meal ITEM:MASS ... [--json]
+
+    Builds a meal in the calculator: each ITEM is an ingredient name, or a dish name
+    after "dish:", and MASS its mass in grams ("12,5" or "12.5"). Prints the
+    calculation table (item, mass, fat, water, carbohydrates, protein, kilocalories)
+    and the six totals as the calculator's labels show them. The last ":" of an
+    argument separates the mass, so names may hold colons.
+
+    Exit status 1 when an item is not in the catalogues, 2 for a mass that is not a
+    number or is 0.
+)"},
+      {"page", R"(USAGE
+    tarvela-cli page dish NAME -o FILE
+    tarvela-cli page meal ITEM:MASS ... -o FILE
+
+    Writes the HTML page (Windows-1251) that the dish window's "Экспорт" or the
+    calculator's export would write for the same dish or meal, to FILE, without
+    opening it. FILE is replaced atomically. A meal page's title holds FILE without
+    its ".htm" extension, as the calculator's does.
+)"},
+      {"check", R"(USAGE
+    tarvela-cli check [--json]
+
+    Reads both catalogues and lists, as FILE:RECORD: PROBLEM (records counted from 1),
+    every numeric field that does not parse, every ingredient record of other than 8
+    fields, every dish line whose ingredient is not in the catalogue or whose mass
+    does not parse, every dish record of fewer than 4 fields, and every ingredient or
+    dish name used twice (compared in capitals, as the windows compare names).
+
+    Exit status 0 when nothing was found, 1 otherwise.
+)"},
+      {"export-csv", R"(USAGE
+    tarvela-cli export-csv ingredients|dishes [-o FILE]
+
+    Writes UTF-8 CSV (RFC 4180, CR LF line ends) with a header row.
+    ingredients: category,name,reserved,fat,protein,carbohydrates,kcal,water — one
+    row per ingredient, numbers with a decimal point.
+    dishes: dish,ingredient,mass,method,time,type — one row per ingredient line; a
+    dish without lines gets one row with empty ingredient and mass.
+    Without -o (or with -o -) the CSV goes to standard output.
+)"},
+      {"import-csv", R"(USAGE
+    tarvela-cli import-csv ingredients FILE [--replace] [--dry-run]
+
+    Reads UTF-8 CSV with a header row naming the columns category, name, fat, water,
+    carbohydrates, protein, kcal (and optionally reserved), in any order. Numbers may
+    use a decimal point or comma and are stored with a comma; an empty number is
+    stored as 0. A row whose name (compared in capitals) is in the catalogue updates
+    that ingredient; other rows are added at the end. --replace makes the catalogue
+    exactly the file's rows.
+
+    Every row is refused, with its line number, that holds a value that is not a
+    number, a character that Windows-1251 cannot hold, a "|", "#", line break or
+    Ctrl-Z (which the catalogue cannot store), a name shorter than 3 characters, or a
+    name already given earlier in the file. Prints what was added, changed, (removed)
+    and refused. With any refusal, or with --dry-run, nothing is written; otherwise
+    sprav/ingred.dat is replaced atomically.
+)"},
+      {"help", "USAGE\n    tarvela-cli help [COMMAND]\n"},
+  };
+  return c;
+}
+
+}  // namespace
+
+bool has_help(const std::string& command) { return commands().count(command) != 0; }
+
+std::string help_text(const std::string& command) {
+  if (command.empty()) return kOverview;
+  const auto it = commands().find(command);
+  return it == commands().end() ? kOverview : it->second;
+}
+
+}  // namespace tarvela::cli
