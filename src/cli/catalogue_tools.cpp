@@ -31,7 +31,7 @@ bool parses(const std::string& text) {
   }
 }
 
-std::string quoted(std::string_view cp1251) { return "'" + u8(cp1251) + "'"; }
+std::string shown_name(std::string_view cp1251) { return "'" + u8(cp1251) + "'"; }
 
 }  // namespace
 
@@ -53,12 +53,12 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
                            std::to_string(row.size()) + " fields, 8 expected"});
     for (size_t f = 2; f < row.size() && f < kIngredientFields; ++f)
       if (!parses(row[f]))
-        found.push_back({ifile, rec, kIngredientColumns[f] + " " + quoted(row[f]) + " is not a number"});
+        found.push_back({ifile, rec, kIngredientColumns[f] + " " + shown_name(row[f]) + " is not a number"});
     if (row.size() >= 2) {
       const auto [it, fresh] = ingredient_names.emplace(ru_upper(row[1]), rec);
       if (!fresh)
         found.push_back({ifile, rec,
-                         "name " + quoted(row[1]) + " is already used by record " + std::to_string(it->second)});
+                         "name " + shown_name(row[1]) + " is already used by record " + std::to_string(it->second)});
     }
   }
 
@@ -72,14 +72,14 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
     }
     const auto [it, fresh] = dish_names.emplace(ru_upper(row[0]), rec);
     if (!fresh)
-      found.push_back({dfile, rec, "dish " + quoted(row[0]) + " is already used by record " + std::to_string(it->second)});
+      found.push_back({dfile, rec, "dish " + shown_name(row[0]) + " is already used by record " + std::to_string(it->second)});
     size_t line = 1;
     for (size_t p = 1; p + 3 < row.size(); p += 2, ++line) {
       if (ingredient_names.find(ru_upper(row[p])) == ingredient_names.end())
         found.push_back({dfile, rec,
-                         "line " + std::to_string(line) + ": ingredient " + quoted(row[p]) + " is not in the catalogue"});
+                         "line " + std::to_string(line) + ": ingredient " + shown_name(row[p]) + " is not in the catalogue"});
       if (!row[p + 1].empty() && !parses(row[p + 1]))
-        found.push_back({dfile, rec, "line " + std::to_string(line) + ": mass " + quoted(row[p + 1]) + " is not a number"});
+        found.push_back({dfile, rec, "line " + std::to_string(line) + ": mass " + shown_name(row[p + 1]) + " is not a number"});
     }
   }
   return found;

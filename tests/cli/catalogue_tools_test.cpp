@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "cli/catalogue_tools.h"
+#include "cli/csv.h"
+#include "fakes.h"
+#include "store/tables.h"
+
+namespace tarvela::cli {
+namespace {
+
+using testing::W;
+
+TEST(Csv, ReadsQuotedFieldsAsRfc4180Says) {
+  CsvError err{0, ""};
+  const auto recs = read_csv("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\r\nlines\",,x\nlast", &err);
+  EXPECT_TRUE(err.message.empty());
+  ASSERT_EQ(recs.size(), 3u);
+  EXPECT_EQ(recs[0].fields, (std::vector<std::string>{"a", "b,c", "say \"hi\""}));
+  EXPECT_EQ(recs[1].fields, (std::vector<std::string>{"two\r\nlines", "", "x"}));
+  EXPECT_EQ(recs[2].line, 4u);
+  EXPECT_EQ(recs[2].fields, std::vector<std::string>{"last"});
+  EXPECT_EQ(csv_line({"a", "b,c", "q\"", ""}), "a,\"b,c\",\"q\"\"\",\r\n");
+}
+
+TEST(Csv, ReportsMalformedInputWithItsLine) {
+  for (const char* bad : {"a\r\nb\"c\r\n", "a\r\n\"open", "\"x\"y\r\n"}) {
+    CsvError err{0, ""};
+    read_csv(bad, &err);
+    EXPECT_FALSE(err.message.empty()) << bad;
+  }
+}
+
+std::vector<TSpravRow> ingredients() {
+  return {{W("Молочные"), W("Молоко 3,2%"), "0", "3,25", "3,15", "4,8", "61", "88,13"},
+          {W("Овощи"), W("Морковь"), "0", "0,24", "0,93", "9,58", "41", "88,29"},
+          {W("Бакалея"), W("Соль \"Экстра\", йодированная"), "0", "0", "0", "0", "0", "0,2"}};
+}
+
+TEST(CsvExportImport, RoundTripIntoAnEmptyCatalogueIsByteForByte) {
+  const auto rows = ingredients();
+  const std::string csv = export_ingredients_csv(rows);
+  EXPECT_NE(csv.find("3.25"), std::string::npos);  // decimal point in the CSV
+  const ImportResult r = import_ingredients_csv({}, csv, false);
+  EXPECT_TRUE(r.refused.empty());
+  EXPECT_EQ(r.added.size(), 3u);
+  EXPECT_EQ(serialize_catalogue(r.rows), serialize_catalogue(rows));
+}
+
+TEST(CsvImport, UpdatesByNameAddsTheRestOrReplacesAll) {
+  const std::string csv =
+      "name,category,fat,water,carbohydrates,protein,kcal\r\n"
+      "МОРКОВЬ,Овощи,\"0,3\",88,9.5,1,40\r\n"
+      "Свёкла,Овощи,0.17,87.58,9.56,1.61,43\r\n";
+  const ImportResult merged = import_ingredients_csv(ingredients(), csv, false);
+  ASSERT_TRUE(merged.refused.empty());
+  EXPECT_EQ(merged.changed, std::vector<std::string>{"МОРКОВЬ"});
+  EXPECT_EQ(merged.added, std::vector<std::string>{"Свёкла"});
+  ASSERT_EQ(merged.rows.size(), 4u);
+  EXPECT_EQ(merged.rows[1], (TSpravRow{W("Овощи"), W("МОРКОВЬ"), "0", "0,3", "1", "9,5", "40", "88"}));
+  EXPECT_EQ(merged.rows[3][3], "0,17");
+
+  const ImportResult replaced = import_ingredients_csv(ingredients(), csv, true);
+  EXPECT_EQ(replaced.rows.size(), 2u);
+  EXPECT_EQ(replaced.removed.size(), 2u);
+}
+
+TEST(CsvImport, RefusesBadRowsWithTheirLineNumbers) {
+  struct Case {
+    const char* row;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Овощи,Лук,abc,1,1,1,1", "not a number"},
+      {"Овощи,Лук,1.2.3,1,1,1,1", "not a number"},
+      {"Овощи,Лук 😀,1,1,1,1,1", "Windows-1251"},
+      {"Овощи,Лук|репчатый,1,1,1,1,1", "cannot store"},
+      {"Овощи,\"Лук\r\nрепчатый\",1,1,1,1,1", "cannot store"},
+      {"Овощи,Лу,1,1,1,1,1", "at least 3"},
+      {"Овощи,Лук,1,1,1", "fields"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string csv =
+        std::string("category,name,fat,water,carbohydrates,protein,kcal\r\nОвощи,Чеснок,0,58,33,6,149\r\n") +
+        c.row + "\r\n";
+    const ImportResult r = import_ingredients_csv(ingredients(), csv, false);
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(r.refused[0].rfind("line 3: ", 0), 0u) << r.refused[0];
+    EXPECT_NE(r.refused[0].find(c.why), std::string::npos) << r.refused[0];
+  }
+  EXPECT_FALSE(import_ingredients_csv({}, "name,colour\r\n", false).refused.empty());
+}
+
+TEST(Check, FindsEachKindOfTroubleOnce) {
+  auto ing = ingredients();
+  ing.push_back({W("Овощи"), W("морковь"), "0", "1", "1", "1", "1", "1"});  // same name in capitals
+  ing.push_back({W("Овощи"), W("Лук"), "0", "1", "x", "1", "1", "1"});      // protein not a number
+  ing.push_back({W("Овощи"), W("Укроп")});                                 // short
+  const std::vector<TSpravRow> dishes = {
+      {W("САЛАТ"), W("МОРКОВЬ"), "100", W("ЩАВЕЛЬ"), "50", "", "5", W("САЛАТ")},  // unknown ingredient
+      {W("Салат"), "", "", ""},                                                 // same dish name
+      {W("СУП"), W("МОРКОВЬ"), "1.5.", "", "1", ""},                             // mass not a number
+      {W("КОРОТКОЕ"), "x"},                                                     // short dish
+  };
+  const auto found = check_catalogues(ing, dishes);
+  std::vector<std::string> seen;
+  for (const auto& f : found) seen.push_back(f.file + ":" + std::to_string(f.record) + ": " + f.problem);
+  ASSERT_EQ(found.size(), 7u) << ::testing::PrintToString(seen);
+  EXPECT_NE(seen[0].find("sprav/ingred.dat:4: name 'морковь' is already used by record 2"), std::string::npos);
+  EXPECT_NE(seen[1].find("sprav/ingred.dat:5: protein 'x' is not a number"), std::string::npos);
+  EXPECT_NE(seen[2].find("sprav/ingred.dat:6: short ingredient record: 2 fields"), std::string::npos);
+  EXPECT_NE(seen[3].find("sprav/bluda.dat:1: line 2: ingredient 'ЩАВЕЛЬ' is not in the catalogue"),
+            std::string::npos);
+  EXPECT_NE(seen[4].find("sprav/bluda.dat:2: dish 'Салат' is already used by record 1"), std::string::npos);
+  EXPECT_NE(seen[5].find("sprav/bluda.dat:3: line 1: mass '1.5.' is not a number"), std::string::npos) << seen[5];
+  EXPECT_NE(seen[6].find("sprav/bluda.dat:4: dish record of 2 fields"), std::string::npos);
+  EXPECT_TRUE(check_catalogues(ingredients(), {}).empty());
+}
+
+}  // namespace
+}  // namespace tarvela::cli
