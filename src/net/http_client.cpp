@@ -1,5 +1,8 @@
 #include "net/http_client.h"
 
+#include <memory>
+#include <vector>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -9,7 +12,6 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
-#include <vector>
 
 #include "net/url.h"
 
@@ -30,6 +32,10 @@ constexpr std::size_t kFirstRead = 16 * 1024;
 bool IsClosedByPeer(const error_code& ec) {
   return ec == asio::error::eof || ec == asio::error::connection_reset ||
          ec == asio::error::connection_aborted || ec == asio::error::broken_pipe;
+}
+
+bool IsParseError(const error_code& ec) {
+  return ec.category() == http::make_error_code(http::error::bad_version).category();
 }
 
 std::string Where(const Url& url) {
@@ -75,13 +81,14 @@ struct HttpClient::Impl {
 // the pending operation is aborted (its handler still runs) and the result is false.
 bool HttpClient::Impl::Wait(const bool& done, Deadline deadline) {
   io.restart();
-  io.run_until(deadline);
+  while (!done && io.run_one_until(deadline) != 0) {
+  }
   if (done) return true;
-  resolver.cancel();
   error_code ignored;
   socket.close(ignored);
   io.restart();
-  io.run();
+  while (!done && io.run_one() != 0) {
+  }
   return false;
 }
 
@@ -110,25 +117,39 @@ void HttpClient::Impl::Connect(const Url& url) {
   const std::string where = Where(url);
   const Deadline deadline = std::chrono::steady_clock::now() + options.connect_timeout;
   error_code ec;
-  bool done = false;
-
   std::vector<tcp::endpoint> endpoints;
   const auto address = asio::ip::make_address(url.host, ec);
   if (!ec) {
     endpoints.emplace_back(address, url.port);
   } else {
+    // getaddrinfo cannot be interrupted, so a lookup that runs out of time is left to finish on
+    // its own; the shared state outlives this call for it.
+    struct Lookup {
+      bool done = false;
+      error_code ec;
+      tcp::resolver::results_type results;
+    };
+    const auto lookup = std::make_shared<Lookup>();
     resolver.async_resolve(url.host, std::to_string(url.port),
-                           [&](const error_code& e, const tcp::resolver::results_type& results) {
-                             ec = e;
-                             for (const auto& entry : results)
-                               endpoints.push_back(entry.endpoint());
-                             done = true;
+                           [lookup](const error_code& e, tcp::resolver::results_type results) {
+                             lookup->ec = e;
+                             lookup->results = std::move(results);
+                             lookup->done = true;
                            });
-    if (!Wait(done, deadline)) throw HttpError("timed out resolving the host " + url.host);
-    if (ec) throw HttpError("cannot resolve the host " + url.host + ": " + ec.message());
+    io.restart();
+    while (!lookup->done && io.run_one_until(deadline) != 0) {
+    }
+    if (!lookup->done) {
+      resolver.cancel();
+      throw HttpError("timed out resolving the host " + url.host);
+    }
+    if (lookup->ec) {
+      throw HttpError("cannot resolve the host " + url.host + ": " + lookup->ec.message());
+    }
+    for (const auto& entry : lookup->results) endpoints.push_back(entry.endpoint());
   }
 
-  done = false;
+  bool done = false;
   asio::async_connect(socket, endpoints, [&](const error_code& e, const tcp::endpoint&) {
     ec = e;
     done = true;
@@ -189,7 +210,7 @@ bool HttpClient::Impl::Exchange(const std::string& request, const Url& url, bool
     if (ec == http::error::body_limit) {
       throw HttpError("the reply from " + where + " is larger than 64 MiB");
     }
-    if (ec.category() == http::make_error_code(http::error::bad_version).category()) {
+    if (IsParseError(ec)) {
       throw HttpError("malformed reply from " + where + ": " + ec.message());
     }
     if (ec == asio::error::connection_reset) {
@@ -223,21 +244,21 @@ bool HttpClient::Impl::Exchange(const std::string& request, const Url& url, bool
 }
 
 std::string HttpClient::Impl::Get(const std::string& url_text) {
-  const Url url = ParseUrl(url_text);
-  const std::string request = BuildRequest(url);
-  std::string body;
   try {
+    const Url url = ParseUrl(url_text);
+    const std::string request = BuildRequest(url);
+    std::string body;
     const bool reused = connected_to == Where(url) && socket.is_open();
     if (!reused) Connect(url);
     if (!Exchange(request, url, reused, body)) {
       Connect(url);
       Exchange(request, url, false, body);
     }
+    return body;
   } catch (...) {
     Close();
     throw;
   }
-  return body;
 }
 
 HttpClient::HttpClient(HttpOptions options, CookieJar::Clock clock)

@@ -1,13 +1,14 @@
 #include "net/http_client.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 #include "loopback_server.h"
 
@@ -53,10 +54,15 @@ std::string FailureOf(HttpClient& client, const std::string& url) {
 class HttpClientTest : public ::testing::Test {
  protected:
   // Answers each request by its position over the server's life; "ok" past the end.
-  void Script(std::vector<Answer> answers) { answers_ = std::move(answers); }
+  void Script(std::vector<Answer> answers) {
+    std::lock_guard lock(mutex_);
+    answers_ = std::move(answers);
+  }
 
+  std::mutex mutex_;  // the script runs on the server's thread
   std::vector<Answer> answers_;
   LoopbackServer server_{[this](const ReceivedRequest& r) {
+    std::lock_guard lock(mutex_);
     return r.overall < static_cast<int>(answers_.size()) ? answers_[r.overall] : Answer{Ok("ok")};
   }};
   HttpClient client_{ShortTimeouts()};
@@ -207,6 +213,7 @@ TEST_F(HttpClientTest, ResendsOnceWhenAKeptConnectionWasDropped) {
     std::vector<Answer> answers;
   } cases[] = {
       {"closed after the reply", {{Ok("1"), Then::kClose}}},
+      {"reset after the reply", {{Ok("1"), Then::kReset}}},
       {"closed on the next request", {{Ok("1")}, {"", Then::kClose}}},
       {"reset on the next request", {{Ok("1")}, {"", Then::kReset}}},
   };
