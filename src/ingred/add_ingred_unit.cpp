@@ -1,6 +1,9 @@
 #include "ingred/add_ingred_unit.h"
 
+#include "ingred/edit_massa_unit.h"
+#include "ingred/ingred_grid.h"
 #include "store/literal.h"
+#include "store/tables.h"
 
 namespace tarvela {
 
@@ -12,6 +15,44 @@ Tadd_ingred_form::Tadd_ingred_form()
       ToolButton2("ToolButton2", 63),
       ToolButton3("ToolButton3", -1, true),
       ToolButton4("ToolButton4", 97),
-      StringGrid1("StringGrid1", 7, 2) {}
+      StringGrid1("StringGrid1", 7, 2) {
+  ToolButton2.SetHint(std::string("Выбрать"_cp));
+  ToolButton4.SetHint(std::string("Просто закрыть"_cp));
+  StringGrid1.SetDefaultRowHeight(22);
+  StringGrid1.SetColWidths({124, 137, 64, 64, 64, 64, 64});
+  StringGrid1.RowSelect = true;
+  StringGrid1.Editable = false;
+
+  OnShow = [this] { FormShow(); };
+  ToolButton2.OnClick = [this] { ToolButton2Click(); };
+  ToolButton4.OnClick = [this] { ToolButton4Click(); };
+  StringGrid1.OnDblClick = [this] { StringGrid1DblClick(); };
+}
+
+void Tadd_ingred_form::FormShow() {
+  fill_ingredient_grid(StringGrid1);
+  SetTag(-1);
+}
+
+void Tadd_ingred_form::ToolButton2Click() {
+  // The catalogue decides, not the grid: row 1 is there even when it is empty.
+  const int r = StringGrid1.Row();
+  if (ingred_sprav.empty() || r < 1 || r >= StringGrid1.RowCount()) return;
+  edit_massa_form->ShowModal();
+  SetTag(-1);
+  if (edit_massa_form->Edit1.Text() != "0") {
+    SetTag(StringGrid1.Row());
+    Close();
+  }
+}
+
+void Tadd_ingred_form::StringGrid1DblClick() {
+  ToolButton2Click();
+}
+
+void Tadd_ingred_form::ToolButton4Click() {
+  SetTag(-1);
+  Close();
+}
 
 }  // namespace tarvela

@@ -18,6 +18,10 @@ class Tedit_massa_form : public ui::Form {
   ui::Edit Edit1;
   ui::Button Button1;
   ui::Button Button2;
+
+ private:
+  // Closes with the text as the mass, once it reads as a number.
+  void accept_mass();
 };
 
 extern Tedit_massa_form* edit_massa_form;

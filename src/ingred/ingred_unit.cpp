@@ -1,11 +1,137 @@
 #include "ingred/ingred_unit.h"
 
+#include <string_view>
+
+#include "ingred/ingred_grid.h"
+#include "store/decimal.h"
 #include "store/literal.h"
+#include "store/tables.h"
+#include "store/text.h"
+#include "ui/application.h"
 
 namespace tarvela {
 
 Tingred_form* ingred_form = nullptr;
 
-Tingred_form::Tingred_form() : ui::Form("ingred_form", std::string("Справочник ингредиентов"_cp)) {}
+namespace {
+
+std::string s(std::string_view text) {
+  return std::string(text);
+}
+
+// An empty number is stored as "0", as the next load would store it; any
+// other text must read as a number, or no window could compute with it.
+std::string checked_number(const std::string& text) {
+  if (text.empty()) return "0";
+  parse_decimal(text);
+  return text;
+}
+
+bool holds_no_separator(std::string_view text) {
+  return !has_catalogue_separator(text);
+}
+
+}  // namespace
+
+Tingred_form::Tingred_form()
+    : ui::Form("ingred_form", s("Справочник ингредиентов"_cp)),
+      ToolBar1("ToolBar1"),
+      ToolButton1("ToolButton1", -1, true),
+      ToolButton2("ToolButton2", 0),
+      ToolButton3("ToolButton3", 1),
+      ToolButton4("ToolButton4", -1, true),
+      ToolButton5("ToolButton5", 2),
+      ToolButton6("ToolButton6", -1, true),
+      ToolButton7("ToolButton7", 3),
+      ToolButton8("ToolButton8", -1, true),
+      Panel1("Panel1"),
+      Label1("Label1", s("Категория"_cp)),
+      Edit1("Edit1"),
+      Label2("Label2", s("Наименование"_cp)),
+      Edit2("Edit2"),
+      Label3("Label3", s("Жир"_cp)),
+      Edit3("Edit3", "0"),
+      Label4("Label4", s("Вода"_cp)),
+      Edit4("Edit4", "0"),
+      Label5("Label5", s("Углеводы"_cp)),
+      Edit5("Edit5", "0"),
+      Label6("Label6", s("Белки"_cp)),
+      Edit6("Edit6", "0"),
+      Label7("Label7", s("ККал"_cp)),
+      Edit7("Edit7", "0"),
+      StringGrid1("StringGrid1", 7, 2) {
+  ToolButton2.SetHint(s("Добавить ингредиент"_cp));
+  ToolButton3.SetHint(s("Удалить ингредиент"_cp));
+  ToolButton5.SetHint(s("Сохранить справочник ингредиентов"_cp));
+  ToolButton7.SetHint(s("Выход"_cp));
+
+  StringGrid1.SetDefaultRowHeight(18);
+  StringGrid1.SetColWidths({129, 128, 64, 64, 64, 64, 64});
+  // Nothing ever read edits back from the grid, so it offers none.
+  StringGrid1.Editable = false;
+  StringGrid1.SetEnabled(false);
+
+  OnShow = [this] { FormShow(); };
+  ToolButton2.OnClick = [this] { ToolButton2Click(); };
+  ToolButton3.OnClick = [this] { ToolButton3Click(); };
+  ToolButton5.OnClick = [this] { ToolButton5Click(); };
+  ToolButton7.OnClick = [this] { ToolButton7Click(); };
+  for (ui::Edit* e : {&Edit1, &Edit2}) {
+    e->OnKeyPress = [this](char& key) { Edit1KeyPress(key); };
+    e->OnValidate = holds_no_separator;
+  }
+  for (ui::Edit* e : {&Edit3, &Edit4, &Edit5, &Edit6, &Edit7})
+    e->OnKeyPress = [this, e](char& key) { Edit3KeyPress(*e, key); };
+}
+
+void Tingred_form::FormShow() {
+  fill_ingredient_grid(StringGrid1);
+}
+
+void Tingred_form::ToolButton2Click() {
+  if (Edit2.Text().size() < 3) {
+    ui::application().ShowMessage(s("Название должно быть не менее 3-х символов!"_cp));
+    return;
+  }
+  TSpravRow row(8);
+  row[0] = Edit1.Text();
+  row[1] = Edit2.Text();
+  row[2] = "0";
+  row[3] = checked_number(Edit3.Text());
+  row[7] = checked_number(Edit4.Text());
+  row[5] = checked_number(Edit5.Text());
+  row[4] = checked_number(Edit6.Text());
+  row[6] = checked_number(Edit7.Text());
+  ingred_sprav.push_back(std::move(row));
+
+  for (ui::Edit* e : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7}) e->SetText("");
+  FormShow();
+}
+
+void Tingred_form::ToolButton3Click() {
+  const int r = StringGrid1.Row();
+  if (r < 1 || ingred_sprav.empty() || static_cast<size_t>(r - 1) >= ingred_sprav.size()) return;
+  ingred_sprav.erase(static_cast<size_t>(r - 1));
+  FormShow();
+}
+
+void Tingred_form::ToolButton5Click() {
+  SaveIngred();
+  FormShow();
+}
+
+void Tingred_form::ToolButton7Click() {
+  Close();
+}
+
+void Tingred_form::Edit1KeyPress(char& key) {
+  if (is_catalogue_separator(static_cast<unsigned char>(key))) key = 0;
+}
+
+void Tingred_form::Edit3KeyPress(const ui::Edit& sender, char& key) {
+  if (key == ui::kBackspace) return;
+  if (key == ',' && sender.Text().find(',') != std::string::npos) key = 0;
+  if (std::string_view("0987654321,").find(key) == std::string_view::npos) key = 0;
+}
 
 }  // namespace tarvela

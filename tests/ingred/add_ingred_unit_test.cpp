@@ -1,0 +1,183 @@
+#include "ingred/add_ingred_unit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "fakes.h"
+#include "ingred/edit_massa_unit.h"
+#include "ingred_test_util.h"
+
+namespace tarvela {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::GridRow;
+using testing::U;
+using testing::W;
+
+class Picker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    edit_massa_form = new Tedit_massa_form;
+    add_ingred_form = new Tadd_ingred_form;
+    p = add_ingred_form;
+    m = edit_massa_form;
+    p->close_hook = [this] { ++picker_closes; };
+    m->close_hook = [this] { ++mass_closes; };
+    ingred_sprav.assign(testing::ThreeIngredients());
+  }
+  void TearDown() override {
+    delete add_ingred_form;
+    delete edit_massa_form;
+    add_ingred_form = nullptr;
+    edit_massa_form = nullptr;
+  }
+  // The user's answer in the mass dialog at the next choose.
+  void AnswerMass(std::function<void()> answer) {
+    fakes.runner->Queue(*m, [answer](ui::Form&) { answer(); });
+  }
+  int MassShows() const {
+    int n = 0;
+    for (ui::Form* shown : fakes.runner->shown) n += shown == m;
+    return n;
+  }
+
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+  Tadd_ingred_form* p = nullptr;
+  Tedit_massa_form* m = nullptr;
+  int picker_closes = 0;
+  int mass_closes = 0;
+};
+
+TEST_F(Picker, ShowListsTheCatalogueOnRowOneAndClearsTheTag) {
+  EXPECT_TRUE(p->StringGrid1.RowSelect);
+  EXPECT_FALSE(p->StringGrid1.Editable);
+  EXPECT_EQ(p->StringGrid1.ColWidths(), (std::vector<int>{124, 137, 64, 64, 64, 64, 64}));
+  EXPECT_EQ(p->StringGrid1.DefaultRowHeight(), 22);
+  EXPECT_EQ(U(p->ToolButton2.Hint()), "Выбрать");
+  EXPECT_EQ(U(p->ToolButton4.Hint()), "Просто закрыть");
+
+  p->FormShow();
+  p->StringGrid1.UserSelect(0, 3);
+  p->SetTag(3);
+  p->FormShow();
+  EXPECT_EQ(p->Tag(), -1);
+  EXPECT_EQ(p->StringGrid1.Row(), 1);
+  EXPECT_EQ(p->StringGrid1.RowCount(), 4);
+  EXPECT_THAT(GridRow(p->StringGrid1, 0), ElementsAre("Категория", "Наименование", "Жиры", "Вода",
+                                                      "Углеводы", "Белки", "ККал"));
+  EXPECT_THAT(GridRow(p->StringGrid1, 2),
+              ElementsAre("Крупы", "Гречка", "3,4", "14", "62,1", "12,6", "313"));
+}
+
+TEST_F(Picker, CancelledMassKeepsThePickerOpenAndAMassClosesItWithTheRow) {
+  p->FormShow();
+  p->StringGrid1.UserSelect(0, 2);
+  const std::pair<const char*, std::function<void()>> cancels[] = {
+      {"Esc", [this] { m->Edit1.UserType(ui::kEscape); }},
+      {"Закрыть", [this] { m->Button2.UserClick(); }},
+      {"0 accepted",
+       [this] {
+         m->Edit1.SetText("0");
+         m->Button1.UserClick();
+       }},
+  };
+  int shows = 0;
+  for (const auto& [how, answer] : cancels) {
+    SCOPED_TRACE(how);
+    m->Edit1.SetText("150");
+    AnswerMass(answer);
+    p->ToolButton2.UserClick();
+    EXPECT_EQ(MassShows(), ++shows);
+    EXPECT_EQ(m->Edit1.Text(), "0");
+    EXPECT_EQ(p->Tag(), -1);
+    EXPECT_EQ(picker_closes, 0);
+  }
+  AnswerMass([this] {
+    m->Edit1.SetText("200");
+    m->Edit1.UserType(ui::kEnter);
+  });
+  p->ToolButton2.UserClick();
+  EXPECT_EQ(p->Tag(), 2);
+  EXPECT_EQ(picker_closes, 1);
+  EXPECT_EQ(m->Edit1.Text(), "200");
+}
+
+TEST_F(Picker, TheCallerReadsTheNameAndTheMassAfterTheModalShow) {
+  // As the dish window uses it: a double click on the third ingredient, then 85 g.
+  fakes.runner->Queue(*p, [this](ui::Form&) {
+    p->StringGrid1.UserSelect(1, 3);
+    p->StringGrid1.UserDoubleClick();
+  });
+  AnswerMass([this] {
+    m->Edit1.SetText("");
+    m->Edit1.UserTypeText("85");
+    m->Button1.UserClick();
+  });
+  p->SetTag(7);
+  p->ShowModal();
+  ASSERT_EQ(p->Tag(), 3);
+  EXPECT_EQ(U(p->StringGrid1.Cell(1, p->Tag())), "Морковь");
+  EXPECT_EQ(m->Edit1.Text(), "85");
+}
+
+TEST_F(Picker, TheOnlyIngredientCanBeChosen) {
+  ingred_sprav.assign({testing::ThreeIngredients()[1]});
+  p->FormShow();
+  AnswerMass([this] { m->Button1.UserClick(); });
+  m->Edit1.SetText("150");
+  p->StringGrid1.UserDoubleClick();
+  EXPECT_EQ(p->Tag(), 1);
+  EXPECT_EQ(picker_closes, 1);
+}
+
+TEST_F(Picker, EmptyCatalogueOffersNothingEvenWithAnOldRowOne) {
+  p->FormShow();
+  ingred_sprav.clear();
+  p->FormShow();
+  p->ToolButton2.UserClick();
+  p->StringGrid1.UserDoubleClick();
+  EXPECT_EQ(MassShows(), 0);
+  EXPECT_EQ(p->Tag(), -1);
+  EXPECT_EQ(picker_closes, 0);
+  p->ToolButton4.UserClick();
+  EXPECT_EQ(p->Tag(), -1);
+  EXPECT_EQ(picker_closes, 1);
+}
+
+TEST_F(Picker, JustCloseClearsTheTag) {
+  p->FormShow();
+  p->SetTag(2);
+  p->ToolButton4.UserClick();
+  EXPECT_EQ(p->Tag(), -1);
+  EXPECT_EQ(picker_closes, 1);
+  EXPECT_EQ(MassShows(), 0);
+}
+
+TEST_F(Picker, MassDialogOpensWithWhatItsLastUseLeft) {
+  std::vector<std::string> seen;
+  auto answer_with = [&](std::function<void()> act) {
+    AnswerMass([&, act] {
+      seen.push_back(m->Edit1.Text());
+      act();
+    });
+  };
+  p->FormShow();
+  answer_with([this] {
+    m->Edit1.SetText("150");
+    m->Button1.UserClick();
+  });
+  p->ToolButton2.UserClick();
+  p->FormShow();  // the next showing of the picker
+  answer_with([this] { m->Edit1.UserType(ui::kEscape); });
+  p->ToolButton2.UserClick();
+  answer_with([this] { m->Button2.UserClick(); });
+  p->ToolButton2.UserClick();
+  EXPECT_THAT(seen, ElementsAre("0", "150", "0"));
+}
+
+}  // namespace
+}  // namespace tarvela

@@ -1,0 +1,146 @@
+#include "ingred/edit_massa_unit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "store/errors.h"
+
+namespace tarvela {
+namespace {
+
+using testing::U;
+
+class MassDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    edit_massa_form = new Tedit_massa_form;
+    m = edit_massa_form;
+    m->close_hook = [this] { ++closes; };
+  }
+  void TearDown() override {
+    delete edit_massa_form;
+    edit_massa_form = nullptr;
+  }
+
+  testing::Fakes fakes;
+  Tedit_massa_form* m = nullptr;
+  int closes = 0;
+};
+
+TEST_F(MassDialog, StartsWithZero) {
+  EXPECT_EQ(U(m->Caption()), "Масса, грамм");
+  EXPECT_EQ(U(m->Label1.Caption()), "Введите массу ингредиента");
+  EXPECT_EQ(m->Edit1.Text(), "0");
+  EXPECT_EQ(U(m->Button1.Caption()), "Принять");
+  EXPECT_EQ(U(m->Button2.Caption()), "Закрыть");
+}
+
+TEST_F(MassDialog, KeyFilterPassesDigitsOneCommaAndBackspace) {
+  struct Case {
+    const char* text;
+    char key;
+    char result;
+  };
+  const Case cases[] = {
+      {"", '0', '0'},  {"", '5', '5'},
+      {"1", ',', ','}, {"1", '.', ','},
+      {"1,5", ',', 0}, {"1,5", '.', 0},
+      {",", '.', 0},   {"", 'a', 0},
+      {"", '-', 0},    {"", '+', 0},
+      {"", ' ', 0},    {"", 'e', 0},
+      {"", '\xE0', 0}, {"15", ui::kBackspace, ui::kBackspace},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.text + "' + " + std::to_string(int(c.key)));
+    m->Edit1.SetText(c.text);
+    EXPECT_EQ(m->Edit1.FilterKey(c.key), c.result);
+    EXPECT_EQ(m->Edit1.Text(), c.text);
+    EXPECT_EQ(closes, 0);
+  }
+  struct Typing {
+    const char* keys;
+    const char* text;
+  };
+  const Typing typed[] = {
+      {"1.5", "1,5"}, {"1.5.5", "1,55"}, {"1,5,", "1,5"},
+      {"ab-1x", "1"}, {"125\b", "12"},   {"1,\b.5", "1,5"},
+  };
+  for (const auto& t : typed) {
+    SCOPED_TRACE(t.keys);
+    m->Edit1.SetText("");
+    m->Edit1.UserTypeText(t.keys);
+    EXPECT_EQ(m->Edit1.Text(), t.text);
+  }
+}
+
+TEST_F(MassDialog, EscCancelsWithZeroAndClosesBeforeAnyOtherRule) {
+  m->Edit1.SetText("1,5");
+  EXPECT_EQ(m->Edit1.FilterKey(ui::kEscape), 0);
+  EXPECT_EQ(m->Edit1.Text(), "0");
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(MassDialog, EnterAndAcceptCloseOnlyOnATextThatReads) {
+  struct Case {
+    const char* text;
+    bool closes;
+  };
+  // "0" closes too: the caller reads it as cancelled. A lone comma reads as 0 g.
+  const Case cases[] = {{"150", true}, {"0", true},    {"00", true},
+                        {",", true},   {"12,5", true}, {"", false}};
+  for (bool by_enter : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(by_enter ? "Enter " : "Принять ") + "'" + c.text + "'");
+      closes = 0;
+      m->Edit1.SetText(c.text);
+      if (by_enter)
+        EXPECT_EQ(m->Edit1.FilterKey(ui::kEnter), 0);
+      else
+        m->Button1.UserClick();
+      EXPECT_EQ(m->Edit1.Text(), c.text);
+      EXPECT_EQ(closes, c.closes ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(MassDialog, UnreadablePastedTextIsShownAsAnErrorAndKeepsTheDialogOpen) {
+  for (const char* pasted : {"12.5", " ", "1,2,3", "abc"}) {
+    SCOPED_TRACE(pasted);
+    m->Edit1.UserEdited(pasted);  // a paste is not filtered
+    ASSERT_EQ(m->Edit1.Text(), pasted);
+    try {
+      m->Edit1.FilterKey(ui::kEnter);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("'") + pasted + "' is not a valid floating point value");
+    }
+    EXPECT_THROW(m->Button1.UserClick(), EConvertError);
+    EXPECT_EQ(m->Edit1.Text(), pasted);
+    EXPECT_EQ(closes, 0);
+  }
+}
+
+TEST_F(MassDialog, CloseButtonCancelsWithZero) {
+  m->Edit1.SetText("150");
+  m->Button2.UserClick();
+  EXPECT_EQ(m->Edit1.Text(), "0");
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(MassDialog, KeepsItsTextBetweenUses) {
+  fakes.runner->Queue(*m, [this](ui::Form&) {
+    m->Edit1.SetText("");
+    m->Edit1.UserTypeText("150\r");
+  });
+  m->ShowModal();
+  std::string opened_with;
+  fakes.runner->Queue(*m, [&](ui::Form&) { opened_with = m->Edit1.Text(); });
+  m->ShowModal();
+  EXPECT_EQ(opened_with, "150");
+  EXPECT_EQ(closes, 1);
+}
+
+}  // namespace
+}  // namespace tarvela

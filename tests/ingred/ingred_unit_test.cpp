@@ -1,0 +1,335 @@
+#include "ingred/ingred_unit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fakes.h"
+#include "ingred_test_util.h"
+#include "store/errors.h"
+#include "store/tables.h"
+
+namespace tarvela {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::GridRow;
+using ::testing::IsEmpty;
+using testing::Names;
+using testing::Row;
+using testing::U;
+using testing::W;
+
+const std::vector<std::string> kHeaders = {"Категория", "Наименование", "Жиры", "Вода",
+                                           "Углеводы",  "Белки",        "ККал"};
+
+class IngredWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::application().SetTitle(W("Velmora \"Тарвела\""));
+    ingred_form = new Tingred_form;
+    ingred_form->close_hook = [this] { ++closes; };
+    f = ingred_form;
+  }
+  void TearDown() override {
+    delete ingred_form;
+    ingred_form = nullptr;
+  }
+  void Show(std::vector<TSpravRow> rows) {
+    ingred_sprav.assign(std::move(rows));
+    f->FormShow();
+  }
+  void Enter(const char* category, const char* name, const char* fat, const char* water,
+             const char* carbs, const char* protein, const char* kcal) {
+    f->Edit1.SetText(W(category));
+    f->Edit2.SetText(W(name));
+    f->Edit3.SetText(fat);
+    f->Edit4.SetText(water);
+    f->Edit5.SetText(carbs);
+    f->Edit6.SetText(protein);
+    f->Edit7.SetText(kcal);
+  }
+  std::vector<ui::Edit*> NumberFields() {
+    return {&f->Edit3, &f->Edit4, &f->Edit5, &f->Edit6, &f->Edit7};
+  }
+
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+  Tingred_form* f = nullptr;
+  int closes = 0;
+};
+
+TEST_F(IngredWindow, StartsWithZerosInTheNumbersAndTheGridDisabled) {
+  EXPECT_EQ(f->Caption(), W("Справочник ингредиентов"));
+  EXPECT_EQ(f->Edit1.Text(), "");
+  EXPECT_EQ(f->Edit2.Text(), "");
+  for (ui::Edit* e : NumberFields()) EXPECT_EQ(e->Text(), "0") << e->Name();
+  EXPECT_FALSE(f->StringGrid1.Enabled());
+  EXPECT_FALSE(f->StringGrid1.Editable);
+  EXPECT_EQ(f->StringGrid1.ColWidths(), (std::vector<int>{129, 128, 64, 64, 64, 64, 64}));
+  EXPECT_EQ(f->StringGrid1.DefaultRowHeight(), 18);
+  EXPECT_EQ(U(f->ToolButton2.Hint()), "Добавить ингредиент");
+  EXPECT_EQ(U(f->ToolButton3.Hint()), "Удалить ингредиент");
+  EXPECT_EQ(U(f->ToolButton5.Hint()), "Сохранить справочник ингредиентов");
+  EXPECT_EQ(U(f->ToolButton7.Hint()), "Выход");
+  for (ui::ToolButton* sep : {&f->ToolButton1, &f->ToolButton4, &f->ToolButton6, &f->ToolButton8})
+    EXPECT_TRUE(sep->IsSeparator()) << sep->Name();
+}
+
+TEST_F(IngredWindow, ShowListsEachIngredientByTheColumnTable) {
+  auto rows = testing::ThreeIngredients();
+  rows[1][3] = W("3,40");  // shown as stored, not reformatted
+  Show(rows);
+  const auto& g = f->StringGrid1;
+  EXPECT_EQ(g.RowCount(), 4);
+  EXPECT_EQ(g.ColCount(), 7);
+  EXPECT_EQ(GridRow(g, 0), kHeaders);
+  // Category, name, fat, water, carbohydrates, protein, kilocalories; field 2 nowhere.
+  EXPECT_THAT(GridRow(g, 1), ElementsAre("Молочные", "Молоко", "3,2", "88", "4,7", "2,8", "60"));
+  EXPECT_THAT(GridRow(g, 2), ElementsAre("Крупы", "Гречка", "3,40", "14", "62,1", "12,6", "313"));
+  EXPECT_THAT(GridRow(g, 3), ElementsAre("Овощи", "Морковь", "0,1", "88,3", "6,9", "1,3", "35"));
+  EXPECT_TRUE(g.Enabled());
+}
+
+TEST_F(IngredWindow, ShowPutsTheCurrentRowBackOnTheFirstIngredientAndKeepsTheColumn) {
+  Show(testing::ThreeIngredients());
+  f->StringGrid1.UserSelect(4, 3);
+  f->FormShow();
+  EXPECT_EQ(f->StringGrid1.Row(), 1);
+  EXPECT_EQ(f->StringGrid1.Col(), 4);
+}
+
+TEST_F(IngredWindow, EmptyCatalogueShowsOnlyTheHeadersAndTheGridStaysDisabled) {
+  Show({});
+  EXPECT_EQ(f->StringGrid1.RowCount(), 2);
+  EXPECT_EQ(GridRow(f->StringGrid1, 0), kHeaders);
+  EXPECT_THAT(GridRow(f->StringGrid1, 1), ElementsAre("", "", "", "", "", "", ""));
+  EXPECT_FALSE(f->StringGrid1.Enabled());
+}
+
+TEST_F(IngredWindow, AddNeedsANameOfAtLeastThreeBytes) {
+  struct Case {
+    const char* category;
+    const char* name;
+    bool added;
+  };
+  const Case cases[] = {
+      {"Крупы", "", false}, {"Крупы", "Рс", false}, {"Крупы", "Рис", true},
+      {"", "abc", true},    {"", "  a", true},      {"", " a", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ingred_sprav.clear();
+    fakes.messages->shown.clear();
+    Enter(c.category, c.name, "1", "2", "3", "4", "5");
+    f->ToolButton2.UserClick();
+    if (c.added) {
+      EXPECT_THAT(fakes.messages->shown, IsEmpty());
+      ASSERT_EQ(ingred_sprav.size(), 1u);
+      EXPECT_EQ(U(ingred_sprav[0][1]), c.name);
+    } else {
+      ASSERT_EQ(fakes.messages->shown.size(), 1u);
+      EXPECT_EQ(U(fakes.messages->shown[0].text), "Название должно быть не менее 3-х символов!");
+      EXPECT_EQ(fakes.messages->shown[0].caption, ui::application().Title());
+      EXPECT_TRUE(ingred_sprav.empty());
+      EXPECT_EQ(U(f->Edit2.Text()), c.name);  // the entry is left for correcting
+    }
+  }
+}
+
+TEST_F(IngredWindow, AddPutsEachEntryFieldIntoItsFieldAndEmptiesTheEntries) {
+  Show({Row({"Крупы", "Гречка", "0", "3,4", "12,6", "62,1", "313", "14"})});
+  // In screen order: fat, water, carbohydrates, protein, kilocalories.
+  Enter("Молочные", "Молоко", "3,2", "88", "4,7", "2,8", "60");
+  f->ToolButton2.UserClick();
+  ASSERT_EQ(ingred_sprav.size(), 2u);
+  EXPECT_EQ(ingred_sprav[1], Row({"Молочные", "Молоко", "0", "3,2", "2,8", "4,7", "60", "88"}));
+  for (ui::Edit* e : {&f->Edit1, &f->Edit2, &f->Edit3, &f->Edit4, &f->Edit5, &f->Edit6, &f->Edit7})
+    EXPECT_EQ(e->Text(), "") << e->Name();
+  EXPECT_EQ(f->StringGrid1.RowCount(), 3);
+  EXPECT_THAT(GridRow(f->StringGrid1, 2),
+              ElementsAre("Молочные", "Молоко", "3,2", "88", "4,7", "2,8", "60"));
+}
+
+TEST_F(IngredWindow, AddStoresZeroForEveryEmptyNumber) {
+  Enter("", "Вода", "", "", "", "", "");
+  f->ToolButton2.UserClick();
+  ASSERT_EQ(ingred_sprav.size(), 1u);
+  EXPECT_EQ(ingred_sprav[0], Row({"", "Вода", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_TRUE(f->StringGrid1.Enabled());  // the first add of an empty catalogue enables it
+}
+
+TEST_F(IngredWindow, AddRefusesANumberThatDoesNotReadAndAddsNothing) {
+  // Pasted texts: the key filter never saw them.
+  const char* bad[] = {"1,,5", "12.5", "abc", " ", "-"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    Enter("Крупы", "Рис", "1", "2", text, "4", "5");
+    try {
+      f->ToolButton2.UserClick();
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("'") + text + "' is not a valid floating point value");
+    }
+    EXPECT_TRUE(ingred_sprav.empty());
+    EXPECT_EQ(f->Edit5.Text(), text);
+    EXPECT_EQ(U(f->Edit2.Text()), "Рис");
+  }
+  // What reads is stored as typed.
+  Enter("Крупы", "Рис", " 12,5 ", "1e2", ",5", "7,", "+5");
+  f->ToolButton2.UserClick();
+  ASSERT_EQ(ingred_sprav.size(), 1u);
+  EXPECT_EQ(ingred_sprav[0], Row({"Крупы", "Рис", "0", " 12,5 ", "7,", ",5", "+5", "1e2"}));
+}
+
+TEST_F(IngredWindow, DeleteRemovesTheIngredientOfTheCurrentRow) {
+  struct Case {
+    int selected;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {1, {"Гречка", "Морковь"}},
+      {2, {"Молоко", "Морковь"}},
+      {3, {"Молоко", "Гречка"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selected);
+    Show(testing::ThreeIngredients());
+    f->StringGrid1.UserSelect(0, c.selected);
+    f->ToolButton3.UserClick();
+    EXPECT_EQ(Names(), c.left);
+    EXPECT_EQ(f->StringGrid1.RowCount(), 3);
+    EXPECT_EQ(U(f->StringGrid1.Cell(1, 2)), c.left[1]);
+    EXPECT_EQ(f->StringGrid1.Row(), 1);
+  }
+}
+
+TEST_F(IngredWindow, DeleteAgainRemovesTheFirstWhicheverRowWasSelected) {
+  Show(testing::ThreeIngredients());
+  f->StringGrid1.UserSelect(0, 3);
+  f->ToolButton3.UserClick();
+  f->ToolButton3.UserClick();
+  EXPECT_EQ(Names(), std::vector<std::string>{"Гречка"});
+}
+
+TEST_F(IngredWindow, DeletingTheOnlyIngredientEmptiesTheTableAndRowOne) {
+  Show({testing::ThreeIngredients()[0]});
+  f->ToolButton3.UserClick();
+  EXPECT_TRUE(ingred_sprav.empty());
+  EXPECT_EQ(f->StringGrid1.RowCount(), 2);
+  EXPECT_EQ(GridRow(f->StringGrid1, 0), kHeaders);
+  EXPECT_THAT(GridRow(f->StringGrid1, 1), ElementsAre("", "", "", "", "", "", ""));
+
+  f->ToolButton3.UserClick();  // nothing left: nothing happens
+  EXPECT_TRUE(ingred_sprav.empty());
+  EXPECT_THAT(fakes.messages->shown, IsEmpty());
+}
+
+TEST_F(IngredWindow, SaveWritesTheWholeTableAndRefreshes) {
+  dir.WriteUtf8("sprav/ingred.dat",
+                "Крупы|Гречка|0|3,4|12,6|62,1|313|14#\r\nОвощи|Морковь||0.1|1,3|6,9|35|88,3#\r\n");
+  LoadIngred();
+  f->FormShow();
+  Enter("Молочные", "Молоко", "3,2", "88", "4,7", "2,8", "60");
+  f->ToolButton2.UserClick();
+  f->StringGrid1.UserSelect(0, 3);
+  f->ToolButton5.UserClick();
+  EXPECT_EQ(U(dir.Read("sprav/ingred.dat")),
+            "Крупы|Гречка|0|3,4|12,6|62,1|313|14#\r\n"
+            "Овощи|Морковь|0|0,1|1,3|6,9|35|88,3#\r\n"
+            "Молочные|Молоко|0|3,2|2,8|4,7|60|88#\r\n");
+  EXPECT_EQ(f->StringGrid1.Row(), 1);
+  EXPECT_THAT(fakes.messages->shown, IsEmpty());
+}
+
+TEST_F(IngredWindow, FailingSaveKeepsTheTableAndSkipsTheRefresh) {
+  dir.WriteUtf8("sprav/ingred.dat", "Крупы|Гречка|0|3,4|12,6|62,1|313|14#\r\n");
+  LoadIngred();
+  f->FormShow();
+  Enter("Молочные", "Молоко", "3,2", "88", "4,7", "2,8", "60");
+  f->ToolButton2.UserClick();
+  f->StringGrid1.UserSelect(0, 2);
+  std::filesystem::remove_all(dir / "sprav");
+  EXPECT_THROW(f->ToolButton5.UserClick(), EInOutError);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Гречка", "Молоко"}));
+  EXPECT_EQ(f->StringGrid1.Row(), 2);
+}
+
+TEST_F(IngredWindow, NumberFieldsTakeDigitsOneCommaAndBackspace) {
+  struct Case {
+    const char* text;
+    char key;
+    char result;
+  };
+  const Case keys[] = {
+      {"", '0', '0'},      {"", '9', '9'},
+      {"12", ',', ','},    {"1,2", ',', 0},
+      {"", '.', 0},        {"", 'a', 0},
+      {"", '-', 0},        {"", ' ', 0},
+      {"", '+', 0},        {"12", ui::kBackspace, ui::kBackspace},
+      {"", ui::kEnter, 0}, {"", ui::kEscape, 0},
+      {"", '\xE0', 0},
+  };
+  for (ui::Edit* e : NumberFields()) {
+    for (const auto& k : keys) {
+      SCOPED_TRACE(e->Name() + " '" + k.text + "' + " + std::to_string(int(k.key)));
+      e->SetText(k.text);
+      EXPECT_EQ(e->FilterKey(k.key), k.result);
+    }
+  }
+  struct Typing {
+    const char* keys;
+    const char* text;
+  };
+  const Typing typed[] = {{"1.5", "15"}, {"1,,5", "1,5"}, {"12\b3", "13"}, {"2,5\b\b,7", "2,7"}};
+  for (ui::Edit* e : NumberFields()) {
+    for (const auto& t : typed) {
+      SCOPED_TRACE(e->Name() + " " + t.keys);
+      e->SetText("");
+      e->UserTypeText(t.keys);
+      EXPECT_EQ(e->Text(), t.text);
+    }
+  }
+}
+
+TEST_F(IngredWindow, CategoryAndNameRefuseTheBytesTheFileCannotHold) {
+  for (ui::Edit* e : {&f->Edit1, &f->Edit2}) {
+    SCOPED_TRACE(e->Name());
+    e->SetText("");
+    e->UserTypeText(W("Сыр|Гауда#1"));
+    EXPECT_EQ(U(e->Text()), "СырГауда1");
+    // Pasted: a text holding any of them is refused whole.
+    for (const char* paste : {"a|b", "a#b", "a\rb", "a\nb", "a\x1a"}) {
+      e->UserEdited(paste);
+      EXPECT_EQ(U(e->Text()), "СырГауда1");
+    }
+    e->UserEdited(W("Молоко 2.5%"));
+    EXPECT_EQ(U(e->Text()), "Молоко 2.5%");
+  }
+}
+
+TEST_F(IngredWindow, ExitClosesTheWindow) {
+  Show(testing::ThreeIngredients());
+  f->ToolButton2.UserClick();  // refused for a short name: no close
+  f->ToolButton3.UserClick();
+  EXPECT_EQ(closes, 0);
+  f->ToolButton7.UserClick();
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(IngredWindow, EveryShowingRefreshesFromTheSharedTable) {
+  ingred_sprav.assign(testing::ThreeIngredients());
+  fakes.runner->Queue(*f, [](ui::Form&) {});
+  f->ShowModal();
+  EXPECT_EQ(f->StringGrid1.RowCount(), 4);
+  ingred_sprav.erase(0);  // another window's change, seen at the next showing
+  fakes.runner->Queue(*f, [](ui::Form&) {});
+  f->ShowModal();
+  EXPECT_EQ(f->StringGrid1.RowCount(), 3);
+  EXPECT_EQ(U(f->StringGrid1.Cell(1, 1)), "Гречка");
+}
+
+}  // namespace
+}  // namespace tarvela
