@@ -61,6 +61,9 @@ bool next_utf8(std::string_view text, size_t& i, char32_t& cp) {
     if ((b & 0xC0) != 0x80) return false;
     cp = (cp << 6) | (b & 0x3F);
   }
+  // An overlong form would let "/" or a letter in under another spelling.
+  constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kShortest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
   i += extra + 1;
   return true;
 }

@@ -59,11 +59,10 @@ long double parse_decimal(std::string_view s) {
     ++i;
     bool exp_negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) exp_negative = s[i++] == '-';
+    // Reading stops once the value reaches 500; digits left over are not part
+    // of the number, so the text is invalid.
     int exponent = 0;
-    while (i < n && is_digit(s[i])) {
-      if (exponent < 500) exponent = exponent * 10 + (s[i] - '0');
-      ++i;
-    }
+    while (i < n && is_digit(s[i]) && exponent < 500) exponent = exponent * 10 + (s[i++] - '0');
     scale += exp_negative ? -exponent : exponent;
   }
   while (i < n && s[i] == ' ') ++i;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include "cp1251.h"
 #include "errors.h"
@@ -119,6 +120,7 @@ void TSprav::push_back(TSpravRow row) {
 }
 
 void TSprav::erase(size_t index) {
+  if (index >= rows_.size()) throw std::out_of_range("TSprav::erase: row index out of range");
   touch();
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
 }

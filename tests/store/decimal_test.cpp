@@ -1,0 +1,245 @@
+#include "store/decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "store/errors.h"
+
+namespace tarvela {
+namespace {
+
+using testing::W;
+
+// The text of the error that f raises, or a failure when it raises none.
+template <typename E, typename F>
+std::string error_text(F f) {
+  try {
+    f();
+  } catch (const E& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "no error raised";
+  return {};
+}
+
+struct Accepted {
+  std::string text;
+  long double value;
+};
+
+TEST(ParseDecimal, ReadsDecimalCommaText) {
+  const std::vector<Accepted> cases = {
+      {" 12,5 ", 12.5L},
+      {"12,5", 12.5L},
+      {"12,", 12.0L},
+      {",5", 0.5L},
+      {",", 0.0L},
+      {"-,", -0.0L},
+      {"+5", 5.0L},
+      {"-5", -5.0L},
+      {"1e3", 1000.0L},
+      {"1E3", 1000.0L},
+      {"1E", 1.0L},
+      {"1e+2", 100.0L},
+      {"1e-2", 0.01L},
+      {"1,5E2", 150.0L},
+      {",E5", 0.0L},
+      {"007", 7.0L},
+      {"   7", 7.0L},
+      {"0,38", 0.38L},
+      {"-3,25", -3.25L},
+      {"0,1", 0.1L},
+      {"100", 100.0L},
+      {"1234567,89", 1234567.89L},
+      {"1E-0001", 0.1L},
+      {"-0", -0.0L},
+      {"1,2345", 1.2345L},
+      {"1E0027", 1e27L},
+      {"  -2,5E1  ", -25.0L},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("text '" + c.text + "'");
+    EXPECT_EQ(parse_decimal(c.text), c.value);
+    EXPECT_EQ(std::signbit(parse_decimal(c.text)), std::signbit(c.value));
+  }
+}
+
+TEST(ParseDecimal, RefusesAnythingElseWithTheWholeTextInTheMessage) {
+  const std::vector<std::string> cases = {
+      "",     " ",    "-",    "+",    "12.5",   "1,2,3", "1 000", "1.000", "abc",     "12a",
+      "\t12", "12\t", "--5",  "+-5",  "- 5",    "5-",    "E5",    "e",     "1e5e",    "1E+-2",
+      "1,5.", "0x10", "1e 5", "1E.5", "12,5 a", "1'000", "inf",   "nan",   W("пять"),
+  };
+  for (const auto& text : cases) {
+    SCOPED_TRACE("text '" + testing::U(text) + "'");
+    EXPECT_EQ(error_text<EConvertError>([&] { parse_decimal(text); }),
+              "'" + text + "' is not a valid floating point value");
+  }
+  EXPECT_EQ(error_text<EConvertError>([] { parse_decimal(""); }),
+            "'' is not a valid floating point value");
+}
+
+// Exponent digits are read only until their value reaches 500; what follows is
+// left unread and so makes the text invalid.
+TEST(ParseDecimal, ExponentDigitsStopAtFiveHundred) {
+  EXPECT_GT(parse_decimal("1E500"), 1e499L);
+  EXPECT_GT(parse_decimal("1E0500"), 1e499L);
+  EXPECT_GT(parse_decimal("1E4931"), 1e4930L);
+  const long double tiny = parse_decimal("1E-500");
+  EXPECT_GT(tiny, 0.0L);
+  EXPECT_LT(tiny, 1e-499L);
+  EXPECT_EQ(parse_decimal("1E0000000001"), 10.0L);  // leading zeros never reach 500
+
+  for (const std::string text : {"1E5000", "1E-5000", "0E5000", "1E5001", "1E50000"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(error_text<EConvertError>([&] { parse_decimal(text); }),
+              "'" + text + "' is not a valid floating point value");
+  }
+}
+
+TEST(ParseDecimal, OverflowOfTheExtendedRangeIsInvalid) {
+  for (const std::string& text :
+       std::vector<std::string>{"1E4933", "-1,2E4932", "12E4931", std::string(5000, '9')}) {
+    SCOPED_TRACE(text.substr(0, 20));
+    EXPECT_EQ(error_text<EConvertError>([&] { parse_decimal(text); }),
+              "'" + text + "' is not a valid floating point value");
+  }
+  // Still inside the range: the extended type reaches about 1.19E4932.
+  EXPECT_TRUE(std::isfinite(parse_decimal("1,1E4932")));
+  EXPECT_TRUE(std::isfinite(parse_decimal("-1E4932")));
+}
+
+struct Formatted {
+  long double value;
+  const char* text;
+};
+
+TEST(FormatDecimal, GeneralFormatWithFifteenDigitsAndComma) {
+  const double sum = 0.1 + 0.2;
+  const std::vector<Formatted> cases = {
+      {12.5L, "12,5"},
+      {100.0L, "100"},
+      {0.1, "0,1"},
+      {-3.25L, "-3,25"},
+      {1234567.89, "1234567,89"},
+      {0.0L, "0"},
+      {-0.0L, "0"},
+      {1.0L, "1"},
+      {10.0L, "10"},
+      {0.38L, "0,38"},
+      {12.35L, "12,35"},
+      {-0.001L, "-0,001"},
+      {sum, "0,3"},
+      {1.0L / 3.0L, "0,333333333333333"},
+      {2.0L / 3.0L, "0,666666666666667"},
+      {-2.0L / 3.0L, "-0,666666666666667"},
+      {123456789012.345678L, "123456789012,346"},
+      {1e14L, "100000000000000"},
+      {999999999999999.0L, "999999999999999"},
+      {999999999999999.4L, "999999999999999"},
+      {0.999999999999999999L, "1"},
+      {0.00001L, "0,00001"},
+      {0.000012345L, "0,000012345"},
+      {0.0000099999999999999999L, "0,00001"},  // rounds up into fixed notation
+      // Scientific notation: more than 15 integer digits, or below 0.00001.
+      {999999999999999.5L, "1E15"},
+      {1e15L, "1E15"},
+      {-1e15L, "-1E15"},
+      {1234567890123456.0L, "1,23456789012346E15"},
+      {1e100L, "1E100"},
+      {0.0000099L, "9,9E-6"},
+      {-1.5e-7L, "-1,5E-7"},
+      {1e-20L, "1E-20"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(format_decimal(c.value), c.text);
+  }
+}
+
+struct Rounded {
+  long double y;
+  long long hundredths;
+  const char* text;
+};
+
+TEST(RoundHundredths, ExtendedProductAndTiesToEven) {
+  const double sum = 0.1 + 0.2;  // held in a double: 0.30000000000000004
+  const std::vector<Rounded> cases = {
+      // The doubles nearest to these decimals; a 53-bit product would give
+      // 2,68 and 12,34, and ties away from zero 0,13 and 1,13.
+      {0.125, 12, "0,12"},
+      {0.375, 38, "0,38"},
+      {1.125, 112, "1,12"},
+      {2.675, 267, "2,67"},
+      {12.345, 1235, "12,35"},
+      {0.0, 0, "0"},
+      {sum, 30, "0,3"},
+      {-0.125, -12, "-0,12"},
+      {0.625, 62, "0,62"},
+      {0.875, 88, "0,88"},
+      {-2.675, -267, "-2,67"},
+      {-0.004, 0, "0"},
+      {0.005L, 0, "0"},  // exactly half a hundredth in extended goes to the even 0
+      {0.015L, 2, "0,02"},
+      {100.0 / 3.0, 3333, "33,33"},
+      {92233720368547758.0L, 9223372036854775800LL, "9,22337203685478E16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(round_hundredths(c.y), static_cast<long double>(c.hundredths) / 100.0L);
+    EXPECT_EQ(format_hundredths(c.y), c.text);
+  }
+}
+
+TEST(RoundHundredths, ProductOutsideSixtyFourBitsIsAnInvalidOperation) {
+  // y * 100 rounds to -2^63 at extended precision, which the 64-bit integer holds ...
+  EXPECT_EQ(round_hundredths(-92233720368547758.08L),
+            static_cast<long double>(std::numeric_limits<long long>::min()) / 100.0L);
+  EXPECT_EQ(round_hundredths(92233720368547758.07L), 9223372036854775807.0L / 100.0L);
+  // ... while +2^63 and beyond do not fit.
+  const long double invalid[] = {92233720368547758.08L,
+                                 1e17L,
+                                 -1e17L,
+                                 -92233720368547758.1L,
+                                 1e300L,
+                                 std::numeric_limits<long double>::quiet_NaN(),
+                                 std::numeric_limits<long double>::infinity(),
+                                 -std::numeric_limits<long double>::infinity()};
+  for (long double y : invalid) {
+    SCOPED_TRACE(static_cast<double>(y));
+    EXPECT_EQ(error_text<EInvalidOp>([&] { round_hundredths(y); }),
+              "Invalid floating point operation");
+  }
+  // A product beyond the extended range is an overflow first.
+  EXPECT_EQ(
+      error_text<EOverflow>([] { round_hundredths(std::numeric_limits<long double>::max()); }),
+      "Floating point overflow");
+}
+
+TEST(CheckedArithmetic, RaisesTheThreeFloatingPointErrors) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double big = std::numeric_limits<long double>::max();
+  EXPECT_EQ(fp_div(1.0L, 4.0L), 0.25L);
+  EXPECT_EQ(fp_to_double(0.1L), 0.1);  // rounded to the nearest double
+  EXPECT_EQ(fp_check(-2.5L), -2.5L);
+  EXPECT_EQ(error_text<EZeroDivide>([] { fp_div(1.0L, 0.0L); }), "Floating point division by zero");
+  EXPECT_EQ(error_text<EZeroDivide>([] { fp_div(-5.0L, -0.0L); }),
+            "Floating point division by zero");
+  EXPECT_EQ(error_text<EInvalidOp>([] { fp_div(0.0L, 0.0L); }), "Invalid floating point operation");
+  EXPECT_EQ(error_text<EOverflow>([&] { fp_div(big, 0.5L); }), "Floating point overflow");
+  EXPECT_EQ(error_text<EInvalidOp>([&] { fp_check(nan); }), "Invalid floating point operation");
+  EXPECT_EQ(error_text<EOverflow>([&] { fp_check(-inf); }), "Floating point overflow");
+  // Finite in extended, infinite as a double.
+  EXPECT_EQ(error_text<EOverflow>([] { fp_to_double(1e400L); }), "Floating point overflow");
+  EXPECT_EQ(error_text<EInvalidOp>([&] { fp_to_double(nan); }), "Invalid floating point operation");
+}
+
+}  // namespace
+}  // namespace tarvela

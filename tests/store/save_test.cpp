@@ -1,0 +1,283 @@
+// Saves replace their file atomically and never cost the user a catalogue.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "store/cp1251.h"
+#include "store/errors.h"
+#include "store/tables.h"
+
+namespace tarvela {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramDir;
+using Rows = std::vector<TSpravRow>;
+
+const std::string kOld = "old|dish|1#\r\n";
+
+template <typename F>
+std::string io_error_text(F f) {
+  try {
+    f();
+  } catch (const EInOutError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "no EInOutError raised";
+  return {};
+}
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
+  return names;
+}
+
+unsigned mode_of(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+void set_mode(const fs::path& p, unsigned mode) {
+  ASSERT_EQ(::chmod(p.c_str(), mode), 0) << p;
+}
+
+void loaded_dishes(Rows rows) {
+  bluda_sprav.assign(std::move(rows));
+  bluda_sprav.set_load_state(LoadState::Loaded);
+}
+
+// Arranges a folder in which saving sprav/bluda.dat cannot complete, then
+// checks that the save raises an error naming the file and changes nothing.
+void expect_failed_save(const std::function<void(ProgramDir&)>& arrange) {
+  ProgramDir dir;
+  dir.WriteBytes("sprav/bluda.dat", kOld);
+  arrange(dir);
+  const fs::path file = dir / "sprav/bluda.dat";
+  const bool had_file = fs::is_regular_file(file);
+  const auto sprav_before = names_in(dir / "sprav");
+  const auto usr_before = names_in(dir / "usr");
+
+  loaded_dishes({{"new", "dish", "2"}});
+  const std::string text = io_error_text([] { SaveBluda(); });
+  EXPECT_NE(text.find(path_to_name(file)), std::string::npos) << text;
+
+  if (had_file) {
+    EXPECT_EQ(dir.Read("sprav/bluda.dat"), kOld);
+  }
+  EXPECT_EQ(names_in(dir / "sprav"), sprav_before) << "a temporary file was left behind";
+  EXPECT_EQ(names_in(dir / "usr"), usr_before) << "a temporary file was left behind";
+  EXPECT_EQ(bluda_sprav.rows(), (Rows{{"new", "dish", "2"}}));  // memory is intact
+}
+
+TEST(AtomicSave, ASaveThatCannotCompleteRaisesAndLeavesTheOldFile) {
+  const std::vector<std::pair<const char*, std::function<void(ProgramDir&)>>> cases = {
+      // Refused by the write bits, so even for root.
+      {"read-only file", [](ProgramDir& d) { set_mode(d / "sprav/bluda.dat", 0444); }},
+      {"owner may only read", [](ProgramDir& d) { set_mode(d / "sprav/bluda.dat", 0400); }},
+      {"link to a read-only file",
+       [](ProgramDir& d) {
+         fs::rename(d / "sprav/bluda.dat", d / "usr/real.dat");
+         set_mode(d / "usr/real.dat", 0444);
+         fs::create_symlink("../usr/real.dat", d / "sprav/bluda.dat");
+       }},
+      {"target is a directory",
+       [](ProgramDir& d) {
+         fs::remove(d / "sprav/bluda.dat");
+         fs::create_directory(d / "sprav/bluda.dat");
+       }},
+      {"missing directory", [](ProgramDir& d) { fs::remove_all(d / "sprav"); }},
+  };
+  for (const auto& [what, arrange] : cases) {
+    SCOPED_TRACE(what);
+    expect_failed_save(arrange);
+  }
+}
+
+TEST(AtomicSave, ReadOnlyDirectory) {
+  if (testing::RunningAsRoot()) GTEST_SKIP() << "directory permissions do not stop root";
+  expect_failed_save([](ProgramDir& d) { set_mode(d / "sprav", 0555); });
+}
+
+TEST(AtomicSave, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+  ProgramDir dir;
+  dir.WriteBytes("sprav/bluda.dat", kOld);
+  // A reader that opened the old file keeps reading the old bytes: the new
+  // file is put in place by rename, never by truncating the old one.
+  const int reader = ::open((dir / "sprav/bluda.dat").c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+
+  loaded_dishes({{"new", "dish", "2"}});
+  SaveBluda();
+  SaveBluda();
+  EXPECT_EQ(dir.Read("sprav/bluda.dat"), "new|dish|2#\r\n");
+  EXPECT_EQ(names_in(dir / "sprav"), (std::set<std::string>{"bluda.dat"}));
+
+  char buf[64] = {};
+  const ssize_t n = ::pread(reader, buf, sizeof buf, 0);
+  ::close(reader);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), kOld);
+}
+
+TEST(AtomicSave, NewFileKeepsTheOldPermissions) {
+  ProgramDir dir;
+  for (unsigned mode : {0600u, 0640u, 0664u, 0200u}) {
+    SCOPED_TRACE(mode);
+    dir.WriteBytes("sprav/bluda.dat", kOld);
+    set_mode(dir / "sprav/bluda.dat", mode);
+    loaded_dishes({{"new"}});
+    SaveBluda();
+    EXPECT_EQ(mode_of(dir / "sprav/bluda.dat"), mode);
+    set_mode(dir / "sprav/bluda.dat", 0600);
+    EXPECT_EQ(dir.Read("sprav/bluda.dat"), "new#\r\n");
+  }
+  // A file that did not exist gets what a new file gets under the umask.
+  fs::remove(dir / "sprav/bluda.dat");
+  const mode_t old_mask = ::umask(027);
+  SaveBluda();
+  ::umask(old_mask);
+  EXPECT_EQ(mode_of(dir / "sprav/bluda.dat"), 0640u);
+}
+
+TEST(AtomicSave, SymbolicLinkIsFollowedAndStaysALink) {
+  ProgramDir dir;
+  fs::create_directories(dir / "store/deeper");
+  dir.WriteBytes("store/deeper/bluda.dat", kOld);
+  dir.WriteBytes("store/ingred.dat", kOld);
+  set_mode(dir / "store/deeper/bluda.dat", 0640);
+  // A relative link through a second link, and an absolute one.
+  fs::create_symlink("deeper/bluda.dat", dir / "store/hop.dat");
+  fs::create_symlink("../store/hop.dat", dir / "sprav/bluda.dat");
+  fs::create_symlink(dir / "store/ingred.dat", dir / "sprav/ingred.dat");
+
+  loaded_dishes({{"new", "dish"}});
+  SaveBluda();
+  ingred_sprav.assign({{"a", "b", "0", "1", "2", "3", "4", "5"}});
+  ingred_sprav.set_load_state(LoadState::Loaded);
+  SaveIngred();
+
+  EXPECT_TRUE(fs::is_symlink(dir / "sprav/bluda.dat"));
+  EXPECT_TRUE(fs::is_symlink(dir / "store/hop.dat"));
+  EXPECT_EQ(fs::read_symlink(dir / "sprav/bluda.dat"), "../store/hop.dat");
+  EXPECT_EQ(dir.Read("store/deeper/bluda.dat"), "new|dish#\r\n");
+  EXPECT_EQ(mode_of(dir / "store/deeper/bluda.dat"), 0640u);
+  EXPECT_TRUE(fs::is_symlink(dir / "sprav/ingred.dat"));
+  EXPECT_EQ(dir.Read("store/ingred.dat"), "a|b|0|1|2|3|4|5#\r\n");
+  EXPECT_EQ(names_in(dir / "store/deeper"), (std::set<std::string>{"bluda.dat"}));
+  EXPECT_EQ(names_in(dir / "store"), (std::set<std::string>{"deeper", "hop.dat", "ingred.dat"}));
+}
+
+TEST(AtomicSave, WriteFileAtomicServesOtherFilesToo) {
+  ProgramDir dir;
+  const fs::path page = dir / "usr/Борщ.htm";
+  write_file_atomic(page, "<html>");
+  write_file_atomic(page, "<html>2");
+  EXPECT_EQ(dir.Read("usr/Борщ.htm"), "<html>2");
+  set_mode(page, 0444);
+  const std::string text = io_error_text([&] { write_file_atomic(page, "x"); });
+  EXPECT_NE(text.find(path_to_name(page)), std::string::npos) << text;
+  set_mode(page, 0644);
+  EXPECT_EQ(dir.Read("usr/Борщ.htm"), "<html>2");
+  EXPECT_EQ(names_in(dir / "usr"), (std::set<std::string>{"Борщ.htm"}));
+}
+
+// --- the lost-data guard ------------------------------------------------------
+
+struct Catalogue {
+  const char* file;
+  TSprav& table;
+  void (*load)();
+  void (*save)();
+};
+
+std::vector<Catalogue> catalogues() {
+  return {{"sprav/ingred.dat", ingred_sprav, LoadIngred, SaveIngred},
+          {"sprav/bluda.dat", bluda_sprav, LoadBluda, SaveBluda}};
+}
+
+TEST(LostDataGuard, ASkippedLoadNeverReplacesTheFile) {
+  for (const auto& c : catalogues()) {
+    SCOPED_TRACE(c.file);
+    ProgramDir dir;
+    dir.WriteBytes(c.file, kOld);
+    dir.WriteBytes("profiles.dat", "");
+    set_mode(dir / "profiles.dat", 0444);
+    // The start-up chain stops at the read-only profile file, so neither
+    // catalogue is loaded; then the user adds one record.
+    EXPECT_THROW(LoadProfiles(), EInOutError);
+    c.table.push_back({"one", "new", "record"});
+    const std::string text = io_error_text(c.save);
+    EXPECT_NE(text.find(path_to_name(dir / c.file)), std::string::npos) << testing::U(text);
+    EXPECT_EQ(dir.Read(c.file), kOld);
+    EXPECT_EQ(names_in(dir / "sprav").size(), 1u);
+  }
+}
+
+TEST(LostDataGuard, AFailedLoadNeverReplacesAFileThatExists) {
+  for (const auto& c : catalogues()) {
+    SCOPED_TRACE(c.file);
+    ProgramDir dir;
+    fs::create_directory(dir / c.file);  // the load fails on reading
+    EXPECT_THROW(c.load(), EInOutError);
+    fs::remove(dir / c.file);
+    dir.WriteBytes(c.file, kOld);
+    c.table.push_back({"x"});
+    EXPECT_THROW(c.save(), EInOutError);
+    EXPECT_EQ(dir.Read(c.file), kOld);
+  }
+}
+
+TEST(LostDataGuard, AMissingFileSavesNormallyAndThenAlways) {
+  for (const auto& c : catalogues()) {
+    SCOPED_TRACE(c.file);
+    {
+      ProgramDir dir;  // skipped load, no file
+      c.table.push_back({"a"});
+      c.save();
+      EXPECT_EQ(dir.Read(c.file), "a#\r\n");
+    }
+    ProgramDir dir;  // failed load: file not found
+    EXPECT_THROW(c.load(), EInOutError);
+    c.table.push_back({"a"});
+    c.save();
+    EXPECT_EQ(dir.Read(c.file), "a#\r\n");
+    // Once saved, the table is the file's content: later saves go through.
+    c.table.push_back({"b"});
+    c.save();
+    EXPECT_EQ(dir.Read(c.file), "a#\r\nb#\r\n");
+    c.load();
+    c.table.push_back({"c"});
+    c.save();
+    EXPECT_EQ(c.table.size(), 3u);
+  }
+}
+
+TEST(LostDataGuard, ProfilesThatFailedToLoadAreNotSaved) {
+  ProgramDir dir;
+  std::string old(TProfile::kSize, '\0');
+  old[0] = 3;
+  old.replace(1, 3, "Ann");
+  dir.WriteBytes("profiles.dat", old);
+  set_mode(dir / "profiles.dat", 0444);
+  EXPECT_THROW(LoadProfiles(), EInOutError);
+  EXPECT_TRUE(profiles.empty());
+  set_mode(dir / "profiles.dat", 0644);
+  profiles.emplace_back().set_name("Bob");
+  EXPECT_THROW(SaveProfiles(), EInOutError);
+  EXPECT_EQ(dir.Read("profiles.dat"), old);
+}
+
+}  // namespace
+}  // namespace tarvela
