@@ -273,6 +273,9 @@ void write_file_atomic(const fs::path& path, std::string_view bytes) {
   const fs::path target = follow_links(path);
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
+  // Only a file that is simply not there may be created; a link loop or an
+  // unreachable folder must not end with the link replaced by a plain file.
+  if (!existed && errno != ENOENT) io_error("Cannot write file", path, errno);
   if (existed) {
     if (S_ISDIR(old.st_mode)) io_error("Cannot write file", path, EISDIR);
     if (!may_write(target)) io_error("Cannot write file", path, EACCES);
@@ -286,20 +289,23 @@ void write_file_atomic(const fs::path& path, std::string_view bytes) {
   // 0666 under the umask, as a newly created file would get.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) io_error("Cannot create file", path, errno);
+  const auto discard = [&](int err, bool still_open) {
+    if (still_open) ::close(fd);
+    ::unlink(temp.c_str());
+    io_error("Cannot write file", path, err);
+  };
+  // The old permissions go on before any byte is written, so that the content
+  // of a private file is never readable by others, not even for a moment.
+  if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) discard(errno, true);
   try {
     write_all(fd, bytes, path);
-    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) io_error("Cannot write file", path, errno);
-    if (::fsync(fd) != 0) io_error("Cannot write file", path, errno);
-    if (::close(fd) != 0) {
-      const int err = errno;
-      ::unlink(temp.c_str());
-      io_error("Cannot write file", path, err);
-    }
   } catch (...) {
     ::close(fd);
     ::unlink(temp.c_str());
     throw;
   }
+  if (::fsync(fd) != 0) discard(errno, true);
+  if (::close(fd) != 0) discard(errno, false);
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());

@@ -37,10 +37,12 @@ std::string io_error_text(F f) {
   return {};
 }
 
+// The entries of a folder; symbolic links are marked with a trailing "@".
 std::set<std::string> names_in(const fs::path& dir) {
   std::set<std::string> names;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    names.insert(e.path().filename().string() + (e.is_symlink() ? "@" : ""));
   return names;
 }
 
@@ -66,7 +68,8 @@ void expect_failed_save(const std::function<void(ProgramDir&)>& arrange) {
   dir.WriteBytes("sprav/bluda.dat", kOld);
   arrange(dir);
   const fs::path file = dir / "sprav/bluda.dat";
-  const bool had_file = fs::is_regular_file(file);
+  std::error_code ec;
+  const bool had_file = fs::is_regular_file(file, ec);
   const auto sprav_before = names_in(dir / "sprav");
   const auto usr_before = names_in(dir / "usr");
 
@@ -77,8 +80,10 @@ void expect_failed_save(const std::function<void(ProgramDir&)>& arrange) {
   if (had_file) {
     EXPECT_EQ(dir.Read("sprav/bluda.dat"), kOld);
   }
-  EXPECT_EQ(names_in(dir / "sprav"), sprav_before) << "a temporary file was left behind";
-  EXPECT_EQ(names_in(dir / "usr"), usr_before) << "a temporary file was left behind";
+  EXPECT_EQ(names_in(dir / "sprav"), sprav_before)
+      << "a temporary file left behind, or a link replaced";
+  EXPECT_EQ(names_in(dir / "usr"), usr_before)
+      << "a temporary file left behind, or a link replaced";
   EXPECT_EQ(bluda_sprav.rows(), (Rows{{"new", "dish", "2"}}));  // memory is intact
 }
 
@@ -99,6 +104,12 @@ TEST(AtomicSave, ASaveThatCannotCompleteRaisesAndLeavesTheOldFile) {
          fs::create_directory(d / "sprav/bluda.dat");
        }},
       {"missing directory", [](ProgramDir& d) { fs::remove_all(d / "sprav"); }},
+      {"symbolic link loop",
+       [](ProgramDir& d) {
+         fs::remove(d / "sprav/bluda.dat");
+         fs::create_symlink("loop.dat", d / "sprav/bluda.dat");
+         fs::create_symlink("bluda.dat", d / "sprav/loop.dat");
+       }},
   };
   for (const auto& [what, arrange] : cases) {
     SCOPED_TRACE(what);
@@ -168,15 +179,13 @@ TEST(AtomicSave, SymbolicLinkIsFollowedAndStaysALink) {
   ingred_sprav.set_load_state(LoadState::Loaded);
   SaveIngred();
 
-  EXPECT_TRUE(fs::is_symlink(dir / "sprav/bluda.dat"));
-  EXPECT_TRUE(fs::is_symlink(dir / "store/hop.dat"));
+  EXPECT_EQ(names_in(dir / "sprav"), (std::set<std::string>{"bluda.dat@", "ingred.dat@"}));
   EXPECT_EQ(fs::read_symlink(dir / "sprav/bluda.dat"), "../store/hop.dat");
   EXPECT_EQ(dir.Read("store/deeper/bluda.dat"), "new|dish#\r\n");
   EXPECT_EQ(mode_of(dir / "store/deeper/bluda.dat"), 0640u);
-  EXPECT_TRUE(fs::is_symlink(dir / "sprav/ingred.dat"));
   EXPECT_EQ(dir.Read("store/ingred.dat"), "a|b|0|1|2|3|4|5#\r\n");
   EXPECT_EQ(names_in(dir / "store/deeper"), (std::set<std::string>{"bluda.dat"}));
-  EXPECT_EQ(names_in(dir / "store"), (std::set<std::string>{"deeper", "hop.dat", "ingred.dat"}));
+  EXPECT_EQ(names_in(dir / "store"), (std::set<std::string>{"deeper", "hop.dat@", "ingred.dat"}));
 }
 
 TEST(AtomicSave, WriteFileAtomicServesOtherFilesToo) {
