@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "store/tables.h"
 #include "ui/form.h"
@@ -83,6 +87,47 @@ class Tbludo_form : public ui::Form {
   void ClearEditor();
   void ShowBuf();
   void CalcTotals();
+
+  // One ingredient line of the dish on display.
+  struct TIngred {
+    std::string name;
+    std::string mass;
+  };
+  using TIngreds = std::vector<TIngred>;
+
+  // Name lookups over a global table, rebuilt whenever its revision moves, so that a
+  // dish shows in the same time whatever the size of the catalogues.
+  struct NameIndex {
+    struct Entry {
+      size_t first;  // the first row of that name, in table order
+      size_t count;  // how many rows bear it
+    };
+    uint64_t revision = 0;                        // table revisions start at 1: 0 is "never built"
+    std::unordered_map<std::string, Entry> rows;  // keyed by ru_upper(name)
+  };
+  // The type box's items as ClearEditor's walk over the dish catalogue gives them.
+  struct TypeList {
+    uint64_t revision = 0;
+    std::vector<std::string> items;              // as the box holds them
+    std::unordered_map<std::string, int> first;  // ru_upper(item) -> its first position
+  };
+
+  static void Rebuild(NameIndex& index, const TSprav& table, size_t name_field, size_t min_fields);
+  const NameIndex& IngredIndex();
+  const NameIndex& BludoIndex();
+  std::shared_ptr<const TypeList> Types();
+  int TypeItem(const std::string& type);
+  int BludoAtListItem(int item);
+  void ShowLine(int row, const TIngred& line);
+  void TakeMethodAndTime();
+  std::string MethodText() const;
+  std::string TypeText() const;
+  std::string PageText() const;
+
+  NameIndex ingred_index_;
+  NameIndex bludo_index_;
+  std::shared_ptr<const TypeList> types_;        // the cache
+  std::shared_ptr<const TypeList> shown_types_;  // what the type box was last filled with
 };
 
 extern Tbludo_form* bludo_form;
