@@ -1,11 +1,370 @@
 #include "calc/calc_unit.h"
 
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "bluda/bluda_unit.h"
+#include "ingred/edit_massa_unit.h"
+#include "store/cp1251.h"
+#include "store/decimal.h"
 #include "store/literal.h"
+#include "store/tables.h"
+#include "ui/application.h"
 
 namespace tarvela {
 
 Tcalc_form* calc_form = nullptr;
 
-Tcalc_form::Tcalc_form() : ui::Form("calc_form", std::string("calc_form"_cp)) {}
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kColumns = 7;
+using Row = std::array<std::string, kColumns>;
+
+const std::array<std::string_view, kColumns> kIngredHeaders = {
+    "Категория"_cp, "Наименование"_cp, "Жиры"_cp, "Вода"_cp, "Углеводы"_cp, "Белки"_cp, "ККал"_cp};
+// The dish table and the calculation share their headers.
+const std::array<std::string_view, kColumns> kItemHeaders = {
+    "Наименование"_cp, "Масса, г."_cp, "Жиры"_cp, "Вода"_cp, "Углеводы"_cp, "Белки"_cp, "ККал"_cp};
+// The ingredient field shown in each column of the ingredient table.
+constexpr std::array<size_t, kColumns> kIngredFields = {0, 1, 3, 7, 5, 4, 6};
+
+void set_headers(ui::StringGrid& grid, const std::array<std::string_view, kColumns>& headers) {
+  grid.SetColCount(kColumns);
+  for (int c = 0; c < kColumns; ++c) grid.SetCell(c, 0, std::string(headers[c]));
+}
+
+void set_grid_row(ui::StringGrid& grid, int row, Row cells) {
+  for (int c = 0; c < kColumns; ++c) grid.SetCell(c, row, std::move(cells[c]));
+}
+
+void setup_grid(ui::StringGrid& grid) {
+  grid.SetDefaultRowHeight(18);
+  grid.RowSelect = true;
+  grid.Editable = false;
+  grid.SetColWidths({129, 128, 64, 64, 64});
+  grid.SetEnabled(false);
+}
+
+// A row read by the loader has 8 fields, but one added during the run may be shorter.
+const std::string& field(const TSpravRow& row, size_t index) {
+  static const std::string none;
+  return index < row.size() ? row[index] : none;
+}
+
+// A dish total per 100 g of the dish: v × 100 ÷ m at extended precision, rounded.
+// A dish of no mass has no such values; it shows zeros.
+std::string per_hundred_grams(const std::string& total, const std::string& mass_caption) {
+  const std::string_view mass_text =
+      std::string_view(mass_caption)
+          .substr(0, mass_caption.size() >= 2 ? mass_caption.size() - 2 : 0);
+  const long double m = parse_decimal(mass_text);
+  const long double v = parse_decimal(total);
+  if (m == 0.0L) return "0";
+  return format_hundredths(fp_div(fp_check(v * 100.0L), m));
+}
+
+// A value per 100 g for the given mass: v ÷ 100 × m, each step held as a double.
+std::string for_mass(const std::string& value, const std::string& mass) {
+  const double v = fp_to_double(parse_decimal(value));
+  const double per_gram = fp_to_double(static_cast<long double>(v) / 100.0L);
+  const long double m = parse_decimal(mass);
+  const double product = fp_to_double(static_cast<long double>(per_gram) * m);
+  return format_hundredths(product);
+}
+
+bool ends_with_htm(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string tail(name.substr(name.size() - 4));
+  for (char& c : tail)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return tail == ".htm";
+}
+
+// Page text taken from the window goes out as text, never as markup.
+std::string html_escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Tcalc_form::Tcalc_form()
+    : ui::Form("calc_form", "calc_form"),
+      StringGrid1("StringGrid1", 5, 5),
+      Panel1("Panel1"),
+      SpeedButton1("SpeedButton1"),
+      StringGrid2("StringGrid2", 5, 5),
+      Panel2("Panel2"),
+      SpeedButton2("SpeedButton2"),
+      StringGrid3("StringGrid3", 5, 5),
+      Panel3("Panel3"),
+      SpeedButton3("SpeedButton3"),
+      SpeedButton4("SpeedButton4"),
+      SpeedButton5("SpeedButton5"),
+      Label7("Label7", std::string("Общая масса"_cp)),
+      Label8("Label8", "000"),
+      Label9("Label9", std::string("Жиры:"_cp)),
+      Label10("Label10", "000"),
+      Label12("Label12", std::string("Белки:"_cp)),
+      Label11("Label11", "000"),
+      Label14("Label14", std::string("Углеводы:"_cp)),
+      Label13("Label13", "000"),
+      Label18("Label18", std::string("Вода:"_cp)),
+      Label17("Label17", "000"),
+      Label15("Label15", std::string("ККал:"_cp)),
+      Label16("Label16", "000"),
+      SaveDialog1("SaveDialog1") {
+  for (ui::StringGrid* grid : {&StringGrid1, &StringGrid2, &StringGrid3}) setup_grid(*grid);
+  SpeedButton1.SetHint(std::string("Добавить ингредиент"_cp));
+  SpeedButton2.SetHint(std::string("Добавить блюдо"_cp));
+  SpeedButton3.SetHint(std::string("Удалить элемент"_cp));
+  SpeedButton4.SetHint(std::string("Экспорт в HTML"_cp));
+  SpeedButton5.SetHint(std::string("Очистить таблицу"_cp));
+  SaveDialog1.Filter = "*.htm|*.htm";
+
+  OnShow = [this] { FormShow(); };
+  SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+  SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
+  SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
+  SpeedButton4.OnClick = [this] { SpeedButton4Click(); };
+  SpeedButton5.OnClick = [this] { SpeedButton5Click(); };
+  StringGrid1.OnKeyPress = [this](char& key) { StringGrid1KeyPress(key); };
+  StringGrid2.OnKeyPress = [this](char& key) { StringGrid2KeyPress(key); };
+}
+
+bool Tcalc_form::CalculationEmpty() const {
+  return StringGrid3.Cell(0, 1).empty();
+}
+
+void Tcalc_form::FormShow() {
+  // The source tables hold only what this showing lists: shrinking them to the
+  // header first empties every row an earlier showing filled.
+  set_headers(StringGrid1, kIngredHeaders);
+  StringGrid1.SetRowCount(1);
+  set_headers(StringGrid2, kItemHeaders);
+  StringGrid2.SetRowCount(1);
+  // The calculation survives the showing whole, with totals that match it.
+  set_headers(StringGrid3, kItemHeaders);
+  if (CalculationEmpty()) StringGrid3.SetRowCount(2);
+  CalcTotals();
+
+  if (ingred_sprav.empty()) return;
+  FillIngredients();
+  FillDishes();
+  StringGrid1.SetEnabled(true);
+  StringGrid2.SetEnabled(true);
+  StringGrid3.SetEnabled(true);
+}
+
+void Tcalc_form::FillIngredients() {
+  StringGrid1.SetEnabled(false);
+  StringGrid1.SetRowCount(static_cast<int>(ingred_sprav.size()) + 1);
+  int r = 1;
+  for (const TSpravRow& ingredient : ingred_sprav) {
+    for (int c = 0; c < kColumns; ++c)
+      StringGrid1.SetCell(c, r, field(ingredient, kIngredFields[c]));
+    ++r;
+  }
+  if (StringGrid1.Row() < 1) StringGrid1.SetRow(1);
+}
+
+void Tcalc_form::FillDishes() {
+  StringGrid2.SetEnabled(false);
+  StringGrid2.SetRowCount(static_cast<int>(bluda_sprav.size()) + 1);
+  int listed = 0;
+  // A dish that cannot be computed is reported once; the dishes before it stay
+  // listed and the window stays usable.
+  try {
+    bludo_form->FormShow();
+    const int count = bludo_form->ListBox1.Count();
+    if (StringGrid2.RowCount() < count + 1) StringGrid2.SetRowCount(count + 1);
+    const std::pair<int, const ui::Label*> per_100g[] = {{2, &bludo_form->Label10},
+                                                         {3, &bludo_form->Label17},
+                                                         {4, &bludo_form->Label13},
+                                                         {5, &bludo_form->Label11},
+                                                         {6, &bludo_form->Label16}};
+    for (int i = 0; i < count; ++i) {
+      bludo_form->ListBox1.SetItemIndex(i);
+      bludo_form->ListBox1Click();
+      Row cells;
+      cells[0] = bludo_form->Edit1.Text();
+      cells[1] = "100";
+      for (const auto& [col, label] : per_100g)
+        cells[col] = per_hundred_grams(label->Caption(), bludo_form->Label8.Caption());
+      set_grid_row(StringGrid2, i + 1, std::move(cells));
+      ++listed;
+    }
+  } catch (...) {
+    ui::application().HandleCurrentException();
+  }
+  StringGrid2.SetRowCount(listed + 1);
+  if (StringGrid2.Row() < 1) StringGrid2.SetRow(1);
+}
+
+void Tcalc_form::AddItem(ui::StringGrid& source, int name_col) {
+  // An empty source table has nothing to offer.
+  const int r = source.Row();
+  if (source.RowCount() < 2 || r < 1) return;
+  CalcTotals();
+
+  edit_massa_form->Edit1.SetText("0");
+  edit_massa_form->ShowModal();
+  const std::string mass = edit_massa_form->Edit1.Text();
+  if (mass == "0") return;
+
+  // Scaled before anything is written: a mass or value that does not parse
+  // leaves the calculation as it was.
+  Row cells;
+  cells[0] = source.Cell(name_col, r);
+  cells[1] = mass;
+  for (int c = 2; c < kColumns; ++c) cells[c] = for_mass(source.Cell(c, r), mass);
+
+  int target = 1;
+  if (!CalculationEmpty()) {
+    StringGrid3.SetRowCount(StringGrid3.RowCount() + 1);
+    target = StringGrid3.RowCount() - 1;
+  }
+  set_grid_row(StringGrid3, target, std::move(cells));
+  CalcTotals();
+}
+
+void Tcalc_form::SpeedButton1Click() {
+  AddItem(StringGrid1, 1);
+}
+
+void Tcalc_form::SpeedButton2Click() {
+  AddItem(StringGrid2, 0);
+}
+
+void Tcalc_form::SpeedButton3Click() {
+  CalcTotals();
+  const int r = StringGrid3.Row();
+  if (r < 1) return;
+  const int last = StringGrid3.RowCount() - 1;
+  for (int k = r; k < last; ++k)
+    for (int c = 0; c < StringGrid3.ColCount(); ++c)
+      StringGrid3.SetCell(c, k, StringGrid3.Cell(c, k + 1));
+  StringGrid3.ClearRow(last);
+  if (StringGrid3.RowCount() > 2) StringGrid3.SetRowCount(StringGrid3.RowCount() - 1);
+  CalcTotals();
+}
+
+void Tcalc_form::SpeedButton5Click() {
+  for (int r = 0; r < StringGrid3.RowCount(); ++r) StringGrid3.ClearRow(r);
+  StringGrid3.SetRowCount(2);
+  set_headers(StringGrid3, kItemHeaders);
+  CalcTotals();
+}
+
+void Tcalc_form::StringGrid1KeyPress(char& key) {
+  if (key == ui::kEnter) SpeedButton1Click();
+}
+
+void Tcalc_form::StringGrid2KeyPress(char& key) {
+  if (key == ui::kEnter) SpeedButton2Click();
+}
+
+void Tcalc_form::CalcTotals() {
+  ui::Label* const totals[] = {&Label8, &Label10, &Label17, &Label13, &Label11, &Label16};
+  if (CalculationEmpty()) {
+    for (ui::Label* label : totals) label->SetCaption("0");
+    return;
+  }
+  for (int col = 1; col < kColumns; ++col) {
+    double sum = 0;
+    for (int r = 1; r < StringGrid3.RowCount(); ++r)
+      sum = fp_to_double(sum + parse_decimal(StringGrid3.Cell(col, r)));
+    totals[col - 1]->SetCaption(format_hundredths(sum));
+  }
+}
+
+void Tcalc_form::SpeedButton4Click() {
+  if (StringGrid3.Cell(1, 1).empty()) return;
+  SaveDialog1.FileName.clear();
+  SaveDialog1.Execute();
+  const std::string chosen = SaveDialog1.FileName;
+  if (chosen.empty()) return;
+
+  // A name that already ends in .htm is the page itself; the title never shows the extension.
+  std::string path = chosen;
+  std::string title = chosen;
+  if (ends_with_htm(chosen))
+    title.resize(title.size() - 4);
+  else
+    path += ".htm";
+
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec))) {
+    const std::string question = std::string("Файл «"_cp) + utf8_to_cp1251_lossy(path) +
+                                 std::string("» уже существует. Заменить его?"_cp);
+    if (!ui::application().Confirm(question)) return;
+  }
+  write_file_atomic(path, PageText(utf8_to_cp1251_lossy(title)));
+  ui::application().shell().Open(path);
+}
+
+std::string Tcalc_form::PageText(const std::string& title_name) const {
+  std::string page;
+  auto line = [&page](std::string_view text) {
+    page.append(text);
+    page += "\r\n";
+  };
+  auto text_line = [&line](std::string_view before, std::string_view text, std::string_view after) {
+    line(std::string(before) + html_escape(text) + std::string(after));
+  };
+
+  line("<html>");
+  line("<head>");
+  text_line("<title> калькуляция :: "_cp, title_name, "</title>");
+  line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
+  line("</head>");
+  line("<body>");
+  line("<table border=\"1\">");
+  for (int r = 0; r < StringGrid3.RowCount(); ++r) {
+    line("<tr>");
+    for (int c = 0; c < StringGrid3.ColCount(); ++c) {
+      line("<td>");
+      if (r == 0) line("<b>");
+      line(html_escape(StringGrid3.Cell(c, r)));
+      if (r == 0) line("</b>");
+      line("</td>");
+    }
+    line("</tr>");
+  }
+  line("</table>");
+  line("<br><b> ИТОГО:</b>"_cp);
+  text_line("<br> Общая масса :"_cp, Label8.Caption(), "<br>");
+  text_line("Жиры:"_cp, Label10.Caption(), "<br>");
+  text_line("Белки:"_cp, Label11.Caption(), "<br>");
+  text_line("Углеводы:"_cp, Label13.Caption(), "<br>");
+  text_line("Вода:"_cp, Label17.Caption(), "<br>");
+  text_line("ККал:"_cp, Label16.Caption(), "<br>");
+  line("</body>");
+  line("</html>");
+  return page;
+}
 
 }  // namespace tarvela

@@ -1,12 +1,63 @@
 #pragma once
 
+#include <string>
+
+#include "ui/controls.h"
 #include "ui/form.h"
 
 namespace tarvela {
 
+// The meal calculator: a table of ingredients and a table of dishes, both per
+// 100 g, from which the user builds a calculation of items with their masses.
+// The dish values come from driving the hidden dish window.
 class Tcalc_form : public ui::Form {
  public:
   Tcalc_form();
+
+  // Handlers.
+  void FormShow();
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+  void SpeedButton5Click();
+  void StringGrid1KeyPress(char& key);
+  void StringGrid2KeyPress(char& key);
+  void SpeedButton4Click();
+
+  ui::StringGrid StringGrid1;  // ingredients
+  ui::Panel Panel1;
+  ui::SpeedButton SpeedButton1;
+  ui::StringGrid StringGrid2;  // dishes
+  ui::Panel Panel2;
+  ui::SpeedButton SpeedButton2;
+  ui::StringGrid StringGrid3;  // the calculation
+  ui::Panel Panel3;
+  ui::SpeedButton SpeedButton3;
+  ui::SpeedButton SpeedButton4;
+  ui::SpeedButton SpeedButton5;
+  ui::Label Label7;
+  ui::Label Label8;
+  ui::Label Label9;
+  ui::Label Label10;
+  ui::Label Label12;
+  ui::Label Label11;
+  ui::Label Label14;
+  ui::Label Label13;
+  ui::Label Label18;
+  ui::Label Label17;
+  ui::Label Label15;
+  ui::Label Label16;
+  ui::SaveDialog SaveDialog1;
+
+ private:
+  void CalcTotals();
+
+  bool CalculationEmpty() const;
+  void FillIngredients();
+  void FillDishes();
+  // name_col is the source table's column holding the item's name.
+  void AddItem(ui::StringGrid& source, int name_col);
+  std::string PageText(const std::string& title_name) const;
 };
 
 extern Tcalc_form* calc_form;

@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "calc_fixture.h"
+
+namespace tarvela::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class CalcDishes : public CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    ingred_sprav.assign({
+        Ingredient("Молочные", "Сметана", "12,5", "2,8", "3,2", "206", "72,7"),
+        Ingredient("Напитки", "Вода", "0", "0", "0", "0", "100"),
+        Ingredient("Масла", "Масло", "0,025"),
+    });
+    bluda_sprav.assign({
+        Dish("Соус", {"Сметана", "100", "вода", "250"}),  // 350 g, fat 12,5
+        Dish("Масло 40", {"Масло", "40"}),                // 40 g, fat 0,01
+        Dish("Пусто", {}),                                // no mass at all
+    });
+  }
+};
+
+TEST_F(CalcDishes, ShowListsEveryDishPer100GramsThroughTheHiddenDishWindow) {
+  form->ShowModal();
+  const ui::StringGrid& g = form->StringGrid2;
+  ASSERT_EQ(g.RowCount(), 4);
+  // 12,5 × 100 ÷ 350 = 3,5714…; the name as the dish window's upper-case field shows it.
+  EXPECT_THAT(GridRow(g, 1), ElementsAre("СОУС", "100", "3,57", "92,2", "0,91", "0,8", "58,86"));
+  // 0,01 × 100 ÷ 40 is an exact half at extended precision: the even neighbour.
+  EXPECT_THAT(GridRow(g, 2), ElementsAre("МАСЛО 40", "100", "0,02", "0", "0", "0", "0"));
+  EXPECT_THAT(GridRow(g, 3), ElementsAre("ПУСТО", "100", "0", "0", "0", "0", "0"));
+  EXPECT_TRUE(g.Enabled());
+  EXPECT_TRUE(fakes.messages->shown.empty());
+  EXPECT_FALSE(bludo_form->Visible());
+  EXPECT_THAT(fakes.runner->shown, ElementsAre(form));
+  // The dish window is left on the last dish.
+  EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), 2);
+  EXPECT_EQ(U(bludo_form->Edit1.Text()), "ПУСТО");
+}
+
+TEST_F(CalcDishes, AddingADishScalesItsValuesPer100Grams) {
+  form->ShowModal();
+  AddDish(1, "200");
+  EXPECT_THAT(Item(1), ElementsAre("СОУС", "200", "7,14", "184,4", "1,82", "1,6", "117,72"));
+  AddDish(3, "150");  // a dish of no mass adds zeros
+  EXPECT_THAT(Item(2), ElementsAre("ПУСТО", "150", "0", "0", "0", "0", "0"));
+  EXPECT_EQ(Totals(), (std::vector<std::string>{"350", "7,14", "1,6", "1,82", "184,4", "117,72"}));
+}
+
+TEST_F(CalcDishes, EnterInTheDishTableAddsTheCurrentDish) {
+  form->ShowModal();
+  form->StringGrid2.UserSelect(0, 2);
+  AnswerMass("100");
+  form->StringGrid2.UserKey(ui::kEnter);
+  EXPECT_EQ(Item(1)[0], "МАСЛО 40");
+  EXPECT_EQ(Item(1)[2], "0,02");
+  char other = 'x';
+  form->StringGrid2KeyPress(other);
+  EXPECT_EQ(other, 'x');
+  EXPECT_EQ(MassDialogShows(), 1);
+}
+
+TEST_F(CalcDishes, DishThatFailsIsReportedOnceAndTheTablesStayUsable) {
+  form->ShowModal();
+  bluda_sprav.set_field(1, 2, "4.0");  // a mass written with a point
+  form->ShowModal();
+  EXPECT_THAT(fakes.messages->texts(), ElementsAre("'4.0' is not a valid floating point value."));
+  // The dish before it stays listed; the rest of the last showing is gone.
+  ASSERT_EQ(form->StringGrid2.RowCount(), 2);
+  EXPECT_EQ(U(form->StringGrid2.Cell(0, 1)), "СОУС");
+  EXPECT_EQ(form->StringGrid2.Cell(0, 2), "");
+  for (const ui::StringGrid* grid : {&form->StringGrid1, &form->StringGrid2, &form->StringGrid3})
+    EXPECT_TRUE(grid->Enabled()) << grid->Name();
+  AddDish(1, "100");
+  EXPECT_EQ(Item(1)[0], "СОУС");
+}
+
+TEST_F(CalcDishes, FailureOnTheFirstDishLeavesNoDishToAdd) {
+  bluda_sprav.set_field(0, 2, "x");
+  form->ShowModal();
+  EXPECT_EQ(fakes.messages->texts().size(), 1u);
+  EXPECT_EQ(form->StringGrid2.RowCount(), 1);
+  form->SpeedButton2.UserClick();
+  EXPECT_EQ(MassDialogShows(), 0);
+  EXPECT_TRUE(form->StringGrid1.Enabled());
+}
+
+TEST_F(CalcDishes, EachShowingListsOnlyTheDishesOfTheCatalogueNow) {
+  form->ShowModal();
+  bluda_sprav.erase(0);
+  bluda_sprav.erase(0);
+  form->ShowModal();
+  ASSERT_EQ(form->StringGrid2.RowCount(), 2);
+  EXPECT_EQ(U(form->StringGrid2.Cell(0, 1)), "ПУСТО");
+  EXPECT_EQ(form->StringGrid2.Cell(0, 2), "");
+  bluda_sprav.clear();
+  form->ShowModal();
+  EXPECT_EQ(form->StringGrid2.RowCount(), 1);
+  form->SpeedButton2.UserClick();
+  EXPECT_EQ(MassDialogShows(), 0);
+}
+
+}  // namespace
+}  // namespace tarvela::testing
