@@ -1,0 +1,97 @@
+#include "qt/calc_view.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+#include "qt/icons.h"
+
+namespace tarvela::qt {
+namespace {
+
+QFrame* make_panel(QWidget* parent, const ui::Panel& model, int height) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QString::fromStdString(model.Name()));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setFixedHeight(height);
+  return panel;
+}
+
+QToolButton* make_speed_button(QWidget* parent, Bindings& bindings, ui::SpeedButton& model,
+                               IconKind icon, int left, int top) {
+  auto* b = new QToolButton(parent);
+  b->setGeometry(left, top, 25, 25);
+  b->setIcon(make_icon(icon));
+  b->setIconSize(QSize(20, 20));
+  b->setAutoRaise(true);
+  b->setFocusPolicy(Qt::NoFocus);  // the focus stays in the table, where Enter adds
+  bindings.button(model, b);
+  return b;
+}
+
+QTableView* make_table(QWidget* parent, Bindings& bindings, ui::StringGrid& model) {
+  auto* table = new QTableView(parent);
+  bindings.grid(model, table);
+  return table;
+}
+
+}  // namespace
+
+CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
+  // The outer 550 x 566 less a sizeable frame and the caption.
+  dialog_->resize(542, 539);
+  dialog_->move(252, 154);
+
+  auto* layout = new QVBoxLayout(dialog_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  QTableView* ingredients = make_table(dialog_, bindings_, f.StringGrid1);
+  ingredients->setFixedHeight(129);
+  layout->addWidget(ingredients);
+  QFrame* panel1 = make_panel(dialog_, f.Panel1, 31);
+  make_speed_button(panel1, bindings_, f.SpeedButton1, IconKind::Add, 3, 3);
+  layout->addWidget(panel1);
+
+  QTableView* dishes = make_table(dialog_, bindings_, f.StringGrid2);
+  dishes->setFixedHeight(129);
+  layout->addWidget(dishes);
+  QFrame* panel2 = make_panel(dialog_, f.Panel2, 31);
+  make_speed_button(panel2, bindings_, f.SpeedButton2, IconKind::Add, 3, 3);
+  layout->addWidget(panel2);
+
+  layout->addWidget(make_table(dialog_, bindings_, f.StringGrid3), 1);
+
+  QFrame* panel3 = make_panel(dialog_, f.Panel3, 108);
+  make_speed_button(panel3, bindings_, f.SpeedButton3, IconKind::Remove, 3, 3);
+  make_speed_button(panel3, bindings_, f.SpeedButton4, IconKind::Export, 31, 3);
+  make_speed_button(panel3, bindings_, f.SpeedButton5, IconKind::Clear, 59, 3);
+  // The totals in three lines: the mass; fat, protein, carbohydrates; water, kilocalories.
+  QFont bold = dialog_->font();
+  bold.setBold(true);
+  auto place_total = [&](ui::Label& caption, ui::Label& value, int left, int top) {
+    auto* c = new QLabel(panel3);
+    c->setGeometry(left, top, 84, 18);
+    bindings_.label(caption, c);
+    auto* v = new QLabel(panel3);
+    v->setGeometry(left + 86, top, 80, 18);
+    v->setFont(bold);
+    bindings_.label(value, v);
+  };
+  place_total(f.Label7, f.Label8, 8, 36);
+  place_total(f.Label9, f.Label10, 8, 58);
+  place_total(f.Label12, f.Label11, 180, 58);
+  place_total(f.Label14, f.Label13, 352, 58);
+  place_total(f.Label18, f.Label17, 8, 80);
+  place_total(f.Label15, f.Label16, 180, 80);
+  layout->addWidget(panel3);
+
+  QWidget::setTabOrder(ingredients, dishes);
+  ingredients->setFocus();
+}
+
+TARVELA_REGISTER_VIEW(Tcalc_form, CalcView);
+
+}  // namespace tarvela::qt

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "calc/calc_unit.h"
+#include "qt/view.h"
+
+namespace tarvela::qt {
+
+// The calculator: the ingredient table and the dish table, each with its add
+// button under it, the calculation filling the rest, the totals at the bottom.
+class CalcView : public DialogView {
+ public:
+  explicit CalcView(Tcalc_form& form);
+};
+
+}  // namespace tarvela::qt

@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/main_unit.h"
+#include "calc/calc_unit.h"
+#include "fakes.h"
+#include "ingred/edit_massa_unit.h"
+#include "qt/view.h"
+#include "screenshot.h"
+
+namespace tarvela {
+namespace {
+
+using ::testing::ElementsAre;
+
+class CalcView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteUtf8("sprav/ingred.dat",
+                  "Овощи|Картофель|0|0,1|2|16,3|77|78,6#\r\n"
+                  "Молочные|Сметана 20%|0|20|2,8|3,2|206|72,7#\r\n"
+                  "Хлеб|Хлеб ржаной|0|1,1|6,6|34,2|174|42,4#\r\n");
+    dir.WriteUtf8("sprav/bluda.dat",
+                  "Пюре|КАРТОФЕЛЬ|300|СМЕТАНА 20%|50|Размять.|20|ГАРНИР#\r\n"
+                  "Бутерброд|ХЛЕБ РЖАНОЙ|60|СМЕТАНА 20%|10||5|ЗАВТРАК#\r\n");
+    CreateForms(dir.path());
+    view = &qt::view_of(*calc_form);
+    window = view->widget();
+    qt::dispatch([] { calc_form->FormShow(); });
+    view->sync(true);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  void TearDown() override {
+    qt::destroy_views();
+    DestroyForms();
+  }
+
+  QTableView* table(const char* name) { return window->findChild<QTableView*>(name); }
+  QToolButton* button(const char* name) { return window->findChild<QToolButton*>(name); }
+  QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
+  void AnswerMass(const std::string& text) {
+    fakes.runner->Queue(*edit_massa_form, [text](ui::Form&) {
+      edit_massa_form->Edit1.SetText(text);
+      edit_massa_form->Close();
+    });
+  }
+  void ClickRow(QTableView* t, int row) {
+    const QRect cell = t->visualRect(t->model()->index(row, 0));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+  QString Shown(QTableView* t, int row, int col) {
+    return t->model()->index(row, col).data().toString();
+  }
+
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+  qt::View* view = nullptr;
+  QWidget* window = nullptr;
+};
+
+TEST_F(CalcView, DocksTheTablesAndPanelsFromTopToBottom) {
+  EXPECT_EQ(window->windowTitle(), "calc_form");
+  EXPECT_EQ(window->size(), QSize(542, 539));
+  struct Part {
+    const char* name;
+    int height;  // 0: fills what is left
+  };
+  const Part parts[] = {{"StringGrid1", 129}, {"Panel1", 31},     {"StringGrid2", 129},
+                        {"Panel2", 31},       {"StringGrid3", 0}, {"Panel3", 108}};
+  int top = 0;
+  for (const Part& p : parts) {
+    SCOPED_TRACE(p.name);
+    auto* w = window->findChild<QWidget*>(p.name);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry().top(), top);
+    EXPECT_EQ(w->width(), window->width());
+    if (p.height) {
+      EXPECT_EQ(w->height(), p.height);
+    }
+    top += w->height();
+  }
+  EXPECT_EQ(top, window->height());
+  // Resizing the window gives the room to the calculation.
+  window->resize(700, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(table("StringGrid1")->height(), 129);
+  EXPECT_EQ(window->findChild<QWidget*>("Panel3")->geometry().bottom(), 699);
+}
+
+TEST_F(CalcView, PictureButtonsCarryTheirHints) {
+  const std::pair<const char*, const char*> hints[] = {{"SpeedButton1", "Добавить ингредиент"},
+                                                       {"SpeedButton2", "Добавить блюдо"},
+                                                       {"SpeedButton3", "Удалить элемент"},
+                                                       {"SpeedButton4", "Экспорт в HTML"},
+                                                       {"SpeedButton5", "Очистить таблицу"}};
+  for (const auto& [name, hint] : hints) {
+    SCOPED_TRACE(name);
+    QToolButton* b = button(name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->toolTip(), QString::fromUtf8(hint));
+    EXPECT_FALSE(b->icon().isNull());
+    EXPECT_TRUE(b->text().isEmpty());
+    EXPECT_TRUE(b->isEnabled());
+  }
+  EXPECT_EQ(button("SpeedButton1")->parentWidget()->objectName(), "Panel1");
+  EXPECT_EQ(button("SpeedButton2")->parentWidget()->objectName(), "Panel2");
+  EXPECT_EQ(button("SpeedButton4")->parentWidget()->objectName(), "Panel3");
+}
+
+TEST_F(CalcView, TablesShowTheCataloguesPer100Grams) {
+  QTableView* ingredients = table("StringGrid1");
+  EXPECT_EQ(ingredients->model()->rowCount(), 3);
+  EXPECT_EQ(ingredients->model()->headerData(0, Qt::Horizontal).toString(), "Категория");
+  EXPECT_EQ(Shown(ingredients, 1, 1), "Сметана 20%");
+  EXPECT_EQ(ingredients->columnWidth(0), 129);
+  EXPECT_EQ(ingredients->columnWidth(1), 128);
+  EXPECT_EQ(ingredients->columnWidth(6), 64);
+  EXPECT_EQ(ingredients->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(ingredients->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+  QTableView* dishes = table("StringGrid2");
+  ASSERT_EQ(dishes->model()->rowCount(), 2);
+  EXPECT_EQ(dishes->model()->headerData(1, Qt::Horizontal).toString(), "Масса, г.");
+  EXPECT_EQ(Shown(dishes, 0, 0), "ПЮРЕ");
+  EXPECT_EQ(Shown(dishes, 0, 1), "100");
+  EXPECT_EQ(label("Label8"), "0");
+}
+
+TEST_F(CalcView, EnterInEachTableAddsItsCurrentRow) {
+  QTableView* ingredients = table("StringGrid1");
+  ClickRow(ingredients, 1);
+  AnswerMass("200");
+  QTest::keyClick(ingredients, Qt::Key_Return);
+  EXPECT_THAT(fakes.runner->shown, ElementsAre(edit_massa_form));
+  QTableView* calc = table("StringGrid3");
+  EXPECT_EQ(Shown(calc, 0, 0), "Сметана 20%");
+  EXPECT_EQ(Shown(calc, 0, 2), "40");
+
+  QTableView* dishes = table("StringGrid2");
+  ClickRow(dishes, 1);
+  AnswerMass("70");
+  QTest::keyClick(dishes, Qt::Key_Enter);
+  EXPECT_EQ(fakes.runner->shown.size(), 2u);
+  ASSERT_EQ(calc->model()->rowCount(), 2);
+  EXPECT_EQ(Shown(calc, 1, 0), "БУТЕРБРОД");
+  EXPECT_EQ(Shown(calc, 1, 1), "70");
+  EXPECT_EQ(label("Label8"), "270");
+  EXPECT_TRUE(window->findChild<QLabel*>("Label8")->font().bold());
+}
+
+TEST_F(CalcView, ButtonsAddRemoveClearAndExport) {
+  ClickRow(table("StringGrid1"), 0);
+  AnswerMass("100");
+  QTest::mouseClick(button("SpeedButton1"), Qt::LeftButton);
+  AnswerMass("100");
+  QTest::mouseClick(button("SpeedButton2"), Qt::LeftButton);
+  QTableView* calc = table("StringGrid3");
+  ASSERT_EQ(calc->model()->rowCount(), 2);
+  EXPECT_EQ(label("Label8"), "200");
+
+  ClickRow(calc, 0);
+  QTest::mouseClick(button("SpeedButton3"), Qt::LeftButton);
+  ASSERT_EQ(calc->model()->rowCount(), 1);
+  EXPECT_EQ(Shown(calc, 0, 0), "ПЮРЕ");
+
+  fakes.save_dialogs->answers.push_back((dir.path() / "обед").string());
+  QTest::mouseClick(button("SpeedButton4"), Qt::LeftButton);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "обед.htm"));
+  EXPECT_THAT(fakes.shell->opened, ElementsAre((dir.path() / "обед.htm").string()));
+
+  QTest::mouseClick(button("SpeedButton5"), Qt::LeftButton);
+  EXPECT_EQ(calc->model()->rowCount(), 1);
+  EXPECT_EQ(Shown(calc, 0, 0), "");
+  EXPECT_EQ(label("Label16"), "0");
+}
+
+TEST_F(CalcView, ScreenshotOfASmallMeal) {
+  const std::pair<const char*, int> ingredients[] = {{"150", 0}, {"30", 2}};
+  for (const auto& [mass, row] : ingredients) {
+    ClickRow(table("StringGrid1"), row);
+    AnswerMass(mass);
+    QTest::keyClick(table("StringGrid1"), Qt::Key_Return);
+  }
+  ClickRow(table("StringGrid2"), 0);
+  AnswerMass("250");
+  QTest::keyClick(table("StringGrid2"), Qt::Key_Return);
+  EXPECT_EQ(table("StringGrid3")->model()->rowCount(), 3);
+  EXPECT_EQ(label("Label8"), "430");
+  testing::SaveScreenshot(window, "calc_form");
+}
+
+}  // namespace
+}  // namespace tarvela
