@@ -1,0 +1,87 @@
+#include "qt/upgrate_view.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextOption>
+
+#include "qt/icons.h"
+
+namespace tarvela::qt {
+namespace {
+
+QLabel* warning_label(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Qt::red);
+  label->setPalette(palette);
+  return label;
+}
+
+}  // namespace
+
+UpgrateView::UpgrateView(Tupgrate_form& f) : DialogView(f) {
+  // The outer 402 x 222 less a sizeable frame and the caption.
+  dialog_->resize(394, 195);
+
+  auto* layout = new QVBoxLayout(dialog_);
+  layout->setContentsMargins(8, 6, 8, 6);
+  layout->setSpacing(4);
+
+  auto* label1 = warning_label(dialog_);
+  bindings_.label(f.Label1, label1);
+  layout->addWidget(label1);
+  auto* label2 = warning_label(dialog_);
+  bindings_.label(f.Label2, label2);
+  layout->addWidget(label2);
+
+  auto* label3 = new QLabel(dialog_);
+  label3->setMinimumHeight(label3->fontMetrics().height());  // keeps its line while still empty
+  bindings_.label(f.Label3, label3);
+  layout->addSpacing(2);
+  layout->addWidget(label3);
+
+  auto* row = new QHBoxLayout();
+  row->setSpacing(8);
+  auto* bar = new QProgressBar(dialog_);
+  bar->setTextVisible(false);
+  bar->setFixedHeight(18);
+  bindings_.progress(f.ProgressBar1, bar);
+  row->addWidget(bar, 1);
+  auto* button = new QPushButton(dialog_);
+  button->setIcon(make_icon(IconKind::Refresh));
+  button->setAutoDefault(false);
+  button->setMinimumWidth(96);
+  bindings_.button(f.BitBtn1, button);
+  row->addWidget(button);
+  layout->addLayout(row);
+
+  auto* memo = new QPlainTextEdit(dialog_);
+  memo->setFrameShape(QFrame::NoFrame);
+  memo->setFocusPolicy(Qt::ClickFocus);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->document()->setDocumentMargin(2);
+  // A small Arial; the metric twins stand in where Arial itself is missing. Slightly narrowed, so
+  // that each line of the notice stays whole at the designed width.
+  QFont small = memo->font();
+  small.setFamilies({"Arial", "Liberation Sans", "Nimbus Sans"});
+  small.setPixelSize(10);
+  small.setStretch(93);
+  memo->setFont(small);
+  QTextOption centred = memo->document()->defaultTextOption();
+  centred.setAlignment(Qt::AlignHCenter);
+  memo->document()->setDefaultTextOption(centred);
+  bindings_.memo(f.Memo1, memo);
+  layout->addWidget(memo, 1);
+}
+
+TARVELA_REGISTER_VIEW(Tupgrate_form, UpgrateView);
+
+}  // namespace tarvela::qt
