@@ -146,6 +146,7 @@ void Tupgrate_form::SendDishes() {
 
 void Tupgrate_form::SendRecord(std::string_view action, const TSpravRow& row) {
   const std::string message = record_message(row);
+  // The program's one ru_upper: a copy of its alphabets here could only drift from it.
   const size_t crc = ru_upper(space_to_pct20(message)).size();
   IdHTTP.Get("http://" + exchange_host + "/rbase.php?crc=" + std::to_string(crc) +
              "&action=" + std::string(action) + "&msg=" + query_text(message));
