@@ -27,11 +27,9 @@ class ProfileList : public QListWidget {
  protected:
   void focusInEvent(QFocusEvent* e) override {
     const bool had_current = currentIndex().isValid();
-    {
-      const QSignalBlocker quiet(this);
-      QListWidget::focusInEvent(e);
-      if (!had_current) setCurrentIndex(QModelIndex());
-    }
+    const QSignalBlocker quiet(this);
+    QListWidget::focusInEvent(e);
+    if (!had_current) setCurrentIndex(QModelIndex());
   }
 };
 
