@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
 #include <map>
 
@@ -103,6 +104,20 @@ class LineKeyFilter : public QObject {
   std::function<void()> edited_;
 };
 
+// Tells whether a key is down on the widget.
+class KeyTracker : public QObject {
+ public:
+  KeyTracker(QObject* parent, bool& down) : QObject(parent), down_(down) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::KeyPress) down_ = true;
+    if (ev->type() == QEvent::KeyRelease || ev->type() == QEvent::FocusOut) down_ = false;
+    return false;
+  }
+
+ private:
+  bool& down_;
+};
+
 class FormBinding : public Binding {
  public:
   FormBinding(ui::Form& m, QWidget* w) : m_(m), w_(w) {
@@ -150,6 +165,11 @@ class ButtonBinding : public Binding {
  public:
   ButtonBinding(ui::Button& m, QAbstractButton* w) : m_(m), w_(w) {
     w->setObjectName(QString::fromStdString(m.Name()));
+    // No button is a dialog's default: Enter clicks the button that has the focus.
+    if (auto* push = qobject_cast<QPushButton*>(w)) {
+      push->setAutoDefault(false);
+      push->setDefault(false);
+    }
     QObject::connect(w, &QAbstractButton::clicked, w, [&m] { dispatch([&m] { m.UserClick(); }); });
   }
   void push(bool force) override {
@@ -244,10 +264,18 @@ class ListBinding : public Binding {
   ListBinding(ui::ListBox& m, QListWidget* w) : m_(m), w_(w) {
     w->setObjectName(QString::fromStdString(m.Name()));
     w->setUniformItemSizes(true);
+    // Only the keyboard's moves count as clicks here: a mouse click comes through
+    // the click signal, once, and the row Qt makes current when the list merely
+    // takes the focus is no choice of the user's.
+    w->installEventFilter(new KeyTracker(w, keyboard_));
     QObject::connect(w, &QListWidget::currentRowChanged, w, [this](int row) {
       if (pushing_ || row < 0) return;
-      // A mouse click is handled by the click signal, once.
-      if (QApplication::mouseButtons() != Qt::NoButton) return;
+      if (!keyboard_) {
+        pushing_ = true;
+        w_->setCurrentRow(m_.ItemIndex());
+        pushing_ = false;
+        return;
+      }
       dispatch([this, row] { m_.UserSelect(row); });
     });
     QObject::connect(w, &QListWidget::clicked, w, [this](const QModelIndex& index) {
@@ -281,6 +309,7 @@ class ListBinding : public Binding {
   QListWidget* w_;
   uint64_t seen_ = 0;
   bool pushing_ = false;
+  bool keyboard_ = false;
 };
 
 class ComboBinding : public Binding {
@@ -579,8 +608,15 @@ void Bindings::push_all(bool force) {
 FormDialog::FormDialog(QWidget* parent) : QDialog(parent) { setModal(true); }
 
 void FormDialog::keyPressEvent(QKeyEvent* e) {
-  // Esc and Enter are the window's own business, never an automatic close.
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+  // Esc and Enter are the window's own business, never an automatic close;
+  // Enter on a focused button presses it.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget()); b && isAncestorOf(b))
+      b->animateClick();
+    e->accept();
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) {
     e->accept();
     return;
   }

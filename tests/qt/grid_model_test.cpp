@@ -3,6 +3,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QTest>
 #include <QTableView>
 
 #include "fakes.h"
@@ -61,6 +63,34 @@ TEST(GridBinding, UserSelectionMovesTheCurrentRowAndKeysReachTheModel) {
   QApplication::sendEvent(&view, &enter);
   EXPECT_EQ(typed, ui::kEnter);
   EXPECT_EQ(view.objectName(), "StringGrid1");
+}
+
+}  // namespace
+}  // namespace tarvela
+
+namespace tarvela {
+namespace {
+
+TEST(ListBinding, TakingTheFocusChoosesNothingButArrowKeysDo) {
+  testing::Fakes fakes;
+  ui::ListBox list("ListBox1");
+  for (const char* item : {"a", "b", "c"}) list.Add(item);
+  int clicks = 0;
+  list.OnClick = [&] { ++clicks; };
+  QListWidget widget;
+  qt::Bindings bindings;
+  bindings.list(list, &widget);
+  bindings.push_all(true);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  widget.setFocus();
+  QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(&widget, &focus);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(list.ItemIndex(), -1);
+  QTest::keyClick(&widget, Qt::Key_Down);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_GE(list.ItemIndex(), 0);
 }
 
 }  // namespace
