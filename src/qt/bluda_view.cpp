@@ -1,0 +1,215 @@
+#include "qt/bluda_view.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QToolButton>
+
+#include "qt/convert.h"
+#include "qt/icons.h"
+
+namespace tarvela::qt {
+namespace {
+
+constexpr int kPanelWidth = 448;
+constexpr int kLeft = 8;     // the editor's left edge inside the panel
+constexpr int kWidth = 426;  // the width of the grid and of the fields above it
+
+// The method is stored in the catalogue file, which cannot hold "|" or "#":
+// those keys are swallowed as they are typed (a paste holding them is refused
+// by the model as a whole).
+class MethodKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return false;
+    const QString text = static_cast<QKeyEvent*>(ev)->text();
+    return text == "|" || text == "#";
+  }
+};
+
+// Focus alone must not choose a dish: a list view gives its first item the
+// current mark when it gains the focus, which the binding takes for a click.
+// Only a click or a key on the list selects.
+class DishList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    const bool none = currentRow() < 0;
+    {
+      const QSignalBlocker quiet(this);
+      QListWidget::focusInEvent(e);
+      if (none) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+  }
+};
+
+// A right click moves the current line to the row under the mouse, so that the
+// pop-up menu acts on the line the user pointed at.
+class RightClickSelects : public QObject {
+ public:
+  RightClickSelects(QTableView* table) : QObject(table), table_(table) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::MouseButtonPress) return false;
+    auto* e = static_cast<QMouseEvent*>(ev);
+    if (e->button() != Qt::RightButton) return false;
+    const QModelIndex at = table_->indexAt(e->position().toPoint());
+    if (at.isValid()) table_->setCurrentIndex(at);
+    return false;
+  }
+
+ private:
+  QTableView* table_;
+};
+
+QLabel* make_label(QWidget* parent, Bindings& b, ui::Label& model, int x, int y,
+                   bool bold = false) {
+  auto* l = new QLabel(parent);
+  if (bold) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  b.label(model, l);
+  l->setText(to_q(model.Caption()));  // measured now, before the first sync
+  l->move(x, y);
+  l->resize(l->sizeHint().width(), 16);
+  return l;
+}
+
+// A caption and its value label side by side; the value gets room to grow.
+void place_total(QWidget* parent, Bindings& b, ui::Label& caption, ui::Label& value, int x, int y,
+                 int value_width) {
+  QLabel* c = make_label(parent, b, caption, x, y);
+  QLabel* v = make_label(parent, b, value, x + c->width() + 4, y, true);
+  v->resize(value_width, 16);
+}
+
+QFrame* separator(QWidget* parent, const char* name, int y) {
+  auto* line = new QFrame(parent);
+  line->setObjectName(name);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setGeometry(kLeft, y, kWidth, 2);
+  return line;
+}
+
+}  // namespace
+
+BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
+  // The outer 640 x 577 less a sizeable frame and the caption.
+  dialog_->resize(632, 550);
+  dialog_->move(335, 132);
+
+  auto* layout = new QHBoxLayout(dialog_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* list = new DishList(dialog_);
+  list->setMinimumWidth(120);
+  bindings_.list(f.ListBox1, list);
+  layout->addWidget(list, 1);
+
+  auto* panel = new QWidget(dialog_);
+  panel->setObjectName("Panel1");
+  panel->setFixedWidth(kPanelWidth);
+  panel->setMinimumHeight(550);
+  layout->addWidget(panel, 0);
+
+  make_label(panel, bindings_, f.Label1, kLeft, 6);
+  auto* name = new QLineEdit(panel);
+  name->setGeometry(kLeft, 22, kWidth, 22);
+  bindings_.edit(f.Edit1, name);
+
+  make_label(panel, bindings_, f.Label2, kLeft, 50);
+  auto* type = new QComboBox(panel);
+  type->setGeometry(kLeft, 66, kWidth, 22);
+  bindings_.combo(f.ComboBox1, type);
+
+  make_label(panel, bindings_, f.Label3, kLeft, 96);
+  auto* grid = new QTableView(panel);
+  grid->setGeometry(kLeft, 112, kWidth, 120);
+  bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole lines
+  // Left-aligned headers keep the start of a narrow column's title readable.
+  grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  bindings_.popup(f.PopupMenu1, grid);
+  grid->viewport()->installEventFilter(new RightClickSelects(grid));
+
+  // The three small buttons under the grid's right end: add, remove, re-weigh.
+  const std::pair<ui::SpeedButton*, IconKind> small[] = {{&f.SpeedButton1, IconKind::Add},
+                                                         {&f.SpeedButton2, IconKind::Remove},
+                                                         {&f.SpeedButton3, IconKind::Edit}};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new QToolButton(panel);
+    b->setIcon(make_icon(small[i].second, 16));
+    b->setAutoRaise(true);
+    b->setGeometry(kLeft + kWidth - 3 * 24 + i * 24, 234, 24, 24);
+    bindings_.button(*small[i].first, b);
+  }
+
+  make_label(panel, bindings_, f.Label4, kLeft, 242);
+  auto* method = new QPlainTextEdit(panel);
+  method->setGeometry(kLeft, 260, 425, 113);
+  method->setTabChangesFocus(true);
+  method->installEventFilter(new MethodKeyFilter(method));
+  bindings_.memo(f.Memo1, method);
+
+  QLabel* time_caption = make_label(panel, bindings_, f.Label5, kLeft, 386);
+  const int time_x = kLeft + time_caption->width() + 8;
+  auto* time = new QLineEdit(panel);
+  time->setGeometry(time_x, 383, 56, 22);
+  bindings_.edit(f.Edit2, time);
+  auto* up = new QToolButton(panel);
+  up->setArrowType(Qt::UpArrow);
+  up->setGeometry(time_x + 56, 383, 17, 11);
+  auto* down = new QToolButton(panel);
+  down->setArrowType(Qt::DownArrow);
+  down->setGeometry(time_x + 56, 394, 17, 11);
+  bindings_.updown(f.UpDown1, up, down);
+  make_label(panel, bindings_, f.Label6, time_x + 56 + 17 + 6, 386);
+
+  // The totals in three lines: mass; fat, protein, carbohydrates; kilocalories, water.
+  separator(panel, "Panel2", 416);
+  place_total(panel, bindings_, f.Label7, f.Label8, kLeft, 426, 140);
+  place_total(panel, bindings_, f.Label9, f.Label10, kLeft, 448, 80);
+  place_total(panel, bindings_, f.Label12, f.Label11, kLeft + 142, 448, 80);
+  place_total(panel, bindings_, f.Label14, f.Label13, kLeft + 284, 448, 80);
+  place_total(panel, bindings_, f.Label15, f.Label16, kLeft, 470, 80);
+  place_total(panel, bindings_, f.Label18, f.Label17, kLeft + 142, 470, 80);
+  separator(panel, "Panel3", 494);
+
+  const std::pair<ui::BitBtn*, IconKind> buttons[] = {{&f.BitBtn1, IconKind::New},
+                                                      {&f.BitBtn2, IconKind::Save},
+                                                      {&f.BitBtn3, IconKind::Remove},
+                                                      {&f.BitBtn4, IconKind::Export}};
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new QPushButton(panel);
+    b->setIcon(make_icon(buttons[i].second, 16));
+    b->setAutoDefault(false);
+    b->setGeometry(kLeft + i * 108, 506, 102, 30);
+    bindings_.button(*buttons[i].first, b);
+  }
+
+  QWidget::setTabOrder(list, name);
+  QWidget::setTabOrder(name, type);
+  QWidget::setTabOrder(type, grid);
+  QWidget::setTabOrder(grid, method);
+  QWidget::setTabOrder(method, time);
+}
+
+TARVELA_REGISTER_VIEW(Tbludo_form, BludaView);
+
+}  // namespace tarvela::qt
