@@ -1,0 +1,32 @@
+#include "qt/add_ingred_view.h"
+
+#include <QBoxLayout>
+#include <QTableView>
+#include <QToolBar>
+
+#include "qt/ingred_view.h"
+
+namespace tarvela::qt {
+
+AddIngredView::AddIngredView(Tadd_ingred_form& f) : DialogView(f) {
+  // The outer 453 x 275 less a sizeable frame and the caption.
+  dialog_->resize(445, 248);
+  centre_on_screen(dialog_);
+
+  auto* layout = new QVBoxLayout(dialog_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(make_tool_bar(dialog_, bindings_,
+                                  {{&f.ToolButton1, IconKind::Choose},
+                                   {&f.ToolButton2, IconKind::Choose},
+                                   {&f.ToolButton3, IconKind::Choose},
+                                   {&f.ToolButton4, IconKind::Close}}));
+
+  auto* grid = new QTableView(dialog_);
+  bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole rows, one at a time
+  layout->addWidget(grid, 1);
+}
+
+TARVELA_REGISTER_VIEW(Tadd_ingred_form, AddIngredView);
+
+}  // namespace tarvela::qt

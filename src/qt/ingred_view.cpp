@@ -1,0 +1,114 @@
+#include "qt/ingred_view.h"
+
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace tarvela::qt {
+
+QToolBar* make_tool_bar(QWidget* parent, Bindings& bindings,
+                        std::initializer_list<std::pair<ui::ToolButton*, IconKind>> buttons) {
+  auto* bar = new QToolBar(parent);
+  bar->setObjectName("ToolBar1");
+  bar->setFixedHeight(29);
+  bar->setIconSize(QSize(20, 20));
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setContextMenuPolicy(Qt::PreventContextMenu);
+  for (const auto& [model, icon] : buttons) {
+    if (model->IsSeparator()) {
+      bar->addSeparator();
+      continue;
+    }
+    auto* b = new QToolButton(bar);
+    b->setIcon(make_icon(icon));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);  // tool bar buttons never take the focus from the fields
+    bindings.button(*model, b);
+    bar->addWidget(b);
+  }
+  return bar;
+}
+
+void centre_on_screen(QWidget* window) {
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+namespace {
+
+QLineEdit* entry(QWidget* parent, int width) {
+  auto* e = new QLineEdit(parent);
+  e->setFixedWidth(width);
+  return e;
+}
+
+}  // namespace
+
+IngredView::IngredView(Tingred_form& f) : DialogView(f) {
+  // The outer 870 x 500 less a sizeable frame and the caption.
+  dialog_->resize(862, 473);
+  centre_on_screen(dialog_);
+
+  auto* layout = new QVBoxLayout(dialog_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  layout->addWidget(make_tool_bar(dialog_, bindings_,
+                                  {{&f.ToolButton1, IconKind::Add},
+                                   {&f.ToolButton2, IconKind::Add},
+                                   {&f.ToolButton3, IconKind::Remove},
+                                   {&f.ToolButton4, IconKind::Add},
+                                   {&f.ToolButton5, IconKind::Save},
+                                   {&f.ToolButton6, IconKind::Add},
+                                   {&f.ToolButton7, IconKind::Exit},
+                                   {&f.ToolButton8, IconKind::Add}}));
+
+  auto* panel = new QFrame(dialog_);
+  panel->setObjectName("Panel1");
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setFixedHeight(60);
+  auto* lines = new QVBoxLayout(panel);
+  lines->setContentsMargins(8, 4, 8, 4);
+  lines->setSpacing(4);
+  // Each field with its label to the left; a wider gap before the next label.
+  auto add_line =
+      [&](std::initializer_list<std::pair<ui::Label*, std::pair<ui::Edit*, int>>> pairs) {
+        auto* line = new QHBoxLayout();
+        line->setSpacing(6);
+        bool first = true;
+        for (const auto& [label_model, field] : pairs) {
+          if (!first) line->addSpacing(14);
+          first = false;
+          auto* label = new QLabel(panel);
+          bindings_.label(*label_model, label);
+          auto* edit = entry(panel, field.second);
+          bindings_.edit(*field.first, edit);
+          label->setBuddy(edit);
+          line->addWidget(label);
+          line->addWidget(edit);
+        }
+        line->addStretch(1);
+        lines->addLayout(line);
+      };
+  add_line({{&f.Label1, {&f.Edit1, 199}}, {&f.Label2, {&f.Edit2, 191}}});
+  add_line({{&f.Label3, {&f.Edit3, 49}},
+            {&f.Label4, {&f.Edit4, 49}},
+            {&f.Label5, {&f.Edit5, 49}},
+            {&f.Label6, {&f.Edit6, 49}},
+            {&f.Label7, {&f.Edit7, 49}}});
+  layout->addWidget(panel);
+
+  auto* grid = new QTableView(dialog_);
+  bindings_.grid(f.StringGrid1, grid);
+  layout->addWidget(grid, 1);
+}
+
+TARVELA_REGISTER_VIEW(Tingred_form, IngredView);
+
+}  // namespace tarvela::qt

@@ -1,0 +1,345 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "fakes.h"
+#include "ingred/add_ingred_unit.h"
+#include "ingred/edit_massa_unit.h"
+#include "ingred/ingred_unit.h"
+#include "qt/view.h"
+#include "screenshot.h"
+#include "store/tables.h"
+
+namespace tarvela {
+namespace {
+
+using testing::U;
+using testing::W;
+
+TSpravRow Row(std::initializer_list<const char*> utf8_fields) {
+  TSpravRow row;
+  for (const char* f : utf8_fields) row.push_back(W(f));
+  return row;
+}
+
+std::vector<TSpravRow> SomeIngredients() {
+  return {Row({"Молочные продукты", "Молоко 3,2%", "0", "3,25", "3,22", "4,52", "60", "88,32"}),
+          Row({"Молочные продукты", "Йогурт натуральный 3,2%", "0", "3,25", "3,47", "4,66", "61",
+               "87,9"}),
+          Row({"Крупы", "Гречка", "0", "3,4", "12,6", "62,1", "313", "14"}),
+          Row({"Овощи", "Морковь", "0", "0,1", "1,3", "6,9", "35", "88,3"})};
+}
+
+// The three windows of the ingredient catalogue, each with its view.
+class IngredViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ingred_form = new Tingred_form;
+    edit_massa_form = new Tedit_massa_form;
+    add_ingred_form = new Tadd_ingred_form;
+    ingred_sprav.assign(SomeIngredients());
+  }
+  void TearDown() override {
+    QToolTip::hideText();
+    qt::destroy_views();
+    delete add_ingred_form;
+    delete edit_massa_form;
+    delete ingred_form;
+    add_ingred_form = nullptr;
+    edit_massa_form = nullptr;
+    ingred_form = nullptr;
+  }
+  // Shows a window as its modal show would, without blocking.
+  QWidget* Open(ui::Form& form) {
+    if (form.OnShow) form.OnShow();
+    qt::View& view = qt::view_of(form);
+    view.sync(true);
+    view.widget()->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.widget()));
+    return view.widget();
+  }
+  template <typename T>
+  static T* Find(QWidget* window, const char* name) {
+    T* w = window->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  static std::vector<int> ColumnWidths(QTableView* grid) {
+    std::vector<int> widths;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) widths.push_back(grid->columnWidth(c));
+    return widths;
+  }
+  // No child of the panel covers another, and each label shows its whole text.
+  // No child of the panel covers another, and each label shows its whole text.
+  static void ExpectLaidOutCleanly(QWidget* parent) {
+    const auto children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* a : children) {
+      const std::string name = a->objectName().toStdString();
+      if (auto* label = qobject_cast<QLabel*>(a)) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+      }
+      EXPECT_TRUE(parent->rect().contains(a->geometry())) << name;
+      for (QWidget* b : children) {
+        if (a != b) {
+          EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+              << name << " / " << b->objectName().toStdString();
+        }
+      }
+    }
+  }
+  // Typed text of any script, one key press per character, as a keyboard sends it.
+  static void Type(QWidget* field, const QString& text) {
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &release);
+    }
+  }
+  static void Paste(QLineEdit* field, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    field->selectAll();
+    field->paste();  // what the context menu's "Paste" does
+  }
+
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+};
+
+TEST_F(IngredViews, IngredientWindowHasItsToolBarPanelAndGrid) {
+  QWidget* w = Open(*ingred_form);
+  EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Справочник ингредиентов"));
+  EXPECT_NE(w->minimumSize(), w->maximumSize());  // sizeable
+
+  auto* bar = Find<QToolBar>(w, "ToolBar1");
+  EXPECT_EQ(bar->height(), 29);
+  int separators = 0;
+  for (QAction* a : bar->actions()) separators += a->isSeparator();
+  EXPECT_EQ(separators, 4);
+  const std::pair<const char*, const char*> hints[] = {
+      {"ToolButton2", "Добавить ингредиент"},
+      {"ToolButton3", "Удалить ингредиент"},
+      {"ToolButton5", "Сохранить справочник ингредиентов"},
+      {"ToolButton7", "Выход"}};
+  for (const auto& [name, hint] : hints) {
+    auto* b = Find<QToolButton>(w, name);
+    EXPECT_EQ(b->toolTip(), QString::fromUtf8(hint)) << name;
+    EXPECT_FALSE(b->icon().isNull()) << name;
+    EXPECT_TRUE(b->text().isEmpty()) << name;
+  }
+
+  auto* panel = Find<QFrame>(w, "Panel1");
+  EXPECT_EQ(panel->height(), 60);
+  const std::pair<const char*, int> widths[] = {{"Edit1", 199}, {"Edit2", 191}, {"Edit3", 49},
+                                                {"Edit4", 49},  {"Edit5", 49},  {"Edit6", 49},
+                                                {"Edit7", 49}};
+  for (const auto& [name, width] : widths)
+    EXPECT_EQ(Find<QLineEdit>(w, name)->width(), width) << name;
+  EXPECT_EQ(Find<QLineEdit>(w, "Edit3")->text(), "0");
+  const std::pair<const char*, const char*> labels[] = {
+      {"Label1", "Edit1"}, {"Label2", "Edit2"}, {"Label3", "Edit3"}, {"Label4", "Edit4"},
+      {"Label5", "Edit5"}, {"Label6", "Edit6"}, {"Label7", "Edit7"}};
+  for (const auto& [label, edit] : labels) {
+    // Each label stands to the left of its field, on its line.
+    const QRect l = Find<QLabel>(w, label)->geometry(), e = Find<QLineEdit>(w, edit)->geometry();
+    EXPECT_LT(l.right(), e.left()) << label;
+    EXPECT_TRUE(l.center().y() > e.top() && l.center().y() < e.bottom()) << label;
+  }
+  EXPECT_EQ(Find<QLabel>(w, "Label5")->text(), QString::fromUtf8("Углеводы"));
+  ExpectLaidOutCleanly(panel);
+
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  EXPECT_EQ(grid->model()->rowCount(), 4);
+  EXPECT_EQ(ColumnWidths(grid), (std::vector<int>{129, 128, 64, 64, 64, 64, 64}));
+  EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 18);
+  EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QString::fromUtf8("Вода"));
+  EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QString::fromUtf8("Гречка"));
+  EXPECT_TRUE(grid->showGrid());
+  // Read-only, ranges of cells, resizable columns.
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+  EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
+  EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
+  EXPECT_EQ(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+  EXPECT_GT(grid->geometry().top(), panel->geometry().bottom());
+  testing::SaveScreenshot(w, "ingred_form");
+}
+
+TEST_F(IngredViews, HintIsShownOnHover) {
+  QWidget* w = Open(*ingred_form);
+  auto* b = Find<QToolButton>(w, "ToolButton5");
+  QHelpEvent hover(QEvent::ToolTip, b->rect().center(), b->mapToGlobal(b->rect().center()));
+  QApplication::sendEvent(b, &hover);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Сохранить справочник ингредиентов"));
+}
+
+TEST_F(IngredViews, TypedKeysGoThroughTheFiltersAndPastesThroughTheChecks) {
+  QWidget* w = Open(*ingred_form);
+  auto* fat = Find<QLineEdit>(w, "Edit3");
+  fat->setFocus();
+  fat->selectAll();
+  QTest::keyClicks(fat, "1.5,,2a-");
+  EXPECT_EQ(fat->text(), "15,2");
+  QTest::keyClick(fat, Qt::Key_Backspace);
+  EXPECT_EQ(fat->text(), "15,");
+  EXPECT_EQ(ingred_form->Edit3.Text(), "15,");
+  QTest::keyClick(fat, Qt::Key_Home);  // keys without a character are not filtered
+  QTest::keyClick(fat, Qt::Key_Delete);
+  EXPECT_EQ(ingred_form->Edit3.Text(), "5,");
+  Paste(fat, "12.5");  // not filtered: the add checks it
+  EXPECT_EQ(ingred_form->Edit3.Text(), "12.5");
+
+  auto* name = Find<QLineEdit>(w, "Edit2");
+  name->setFocus();
+  Type(name, QString::fromUtf8("Сыр|#"));
+  EXPECT_EQ(name->text(), QString::fromUtf8("Сыр"));
+  Paste(name, "a|b");
+  EXPECT_EQ(name->text(), QString::fromUtf8("Сыр"));
+  EXPECT_EQ(U(ingred_form->Edit2.Text()), "Сыр");
+  Paste(name, QString::fromUtf8("Сыр гауда"));
+  EXPECT_EQ(U(ingred_form->Edit2.Text()), "Сыр гауда");
+}
+
+TEST_F(IngredViews, ToolBarButtonsAddDeleteAndExit) {
+  QWidget* w = Open(*ingred_form);
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  QTest::keyClicks(Find<QLineEdit>(w, "Edit2"), "Ab");
+  QTest::mouseClick(Find<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
+  ASSERT_EQ(fakes.messages->texts().size(), 1u);
+  EXPECT_EQ(U(fakes.messages->texts()[0]), "Название должно быть не менее 3-х символов!");
+
+  QTest::keyClicks(Find<QLineEdit>(w, "Edit2"), "c");
+  QTest::mouseClick(Find<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
+  ASSERT_EQ(ingred_sprav.size(), 5u);
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+  EXPECT_EQ(grid->model()->index(4, 1).data().toString(), "Abc");
+  EXPECT_EQ(Find<QLineEdit>(w, "Edit2")->text(), "");
+
+  grid->setCurrentIndex(grid->model()->index(2, 0));
+  EXPECT_EQ(ingred_form->StringGrid1.Row(), 3);
+  QTest::mouseClick(Find<QToolButton>(w, "ToolButton3"), Qt::LeftButton);
+  EXPECT_EQ(grid->model()->rowCount(), 4);
+  EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QString::fromUtf8("Морковь"));
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+
+  QTest::mouseClick(Find<QToolButton>(w, "ToolButton7"), Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(IngredViews, PickerChoosesWholeRowsByDoubleClick) {
+  QWidget* w = Open(*add_ingred_form);
+  EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Добавление ингредиентов"));
+  EXPECT_NE(w->minimumSize(), w->maximumSize());
+  EXPECT_EQ(Find<QToolButton>(w, "ToolButton2")->toolTip(), QString::fromUtf8("Выбрать"));
+  EXPECT_EQ(Find<QToolButton>(w, "ToolButton4")->toolTip(), QString::fromUtf8("Просто закрыть"));
+  EXPECT_FALSE(Find<QToolButton>(w, "ToolButton2")->icon().isNull());
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  EXPECT_EQ(ColumnWidths(grid), (std::vector<int>{124, 137, 64, 64, 64, 64, 64}));
+  EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 22);
+  EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_TRUE(grid->selectionModel()->isRowSelected(0, {}));  // each showing selects the first
+  testing::SaveScreenshot(w, "add_ingred_form");
+
+  const QPoint third = grid->visualRect(grid->model()->index(2, 3)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third);
+  EXPECT_TRUE(grid->selectionModel()->isRowSelected(2, {}));
+  EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 7);
+
+  // A cancelled mass keeps the picker open; a mass closes it with the row.
+  fakes.runner->Queue(*edit_massa_form, [](ui::Form&) { edit_massa_form->Button2.UserClick(); });
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, third);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(add_ingred_form->Tag(), -1);
+  fakes.runner->Queue(*edit_massa_form, [](ui::Form&) {
+    edit_massa_form->Edit1.SetText("200");
+    edit_massa_form->Button1.UserClick();
+  });
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, third);
+  EXPECT_EQ(add_ingred_form->Tag(), 3);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(fakes.runner->shown.size(), 2u);
+}
+
+TEST_F(IngredViews, PickerJustCloses) {
+  QWidget* w = Open(*add_ingred_form);
+  QTest::mouseClick(Find<QToolButton>(w, "ToolButton4"), Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(add_ingred_form->Tag(), -1);
+}
+
+TEST_F(IngredViews, MassDialogSitsAtItsPlaceWithoutTitleBarButtons) {
+  edit_massa_form->Edit1.SetText("150");
+  QWidget* w = Open(*edit_massa_form);
+  EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Масса, грамм"));
+  EXPECT_EQ(w->size(), QSize(167, 105));
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  EXPECT_EQ(w->pos(), QPoint(192, 114));
+  const Qt::WindowFlags flags = w->windowFlags();
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                        Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+  EXPECT_FALSE(w->close());  // no close box, and Alt+F4 does not close it either
+  EXPECT_TRUE(w->isVisible());
+  QTest::keyClick(w, Qt::Key_Escape);  // Esc outside the field does nothing
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(Find<QPushButton>(w, "Button1")->text(), QString::fromUtf8("Принять"));
+  EXPECT_EQ(Find<QPushButton>(w, "Button2")->text(), QString::fromUtf8("Закрыть"));
+  EXPECT_EQ(Find<QLineEdit>(w, "Edit1")->width(), 121);
+  EXPECT_EQ(Find<QLabel>(w, "Label1")->text(), QString::fromUtf8("Введите массу ингредиента"));
+  ExpectLaidOutCleanly(w);
+  testing::SaveScreenshot(w, "edit_massa_form");
+}
+
+TEST_F(IngredViews, MassDialogTakesAMassAndClosesOnEnterOrEsc) {
+  edit_massa_form->Edit1.SetText("150");
+  QWidget* w = Open(*edit_massa_form);
+  auto* field = Find<QLineEdit>(w, "Edit1");
+  EXPECT_EQ(field->selectedText(), "150");  // typing replaces the last mass
+  QTest::keyClicks(field, "1.5.a-");
+  EXPECT_EQ(field->text(), "1,5");
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(edit_massa_form->Edit1.Text(), "1,");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(edit_massa_form->Edit1.Text(), "1,");
+
+  w = Open(*edit_massa_form);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClick(field, Qt::Key_Enter);  // nothing typed: no answer yet
+  EXPECT_TRUE(w->isVisible());
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(edit_massa_form->Edit1.Text(), "0");
+  EXPECT_TRUE(fakes.messages->shown.empty());
+
+  w = Open(*edit_massa_form);
+  Paste(field, "12.5");
+  QTest::mouseClick(Find<QPushButton>(w, "Button1"), Qt::LeftButton);
+  ASSERT_EQ(fakes.messages->texts().size(), 1u);
+  EXPECT_EQ(fakes.messages->texts()[0], "'12.5' is not a valid floating point value.");
+  EXPECT_TRUE(w->isVisible());
+  QTest::mouseClick(Find<QPushButton>(w, "Button2"), Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(edit_massa_form->Edit1.Text(), "0");
+}
+
+}  // namespace
+}  // namespace tarvela
