@@ -3,7 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -41,6 +45,27 @@ std::string shown(const fs::path& path) { return path_to_name(path); }
 // The bytes that end a run of ordinary field bytes while reading.
 constexpr bool special(unsigned char c) {
   return c == '|' || c == '#' || c == '\r' || c == '\n' || c == 26;
+}
+
+// The first special byte in [p, end), or end. Catalogues run to megabytes, so
+// sixteen bytes are looked at in one step.
+const char* find_special(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i bar = _mm_set1_epi8('|'), hash = _mm_set1_epi8('#');
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), eof = _mm_set1_epi8(26);
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, bar), _mm_cmpeq_epi8(v, hash)),
+                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                  _mm_cmpeq_epi8(v, eof)));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && !special(static_cast<unsigned char>(*p))) ++p;
+  return p;
 }
 
 void write_all(int fd, std::string_view bytes, const fs::path& shown_as) {
@@ -152,65 +177,77 @@ void TProfile::set_text_at(size_t offset, std::string_view text) {
 
 std::vector<TSpravRow> parse_catalogue(std::string_view bytes) {
   std::vector<TSpravRow> rows;
+  rows.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '#')));
   TSpravRow record;
+  // Holds a field only while it is spread over line breaks; a field in one
+  // piece goes straight into the record.
   std::string field;
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   bool line_start = true;
-  while (p < end) {
-    const char* run = p;
-    while (p < end && !special(static_cast<unsigned char>(*p))) ++p;
-    if (p > run) {
-      field.append(run, p);
-      line_start = false;
-      continue;
-    }
+  for (;;) {
+    const char* const run = p;
+    p = find_special(p, end);
+    if (p == end) break;  // text after the last "#" is dropped
+    if (p > run) line_start = false;
+    const char* const run_end = p;
     const char c = *p++;
     switch (c) {
       case '#':
-        record.push_back(std::move(field));
-        field.clear();
-        rows.push_back(std::move(record));
-        record.clear();
-        line_start = false;
-        break;
       case '|':
-        record.push_back(std::move(field));
-        field.clear();
+        if (field.empty()) {
+          record.emplace_back(run, run_end);
+        } else {
+          field.append(run, run_end);
+          record.push_back(std::move(field));
+          field.clear();
+        }
         line_start = false;
+        if (c == '#') {
+          const size_t width = record.size();
+          rows.push_back(std::move(record));
+          record = TSpravRow();
+          record.reserve(width);  // rows of a catalogue tend to have one width
+        }
         break;
       case '\n':
+        field.append(run, run_end);
         line_start = true;
         break;
-      case '\r':
-        break;  // CR LF ends the line at the LF; a lone CR is dropped
-      case 26:
-        // End-of-file mark: the rest of its line is not read, and at the start
-        // of a line nothing after it is.
+      case '\r':  // CR LF ends the line at the LF; a lone CR is dropped
+        field.append(run, run_end);
+        break;
+      default:  // 26, the end-of-file mark: the rest of its line is not read,
+                // and at the start of a line nothing after it is
+        field.append(run, run_end);
         if (line_start) return rows;
-        while (p < end && *p != '\n') ++p;
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (p == nullptr) return rows;
         break;
     }
   }
-  return rows;  // text after the last "#" is dropped
+  return rows;
 }
 
 std::string serialize_catalogue(const std::vector<TSpravRow>& rows) {
   size_t total = 0;
   for (const auto& row : rows) {
-    for (const auto& f : row) total += f.size() + 1;
+    if (row.empty()) continue;
+    for (const auto& f : row) total += f.size() + 1;  // the field and its "|" or "#"
     total += 2;
   }
-  std::string out;
-  out.reserve(total);
+  std::string out(total, '\0');
+  char* w = out.data();
   for (const auto& row : rows) {
     if (row.empty()) continue;
-    out += row[0];
-    for (size_t i = 1; i < row.size(); ++i) {
-      out += '|';
-      out += row[i];
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) *w++ = '|';
+      std::memcpy(w, row[i].data(), row[i].size());
+      w += row[i].size();
     }
-    out += "#\r\n";
+    *w++ = '#';
+    *w++ = '\r';
+    *w++ = '\n';
   }
   return out;
 }
@@ -243,12 +280,17 @@ std::string read_file(const fs::path& path) {
     if (errno == ENOENT) throw EInOutError("File not found");
     io_error("Cannot open file", path, errno);
   }
+  // Read straight into a string of the file's size; a file that grows or
+  // shrinks meanwhile is still read to its end.
   struct stat st {};
   std::string out;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<size_t>(st.st_size));
-  char buf[1 << 16];
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  char more[1 << 14];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const bool in_place = done < out.size();
+    const ssize_t n =
+        in_place ? ::read(fd, out.data() + done, out.size() - done) : ::read(fd, more, sizeof more);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -256,9 +298,11 @@ std::string read_file(const fs::path& path) {
       ::close(fd);
       io_error("Cannot read file", path, err);
     }
-    out.append(buf, static_cast<size_t>(n));
+    if (!in_place) out.append(more, static_cast<size_t>(n));
+    done += static_cast<size_t>(n);
   }
   ::close(fd);
+  out.resize(done);
   return out;
 }
 

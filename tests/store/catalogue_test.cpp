@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "fakes.h"
 #include "store/errors.h"
 #include "store/tables.h"
+#include "store/text.h"
 
 namespace tarvela {
 namespace {
@@ -72,6 +74,88 @@ TEST(CatalogueFormat, ReadsRecordsByHashAndBarAlone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(parse_catalogue(c.bytes), c.rows);
+  }
+}
+
+// The reading rules step by step: lines without their breaks (lone CRs
+// dropped, Ctrl-Z ending the line or, first in a line, the file) joined into
+// one text, then split at "|" and "#".
+Rows read_by_the_rules(std::string_view bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t lf = bytes.find('\n', i);
+    std::string line(
+        bytes.substr(i, lf == std::string_view::npos ? std::string_view::npos : lf - i));
+    i = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    std::erase(line, '\r');
+    const size_t eof = line.find('\x1A');
+    if (eof == 0) break;
+    text += line.substr(0, eof);
+  }
+  Rows rows;
+  TSpravRow record;
+  std::string field;
+  for (char c : text) {
+    if (c == '#' || c == '|') {
+      record.push_back(field);
+      field.clear();
+      if (c == '#') {
+        rows.push_back(record);
+        record.clear();
+      }
+    } else {
+      field += c;
+    }
+  }
+  return rows;
+}
+
+TEST(CatalogueFormat, AgreesWithTheReadingRulesOnRandomText) {
+  std::mt19937 rng(7);
+  // Long runs of field bytes as well as dense separators.
+  const std::string alphabet = "ab\xE0\xFF|#\r\n\x1A";
+  for (int round = 0; round < 20000; ++round) {
+    const size_t length = std::uniform_int_distribution<size_t>(0, round % 10 == 0 ? 400 : 40)(rng);
+    const int plain_weight = std::uniform_int_distribution<int>(0, 60)(rng);
+    std::string bytes;
+    for (size_t i = 0; i < length; ++i) {
+      const int r = std::uniform_int_distribution<int>(0, plain_weight + 8)(rng);
+      bytes += r < plain_weight ? static_cast<char>('c' + r % 20) : alphabet[r % alphabet.size()];
+    }
+    ASSERT_EQ(parse_catalogue(bytes), read_by_the_rules(bytes)) << ::testing::PrintToString(bytes);
+  }
+}
+
+TEST(CatalogueFiles, LoadIngredIsTheFormatThenNormalisingThenPadding) {
+  ProgramDir dir;
+  std::mt19937 rng(5);
+  const std::string alphabet = "a.\xE0|||##\r\n";
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    for (size_t n = std::uniform_int_distribution<size_t>(0, 200)(rng); n > 0; --n)
+      bytes += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(rng)];
+    dir.WriteBytes("sprav/ingred.dat", bytes);
+    LoadIngred();
+    Rows expected = parse_catalogue(bytes);
+    normalise_ingredients(expected);
+    pad_ingredients(expected);
+    ASSERT_EQ(ingred_sprav.rows(), expected) << ::testing::PrintToString(bytes);
+  }
+}
+
+TEST(CatalogueFormat, RowsWithoutSeparatorsSurviveWritingAndReading) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 2000; ++round) {
+    Rows rows(std::uniform_int_distribution<size_t>(0, 6)(rng));
+    for (auto& row : rows) {
+      row.resize(std::uniform_int_distribution<size_t>(1, 12)(rng));
+      for (auto& f : row)
+        for (size_t n = std::uniform_int_distribution<size_t>(0, 40)(rng); n > 0; --n)
+          f += static_cast<char>(std::uniform_int_distribution<int>(27, 255)(rng));
+      std::erase_if(row, [](const std::string& f) { return has_catalogue_separator(f); });
+      if (row.empty()) row.push_back("x");
+    }
+    ASSERT_EQ(parse_catalogue(serialize_catalogue(rows)), rows);
   }
 }
 
