@@ -29,6 +29,30 @@ long double power_of_ten(int n) {
   return std::pow(10.0L, static_cast<long double>(n));
 }
 
+// The decimal text of k / 100.
+std::string format_hundredths_of(long long k) {
+  const bool negative = k < 0;
+  unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u);
+  while (n < 3) digits[n++] = '0';  // at least one integer digit and two fraction digits
+  std::string out;
+  out.reserve(static_cast<size_t>(n) + 2);
+  if (negative) out += '-';
+  for (int i = n - 1; i >= 2; --i) out += digits[i];
+  int last = 0;  // drop trailing zeros of the fraction, and the comma with them
+  while (last < 2 && digits[last] == '0') ++last;
+  if (last < 2) {
+    out += ',';
+    for (int i = 1; i >= last; --i) out += digits[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 long double parse_decimal(std::string_view s) {
@@ -80,6 +104,14 @@ std::string format_decimal(long double v) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0.0L) return "0";
+
+  // Most values shown are hundredths: k / 100 with k of at most 15 digits is
+  // its own 15-digit rounding, so its digits can be written straight away.
+  if (std::fabs(v) < 1e13L) {
+    const long double scaled = v * 100.0L;
+    const long double k = std::nearbyint(scaled);
+    if (k / 100.0L == v) return format_hundredths_of(static_cast<long long>(k));
+  }
 
   // 15 significant digits, correctly rounded from the binary value.
   char buf[64];
