@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 
@@ -36,24 +35,6 @@ class MethodKeyFilter : public QObject {
     if (ev->type() != QEvent::KeyPress) return false;
     const QString text = static_cast<QKeyEvent*>(ev)->text();
     return text == "|" || text == "#";
-  }
-};
-
-// Focus alone must not choose a dish: a list view gives its first item the
-// current mark when it gains the focus, which the binding takes for a click.
-// Only a click or a key on the list selects.
-class DishList : public QListWidget {
- public:
-  using QListWidget::QListWidget;
-
- protected:
-  void focusInEvent(QFocusEvent* e) override {
-    const bool none = currentRow() < 0;
-    {
-      const QSignalBlocker quiet(this);
-      QListWidget::focusInEvent(e);
-      if (none) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
   }
 };
 
@@ -118,7 +99,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto* list = new DishList(dialog_);
+  auto* list = new QListWidget(dialog_);
   list->setMinimumWidth(120);
   bindings_.list(f.ListBox1, list);
   layout->addWidget(list, 1);

@@ -1,0 +1,317 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "bluda/bluda_unit.h"
+#include "fakes.h"
+#include "ingred/add_ingred_unit.h"
+#include "ingred/edit_massa_unit.h"
+#include "qt/view.h"
+#include "screenshot.h"
+#include "store/tables.h"
+
+namespace tarvela {
+namespace {
+
+using testing::U;
+using testing::W;
+
+class BludaViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteUtf8("sprav/ingred.dat",
+                  "Крупы|Рис|0|0,7|7|79|344|14#\n"
+                  "Молочные|Молоко|0|3,2|2,8|4,7|60|88#\n"
+                  "Овощи|Морковь|0|0,1|1,3|6,9|35|88#\n");
+    dir.WriteUtf8("sprav/bluda.dat",
+                  "КАША|РИС|200|МОЛОКО|150|Варить на медленном огне|20|ЗАВТРАК#\n"
+                  "ОМЛЕТ|МОЛОКО|50|Взбить|10|ЗАВТРАК#\n"
+                  "ЩИ|МОРКОВЬ|100|Варить|60|ОБЕД#\n");
+    LoadIngred();
+    LoadBluda();
+    edit_massa_form = new Tedit_massa_form;
+    add_ingred_form = new Tadd_ingred_form;
+    bludo_form = new Tbludo_form;
+    // Shown as its modal show would, without blocking.
+    bludo_form->FormShow();
+    qt::View& view = qt::view_of(*bludo_form);
+    view.sync(true);
+    window = view.widget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  void TearDown() override {
+    qt::destroy_views();
+    delete bludo_form;
+    delete add_ingred_form;
+    delete edit_massa_form;
+    bludo_form = nullptr;
+    add_ingred_form = nullptr;
+    edit_massa_form = nullptr;
+    bludo_buf.clear();
+  }
+  template <typename T>
+  T* Find(const char* name) {
+    T* w = window->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  // Typed text of any script, one key press per character, as a keyboard sends it.
+  static void Type(QWidget* field, const QString& text) {
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &release);
+    }
+  }
+  QString Text(const char* label) { return Find<QLabel>(label)->text(); }
+  void ClickDish(int row) {
+    auto* list = Find<QListWidget>("ListBox1");
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  QString GridCell(int row, int col) {
+    auto* grid = Find<QTableView>("StringGrid1");
+    return grid->model()->data(grid->model()->index(row, col)).toString();
+  }
+  // Right-clicks line `row` of the grid and picks the pop-up menu's item `name`.
+  void ChooseFromPopup(int row, const char* name) {
+    auto* grid = Find<QTableView>("StringGrid1");
+    const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      for (QAction* a : menu->actions()) {
+        if (a->objectName() == name) {
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+          chosen = true;
+        }
+      }
+    });
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menu_event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &menu_event);
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(chosen) << name;
+  }
+
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+  QWidget* window = nullptr;
+};
+
+TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
+  ClickDish(0);
+  testing::SaveScreenshot(window, "bludo_form");
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Справочник блюд"));
+  EXPECT_EQ(window->size(), QSize(632, 550));  // the outer 640 x 577 less frame and caption
+
+  auto* list = Find<QListWidget>("ListBox1");
+  auto* panel = Find<QWidget>("Panel1");
+  EXPECT_EQ(panel->width(), 448);
+  EXPECT_EQ(list->geometry().left(), 0);
+  EXPECT_EQ(list->geometry().right() + 1, panel->geometry().left());
+  EXPECT_EQ(panel->geometry().right() + 1, window->width());
+
+  // Top to bottom: name, type, grid, the small buttons, method, time, totals, buttons.
+  auto top = [&](const char* name) { return Find<QWidget>(name)->geometry().top(); };
+  const char* order[] = {"Edit1", "ComboBox1", "StringGrid1", "SpeedButton1", "Memo1",
+                         "Edit2", "Label8",    "Label10",     "Label16",      "BitBtn1"};
+  for (size_t i = 1; i < std::size(order); ++i)
+    EXPECT_LT(top(order[i - 1]), top(order[i])) << order[i];
+  auto* grid = Find<QTableView>("StringGrid1");
+  EXPECT_EQ(grid->size(), QSize(426, 120));
+  EXPECT_EQ(Find<QWidget>("SpeedButton3")->geometry().right(), grid->geometry().right());
+  for (const char* b : {"SpeedButton2", "SpeedButton3"}) EXPECT_EQ(top(b), top("SpeedButton1"));
+  EXPECT_EQ(Find<QWidget>("Memo1")->size(), QSize(425, 113));
+  // The spinner and "мин" sit on the time field's line.
+  for (const char* w : {"UpDown1Up", "Label6", "Label5"})
+    EXPECT_LE(std::abs(top(w) - top("Edit2")), 4) << w;
+  // Three lines of totals: mass; fat, protein, carbohydrates; kilocalories, water.
+  EXPECT_EQ(top("Label10"), top("Label11"));
+  EXPECT_EQ(top("Label11"), top("Label13"));
+  EXPECT_EQ(top("Label16"), top("Label17"));
+  for (const char* v : {"Label8", "Label10", "Label11", "Label13", "Label16", "Label17"})
+    EXPECT_TRUE(Find<QLabel>(v)->font().bold()) << v;
+  // The four buttons in one row, with their hints.
+  const std::pair<const char*, const char*> buttons[] = {
+      {"BitBtn1", "Новое блюдо"},
+      {"BitBtn2", "Сохранить изменения"},
+      {"BitBtn3", "Удалить блюдо"},
+      {"BitBtn4", "Экспорт блюда  в HTML формат"}};
+  for (const auto& [name, hint] : buttons) {
+    EXPECT_EQ(top(name), top("BitBtn1")) << name;
+    EXPECT_EQ(Find<QPushButton>(name)->toolTip(), QString::fromUtf8(hint)) << name;
+  }
+  EXPECT_EQ(Find<QToolButton>("SpeedButton3")->toolTip(),
+            QString::fromUtf8("Изменить массу ингредиента"));
+
+  // No child of the panel covers another; labels show their whole text.
+  const auto children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* a : children) {
+    if (auto* label = qobject_cast<QLabel*>(a)) {
+      EXPECT_GE(label->width(), label->sizeHint().width()) << a->objectName().toStdString();
+    }
+    EXPECT_TRUE(panel->rect().contains(a->geometry())) << a->objectName().toStdString();
+    for (QWidget* b : children) {
+      if (a != b) {
+        EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+            << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+      }
+    }
+  }
+  std::vector<int> widths;
+  for (int c = 0; c < 8; ++c) widths.push_back(grid->columnWidth(c));
+  EXPECT_EQ(widths, (std::vector<int>{107, 63, 64, 64, 64, 64, 64, 64}));
+}
+
+TEST_F(BludaViewTest, AClickOnTheListShowsTheDishInTheWidgets) {
+  ClickDish(0);
+  EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), 0);
+  EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), QString::fromUtf8("КАША"));
+  EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentText(), QString::fromUtf8("ЗАВТРАК"));
+  EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(),
+            QString::fromUtf8("Варить на медленном огне"));
+  EXPECT_EQ(Find<QLineEdit>("Edit2")->text(), "20");
+  auto* grid = Find<QTableView>("StringGrid1");
+  EXPECT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("Масса, г"));
+  EXPECT_EQ(GridCell(1, 1), QString::fromUtf8("МОЛОКО"));
+  EXPECT_EQ(GridCell(1, 5), "7,05");
+  EXPECT_EQ(Text("Label8"), QString::fromUtf8("350г."));
+  EXPECT_EQ(Text("Label13"), "165,05");
+  EXPECT_EQ(Text("Label17"), "160");
+
+  ClickDish(2);
+  EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), QString::fromUtf8("ЩИ"));
+  EXPECT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_EQ(Text("Label16"), "35");
+}
+
+TEST_F(BludaViewTest, TheFocusAloneChoosesNoDishTheKeysDo) {
+  auto* list = Find<QListWidget>("ListBox1");
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  // The window shown again over a changed catalogue, the focus coming to the
+  // list from the name field.
+  Find<QLineEdit>("Edit1")->setFocus(Qt::OtherFocusReason);
+  bluda_sprav.erase(2);
+  qt::dispatch([] { bludo_form->FormShow(); });
+  list->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(list->hasFocus());
+  EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), -1);
+  EXPECT_EQ(bludo_form->Edit1.Text(), "");
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), 0);
+  EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), QString::fromUtf8("КАША"));
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), QString::fromUtf8("ОМЛЕТ"));
+}
+
+TEST_F(BludaViewTest, TheSmallButtonsAndThePopupMenuChangeTheLines) {
+  ClickDish(0);
+  // Add: the picker reports Морковь, the mass dialog 100.
+  fakes.runner->Queue(*add_ingred_form, [](ui::Form& f) {
+    add_ingred_form->StringGrid1.SetRowCount(4);
+    add_ingred_form->StringGrid1.SetCell(1, 3, W("Морковь"));
+    edit_massa_form->Edit1.SetText("100");
+    f.SetTag(3);
+  });
+  QTest::mouseClick(Find<QToolButton>("SpeedButton1"), Qt::LeftButton);
+  auto* grid = Find<QTableView>("StringGrid1");
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+  EXPECT_EQ(GridCell(2, 1), QString::fromUtf8("МОРКОВЬ"));
+  EXPECT_EQ(Text("Label8"), QString::fromUtf8("450г."));
+
+  // Re-weigh the milk from the pop-up menu, on the line right-clicked.
+  std::string offered;
+  fakes.runner->Queue(*edit_massa_form, [&](ui::Form&) {
+    offered = edit_massa_form->Edit1.Text();
+    edit_massa_form->Edit1.SetText("50");
+  });
+  ChooseFromPopup(1, "N3");
+  EXPECT_EQ(offered, "150");
+  EXPECT_EQ(GridCell(1, 2), "50");
+  EXPECT_EQ(Text("Label8"), QString::fromUtf8("350г."));
+
+  // Remove the carrot with the small button.
+  grid->setCurrentIndex(grid->model()->index(2, 0));
+  QTest::mouseClick(Find<QToolButton>("SpeedButton2"), Qt::LeftButton);
+  EXPECT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(Text("Label8"), QString::fromUtf8("250г."));
+
+  // Remove the rice through the menu.
+  ChooseFromPopup(0, "N2");
+  EXPECT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_EQ(GridCell(0, 1), QString::fromUtf8("МОЛОКО"));
+  EXPECT_EQ(Text("Label8"), QString::fromUtf8("50г."));
+
+  // And add from the menu; the picker closed with nothing chosen adds nothing.
+  fakes.runner->Queue(*add_ingred_form, [](ui::Form& f) { f.SetTag(-1); });
+  ChooseFromPopup(0, "N1");
+  EXPECT_EQ(fakes.runner->shown.back(), add_ingred_form);
+  EXPECT_EQ(grid->model()->rowCount(), 1);
+}
+
+TEST_F(BludaViewTest, TheSpinnerStepsTheTimeByFiveWithinOneToAThousand) {
+  auto* up = Find<QToolButton>("UpDown1Up");
+  auto* down = Find<QToolButton>("UpDown1Down");
+  auto* time = Find<QLineEdit>("Edit2");
+  EXPECT_EQ(time->text(), "1");
+  QTest::mouseClick(up, Qt::LeftButton);
+  EXPECT_EQ(time->text(), "6");
+  QTest::mouseClick(down, Qt::LeftButton);
+  QTest::mouseClick(down, Qt::LeftButton);
+  EXPECT_EQ(time->text(), "1");
+  for (int i = 0; i < 210; ++i) up->click();
+  EXPECT_EQ(time->text(), "1000");
+  QTest::mouseClick(down, Qt::LeftButton);
+  EXPECT_EQ(time->text(), "995");
+  EXPECT_EQ(bludo_form->Edit2.Text(), "995");
+  // Typed text is the field's own; the spinner goes on from a number typed.
+  time->selectAll();
+  QTest::keyClicks(time, "42");
+  QTest::mouseClick(up, Qt::LeftButton);
+  EXPECT_EQ(bludo_form->Edit2.Text(), "47");
+}
+
+TEST_F(BludaViewTest, KeysTheCatalogueCannotHoldAreNotTaken) {
+  ClickDish(1);
+  auto* name = Find<QLineEdit>("Edit1");
+  name->selectAll();
+  QTest::keyClicks(name, "x|y#z");
+  EXPECT_EQ(U(bludo_form->Edit1.Text()), "XYZ");
+  EXPECT_EQ(name->text(), "XYZ");
+  EXPECT_EQ(U(bludo_buf[0]), "XYZ");
+
+  auto* method = Find<QPlainTextEdit>("Memo1");
+  method->moveCursor(QTextCursor::End);
+  QTest::keyClicks(method, "|#!");
+  EXPECT_EQ(U(bludo_form->Memo1.Text()), "Взбить!");
+
+  auto* type = Find<QComboBox>("ComboBox1");
+  type->lineEdit()->selectAll();
+  Type(type->lineEdit(), QString::fromUtf8("де|серт"));
+  EXPECT_EQ(U(bludo_form->ComboBox1.Text()), "ДЕСЕРТ");
+  EXPECT_EQ(U(bludo_buf.back()), "ДЕСЕРТ");
+}
+
+}  // namespace
+}  // namespace tarvela
