@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QScreen>
 
 #include "app/main_unit.h"
@@ -16,6 +19,11 @@ int main(int argc, char** argv) {
   QFont font("DejaVu Sans");
   font.setPixelSize(11);
   QApplication::setFont(font);
+  // The program speaks Russian: so do the standard dialogs and buttons.
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  QTranslator qt_texts;
+  if (qt_texts.load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qt_texts);
   QApplication::setWindowIcon(QIcon(tarvela::qt::make_logo(41, 41)));
 
   tarvela::qt::install_qt_services();
