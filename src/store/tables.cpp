@@ -328,8 +328,10 @@ void write_file_atomic(const fs::path& path, std::string_view bytes) {
   if (dir.empty()) dir = ".";
 
   static std::atomic<unsigned> counter{0};
-  const fs::path temp = dir / ("." + target.filename().string() + ".tmp-" +
-                               std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  // A short name of its own: the target's name may already be as long as the
+  // file system allows.
+  const fs::path temp = dir / (".tarvela-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter++) + ".tmp");
   // 0666 under the umask, as a newly created file would get.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) io_error("Cannot create file", path, errno);

@@ -202,6 +202,20 @@ TEST(AtomicSave, WriteFileAtomicServesOtherFilesToo) {
   EXPECT_EQ(names_in(dir / "usr"), (std::set<std::string>{"Борщ.htm"}));
 }
 
+TEST(AtomicSave, ANameAsLongAsTheFileSystemAllowsCanBeSaved) {
+  ProgramDir dir;
+  // 255 bytes, the longest name a Linux file system takes: a long Cyrillic
+  // dish name of 125 letters makes a page name of this length.
+  std::string name;
+  for (int i = 0; i < 125; ++i) name += "щ";
+  name += "1.htm";
+  ASSERT_EQ(name.size(), 255u);
+  write_file_atomic(dir / "usr" / name, "<html>");
+  write_file_atomic(dir / "usr" / name, "<html>2");
+  EXPECT_EQ(dir.Read("usr/" + name), "<html>2");
+  EXPECT_EQ(names_in(dir / "usr"), (std::set<std::string>{name}));
+}
+
 // --- the lost-data guard ------------------------------------------------------
 
 struct Catalogue {
