@@ -243,33 +243,19 @@ void Tbludo_form::DeleteBludo(int index) {
 }
 
 int Tbludo_form::FindBludo(const std::string& name) {
-  const NameIndex& index = BludoIndex();
-  const auto it = index.rows.find(ru_upper(name));
-  return it == index.rows.end() ? -1 : static_cast<int>(it->second.first);
+  const NameIndex::Entry* dish = BludoIndex().Find(name);
+  return dish ? static_cast<int>(dish->first) : -1;
 }
 
 // --- lookups ------------------------------------------------------------------
 
-void Tbludo_form::Rebuild(NameIndex& index, const TSprav& table, size_t name_field,
-                          size_t min_fields) {
-  index.rows.clear();
-  index.rows.reserve(table.size());
-  for (size_t i = 0; i < table.size(); ++i) {
-    const TSpravRow& row = table[i];
-    if (row.size() < min_fields) continue;
-    auto [it, fresh] = index.rows.try_emplace(ru_upper(row[name_field]), NameIndex::Entry{i, 0});
-    ++it->second.count;
-  }
-  index.revision = table.revision();
-}
-
-const Tbludo_form::NameIndex& Tbludo_form::IngredIndex() {
-  if (ingred_index_.revision != ingred_sprav.revision()) Rebuild(ingred_index_, ingred_sprav, 1, 2);
+const NameIndex& Tbludo_form::IngredIndex() {
+  ingred_index_.Update(ingred_sprav, 1, 2);
   return ingred_index_;
 }
 
-const Tbludo_form::NameIndex& Tbludo_form::BludoIndex() {
-  if (bludo_index_.revision != bluda_sprav.revision()) Rebuild(bludo_index_, bluda_sprav, 0, 1);
+const NameIndex& Tbludo_form::BludoIndex() {
+  bludo_index_.Update(bluda_sprav, 0, 1);
   return bludo_index_;
 }
 
@@ -414,14 +400,13 @@ void Tbludo_form::ShowLine(int row, const TIngred& line) {
 
   // The first ingredient of that name supplies the values; with none, the
   // line shows no category and no nutrients.
-  const NameIndex& index = IngredIndex();
-  const auto found = index.rows.find(name);
-  if (found == index.rows.end()) {
+  const NameIndex::Entry* found = IngredIndex().Find(name);
+  if (!found) {
     StringGrid1.SetCell(0, row, "");
     for (int c = 3; c <= 7; ++c) StringGrid1.SetCell(c, row, "0");
     return;
   }
-  const TSpravRow& ingred = ingred_sprav[found->second.first];
+  const TSpravRow& ingred = ingred_sprav[found->first];
   for (const Source& src : kIngredCells)
     StringGrid1.SetCell(src.col, row, dot_to_comma(field_of(ingred, src.field)));
   if (StringGrid1.Cell(2, row).empty()) return;  // no mass: the values per 100 g stay
@@ -544,9 +529,8 @@ void Tbludo_form::BitBtn2Click() {
 
   // Another dish of this name would be the one the list shows and the next
   // save copies over: the dish being edited must keep a name of its own.
-  const NameIndex& index = BludoIndex();
-  const auto it = index.rows.find(ru_upper(bludo_buf[0]));
-  size_t others = it == index.rows.end() ? 0 : it->second.count;
+  const NameIndex::Entry* named = BludoIndex().Find(bludo_buf[0]);
+  size_t others = named ? named->count : 0;
   if (others > 0 && selected < static_cast<int>(bluda_sprav.size())) {
     const TSpravRow& edited = bluda_sprav[static_cast<size_t>(selected)];
     if (!edited.empty() && same_name(edited[0], bludo_buf[0])) --others;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bluda/name_index.h"
 #include "store/tables.h"
 #include "ui/form.h"
 
@@ -95,16 +96,6 @@ class Tbludo_form : public ui::Form {
   };
   using TIngreds = std::vector<TIngred>;
 
-  // Name lookups over a global table, rebuilt whenever its revision moves, so that a
-  // dish shows in the same time whatever the size of the catalogues.
-  struct NameIndex {
-    struct Entry {
-      size_t first;  // the first row of that name, in table order
-      size_t count;  // how many rows bear it
-    };
-    uint64_t revision = 0;                        // table revisions start at 1: 0 is "never built"
-    std::unordered_map<std::string, Entry> rows;  // keyed by ru_upper(name)
-  };
   // The type box's items as ClearEditor's walk over the dish catalogue gives them.
   struct TypeList {
     uint64_t revision = 0;
@@ -112,7 +103,6 @@ class Tbludo_form : public ui::Form {
     std::unordered_map<std::string, int> first;  // ru_upper(item) -> its first position
   };
 
-  static void Rebuild(NameIndex& index, const TSprav& table, size_t name_field, size_t min_fields);
   const NameIndex& IngredIndex();
   const NameIndex& BludoIndex();
   std::shared_ptr<const TypeList> Types();
@@ -124,6 +114,8 @@ class Tbludo_form : public ui::Form {
   std::string TypeText() const;
   std::string PageText() const;
 
+  // Name lookups over the global tables, so that a dish shows in the same
+  // time whatever the size of the catalogues.
   NameIndex ingred_index_;
   NameIndex bludo_index_;
   std::shared_ptr<const TypeList> types_;        // the cache

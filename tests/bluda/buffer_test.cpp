@@ -103,6 +103,16 @@ TEST_F(Buffer, FindBludoComparesNamesThroughRuUpperAndReturnsTheFirst) {
   EXPECT_EQ(form->FindBludo(""), -1);
 }
 
+TEST_F(Buffer, FindBludoFindsEveryDishOfALargeCatalogue) {
+  std::vector<TSpravRow> rows;
+  for (int i = 0; i < 5000; ++i)
+    rows.push_back({W("блюдо ") + std::to_string(i % 2500), "", "", ""});
+  bluda_sprav.assign(rows);
+  for (int i = 0; i < 2500; ++i) ASSERT_EQ(form->FindBludo(W("БЛЮДО ") + std::to_string(i)), i);
+  EXPECT_EQ(form->FindBludo(W("БЛЮДО 2500")), -1);
+  EXPECT_EQ(form->FindBludo(W("БЛЮДО")), -1);
+}
+
 TEST_F(Buffer, FindBludoSeesEveryChangeOfTheCatalogue) {
   Dishes("СУП|a|b|c#\nБОРЩ|a|b|c#\n");
   ASSERT_EQ(form->FindBludo(W("БОРЩ")), 1);

@@ -452,6 +452,21 @@ TEST_F(DishWindow, TextsThatTheCatalogueFileCannotHoldAreRefused) {
   }
 }
 
+TEST_F(DishWindow, AMassOrNameTheCatalogueFileCannotHoldAddsOrChangesNothing) {
+  Select(1);
+  const TSpravRow before = bludo_buf;
+  QueuePick(3, "МОРКОВЬ", "1|2");
+  form->N1Click();
+  QueuePick(3, "МОР#КОВЬ", "12");
+  form->N1Click();
+  form->StringGrid1.UserSelect(0, 1);
+  QueueMass("5#");
+  form->N3Click();
+  EXPECT_EQ(bludo_buf, before);
+  EXPECT_EQ(form->StringGrid1.RowCount(), 2);
+  EXPECT_EQ(Cell(2, 1), "50");
+}
+
 // The calculator drives the hidden window: FormShow, the list's selection by
 // code, ListBox1Click, then Edit1 and the six labels.
 TEST_F(DishWindow, TheCalculatorsContract) {
