@@ -204,7 +204,8 @@ void ComboBox::Clear() {
 void ComboBox::SetItemIndex(int index) {
   if (index < -1 || index >= Count()) index = -1;
   item_index_ = index;
-  if (index >= 0) text_ = items_[index];
+  // Selecting no item empties the edit part too, as the platform's box does.
+  text_ = index >= 0 ? items_[static_cast<size_t>(index)] : std::string();
   touch();
 }
 

@@ -185,7 +185,8 @@ class ComboBox : public Control {
   void Add(std::string item);
   void Clear();  // items and text
   int ItemIndex() const { return item_index_; }
-  // By code: selects the item and shows its text, or none; fires nothing.
+  // By code: selects the item and shows its text, or none (an empty text);
+  // fires nothing.
   void SetItemIndex(int index);
   const std::string& Text() const { return text_; }
   void SetText(std::string_view text);  // by code, fires nothing; selection cleared
