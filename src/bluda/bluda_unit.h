@@ -83,6 +83,9 @@ class Tbludo_form : public ui::Form {
   ui::BitBtn BitBtn3;
   ui::BitBtn BitBtn4;
 
+  // The dish page as the export writes it, from what the window shows.
+  std::string PageText() const;
+
  private:
   void FillBludoList();
   void ClearEditor();
@@ -112,7 +115,6 @@ class Tbludo_form : public ui::Form {
   void TakeMethodAndTime();
   std::string MethodText() const;
   std::string TypeText() const;
-  std::string PageText() const;
 
   // Name lookups over the global tables, so that a dish shows in the same
   // time whatever the size of the catalogues.

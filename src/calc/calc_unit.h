@@ -49,6 +49,10 @@ class Tcalc_form : public ui::Form {
   ui::Label Label16;
   ui::SaveDialog SaveDialog1;
 
+  // The calculation page as the export writes it; title_name (Windows-1251)
+  // is the chosen file name without its extension.
+  std::string PageText(const std::string& title_name) const;
+
  private:
   void CalcTotals();
 
@@ -57,7 +61,6 @@ class Tcalc_form : public ui::Form {
   void FillDishes();
   // name_col is the source table's column holding the item's name.
   void AddItem(ui::StringGrid& source, int name_col);
-  std::string PageText(const std::string& title_name) const;
 };
 
 extern Tcalc_form* calc_form;
