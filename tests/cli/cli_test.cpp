@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "bluda/bluda_unit.h"
+#include "calc/calc_unit.h"
+#include "cli/cli.h"
+#include "fakes.h"
+#include "ingred/add_ingred_unit.h"
+#include "ingred/edit_massa_unit.h"
+#include "store/tables.h"
+
+namespace tarvela::cli {
+namespace {
+
+using testing::U;
+using testing::W;
+namespace fs = std::filesystem;
+
+// 50 g of a fat of 0,25 per 100 g is an exact half: it must show 0,12.
+constexpr const char* kIngredients =
+    "Жиры|Масло тестовое|0|0,25|12,5|2,675|100|1#\r\n"
+    "Овощи|Морковь|0|0,24|0,93|9,58|41|88,29#\r\n";
+constexpr const char* kDishes =
+    "ТЕСТ|МАСЛО ТЕСТОВОЕ|50|МОРКОВЬ|350|Смешать|10|САЛАТ#\r\n"
+    "ПУСТОЕ|||#\r\n";
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteUtf8("sprav/ingred.dat", kIngredients);
+    dir.WriteUtf8("sprav/bluda.dat", kDishes);
+  }
+  Result Run(std::vector<std::string> args, const fs::path& data = {}) {
+    std::ostringstream out, err;
+    const int status = run(args, (data.empty() ? dir.path() : data).string(), out, err);
+    return {status, out.str(), err.str()};
+  }
+  // The dish window as the user would see it, for comparison.
+  void ShowDishInWindow(int item) {
+    edit_massa_form = new Tedit_massa_form();
+    add_ingred_form = new Tadd_ingred_form();
+    bludo_form = new Tbludo_form();
+    calc_form = new Tcalc_form();
+    LoadIngred();
+    LoadBluda();
+    bludo_form->FormShow();
+    bludo_form->ListBox1.SetItemIndex(item);
+    bludo_form->ListBox1Click();
+  }
+  void TearDown() override {
+    delete calc_form;
+    delete bludo_form;
+    delete add_ingred_form;
+    delete edit_massa_form;
+    calc_form = nullptr;
+    bludo_form = nullptr;
+    add_ingred_form = nullptr;
+    edit_massa_form = nullptr;
+  }
+
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+};
+
+TEST_F(Cli, DishFiguresAreTheDishWindowsOwn) {
+  const Result r = Run({"dish", "тест"});
+  ASSERT_EQ(r.status, kOk) << r.err;
+  ShowDishInWindow(0);
+  EXPECT_NE(r.out.find("МАСЛО ТЕСТОВОЕ\tЖиры\t50\t0,12\t0,5\t1,34\t6,25\t50\n"), std::string::npos) << r.out;
+  for (const ui::Label* l : {&bludo_form->Label8, &bludo_form->Label10, &bludo_form->Label11,
+                             &bludo_form->Label13, &bludo_form->Label16, &bludo_form->Label17})
+    EXPECT_NE(r.out.find(": " + U(l->Caption()) + "\n"), std::string::npos) << l->Name() << "\n" << r.out;
+  EXPECT_NE(r.out.find("Общая масса блюда: 400г.\n"), std::string::npos);
+  const std::string fat = U(bludo_form->Label10.Caption());
+  TearDown();  // the command makes windows of its own
+
+  const Result json = Run({"dish", "ТЕСТ", "--json", "--per100"});
+  ASSERT_EQ(json.status, kOk) << json.err;
+  EXPECT_NE(json.out.find("\"totals\": {\"mass\": \"400\", \"fat\": \"" + fat),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"per100\": {\"fat\": \"0,24\""), std::string::npos) << json.out;  // 0,96 * 100 / 400
+}
+
+TEST_F(Cli, MealFiguresAreTheCalculatorsOwn) {
+  const Result r = Run({"meal", "масло тестовое:50", "dish:тест:200", "Морковь:12.5"});
+  ASSERT_EQ(r.status, kOk) << r.err;
+  EXPECT_NE(r.out.find("Масло тестовое\t50\t0,12\t0,5\t1,34\t6,25\t50\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ТЕСТ\t200\t"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Морковь\t12,5\t0,03\t"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Общая масса 262,5\n"), std::string::npos) << r.out;
+
+  const Result json = Run({"meal", "Морковь:100", "--json"});
+  ASSERT_EQ(json.status, kOk) << json.err;
+  EXPECT_NE(json.out.find("\"totals\": {\"mass\": \"100\", \"fat\": \"0,24\", \"protein\": \"0,93\""),
+            std::string::npos)
+      << json.out;
+}
+
+TEST_F(Cli, PagesAreTheWindowsPagesAndNothingIsOpened) {
+  const fs::path page = dir / "out.htm";
+  ASSERT_EQ(Run({"page", "dish", "ТЕСТ", "-o", page.string()}).status, kOk);
+  ShowDishInWindow(0);
+  bludo_form->BitBtn4Click();  // the window's own export, into the program folder
+  EXPECT_EQ(dir.Read("out.htm"), dir.Read(U(W("ТЕСТ.htm"))));
+  EXPECT_EQ(fakes.shell->opened.size(), 1u);  // the window's export only
+
+  ASSERT_EQ(Run({"page", "meal", "Морковь:100", "-o", (dir / "meal.htm").string()}).status, kOk);
+  const std::string meal = dir.Read("meal.htm");
+  EXPECT_NE(meal.find(W("<title> калькуляция :: ") + (dir / "meal").string() + "</title>\r\n"), std::string::npos);
+  EXPECT_EQ(std::count(meal.begin(), meal.end(), '\n'), 77);
+}
+
+TEST_F(Cli, CsvRoundTripIntoAnEmptyFolderIsByteForByte) {
+  const Result exported = Run({"export-csv", "ingredients"});
+  ASSERT_EQ(exported.status, kOk);
+  testing::ProgramDir empty;
+  empty.WriteBytes("in.csv", exported.out);
+  fs::remove(empty / "sprav/ingred.dat");
+  const Result imported = Run({"import-csv", "ingredients", (empty / "in.csv").string()}, empty.path());
+  ASSERT_EQ(imported.status, kOk) << imported.out << imported.err;
+  EXPECT_NE(imported.out.find("2 added, 0 changed, 0 refused"), std::string::npos) << imported.out;
+  EXPECT_EQ(empty.Read("sprav/ingred.dat"), dir.Read("sprav/ingred.dat"));
+  prog_path = dir.path();
+
+  const Result dishes = Run({"export-csv", "dishes"});
+  ASSERT_EQ(dishes.status, kOk);
+  EXPECT_EQ(dishes.out,
+            "dish,ingredient,mass,method,time,type\r\n"
+            "ТЕСТ,МАСЛО ТЕСТОВОЕ,50,Смешать,10,САЛАТ\r\n"
+            "ТЕСТ,МОРКОВЬ,350,Смешать,10,САЛАТ\r\n"
+            "ПУСТОЕ,,,,,\r\n");
+}
+
+TEST_F(Cli, ImportRefusalsAndDryRunsWriteNothing) {
+  const std::string before = dir.Read("sprav/ingred.dat");
+  const std::string header = "category,name,fat,water,carbohydrates,protein,kcal\r\n";
+  struct Case {
+    const char* row;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"Овощи,Лук,abc,1,1,1,1", kBadData, "refused: line 2: fat 'abc' is not a number"},
+      {"Овощи,Лук 😀,1,1,1,1,1", kBadData, "Windows-1251"},
+      {"Овощи,Лук|репка,1,1,1,1,1", kBadData, "cannot store"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    dir.WriteBytes("in.csv", header + c.row + "\r\n");
+    const Result r = Run({"import-csv", "ingredients", (dir / "in.csv").string()});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nothing was written"), std::string::npos);
+    EXPECT_EQ(dir.Read("sprav/ingred.dat"), before);
+  }
+  // Quotes and commas inside quoted fields are data, not separators.
+  dir.WriteBytes("in.csv", header + "\"Соусы, \"\"домашние\"\"\",\"Майонез \"\"Провансаль\"\"\",\"67,5\",30,2.6,1,627\r\n");
+  const Result dry = Run({"import-csv", "ingredients", (dir / "in.csv").string(), "--dry-run"});
+  EXPECT_EQ(dry.status, kOk) << dry.out;
+  EXPECT_EQ(dir.Read("sprav/ingred.dat"), before);
+  ASSERT_EQ(Run({"import-csv", "ingredients", (dir / "in.csv").string()}).status, kOk);
+  EXPECT_EQ(dir.Read("sprav/ingred.dat"),
+            before + W("Соусы, \"домашние\"|Майонез \"Провансаль\"|0|67,5|1|2,6|627|30#\r\n"));
+}
+
+TEST_F(Cli, CheckReportsWhatWouldTroubleTheWindows) {
+  const Result clean = Run({"check"});
+  EXPECT_EQ(clean.status, kOk) << clean.out;
+  dir.WriteUtf8("sprav/bluda.dat", std::string(kDishes) + "СУП|ЩАВЕЛЬ|100|||#\r\n");
+  const Result dirty = Run({"check", "--json"});
+  EXPECT_EQ(dirty.status, kBadData);
+  EXPECT_NE(dirty.out.find("\"record\": 3, \"problem\": \"line 1: ingredient 'ЩАВЕЛЬ' is not in the catalogue\""),
+            std::string::npos)
+      << dirty.out;
+}
+
+TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{}, kUsage},
+      {{"--help"}, kOk},
+      {{"dish", "--help"}, kOk},
+      {{"frobnicate"}, kUsage},
+      {{"dish"}, kUsage},
+      {{"dish", "a", "b"}, kUsage},
+      {{"dish", "ТЕСТ", "--replace"}, kUsage},
+      {{"check", "--bogus"}, kUsage},
+      {{"meal", "Морковь"}, kUsage},
+      {{"meal", "Морковь:abc"}, kUsage},
+      {{"meal", "Морковь:0"}, kUsage},
+      {{"page", "dish", "ТЕСТ"}, kUsage},
+      {{"export-csv", "everything"}, kUsage},
+      {{"dish", "НЕТ ТАКОГО"}, kBadData},
+      {{"meal", "Щавель:100"}, kBadData},
+      {{"import-csv", "ingredients", "/nonexistent.csv"}, kBadData},
+      {{"--data", "/nonexistent", "check"}, kBadData},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args) << "\n" << r.err;
+    if (c.status != kOk) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line
+      EXPECT_EQ(r.err.rfind("tarvela-cli: ", 0), 0u) << r.err;
+    }
+  }
+  // Nothing of the failures wrote anything: no page, no profile file.
+  EXPECT_FALSE(fs::exists(dir / "profiles.dat"));
+  EXPECT_FALSE(fs::exists(dir / U(W("НЕТ ТАКОГО.htm"))));
+}
+
+}  // namespace
+}  // namespace tarvela::cli
