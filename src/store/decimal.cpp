@@ -17,45 +17,99 @@ namespace {
   throw EConvertError(msg);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-// 10^n at extended precision; exact up to 10^27.
-long double power_of_ten(int n) {
-  long double p = 1.0L;
-  if (n <= 27) {
-    for (int i = 0; i < n; ++i) p *= 10.0L;
-    return p;
+// 10^0 .. 10^27: every one of them is exact at extended precision (5^27 < 2^64).
+constexpr int kExactPowers = 28;
+struct PowersOfTen {
+  long double p[kExactPowers];
+  constexpr PowersOfTen() : p() {
+    long double v = 1.0L;
+    for (int i = 0; i < kExactPowers; ++i) {
+      p[i] = v;
+      v *= 10.0L;
+    }
   }
+};
+constexpr PowersOfTen kPowersOfTen;
+
+long double power_of_ten(int n) {
+  if (n < kExactPowers) return kPowersOfTen.p[n];
   return std::pow(10.0L, static_cast<long double>(n));
+}
+
+// The integer nearest to x, an exact half to the even one: what nearbyint
+// gives in the default rounding mode, without its saving and restoring of the
+// floating-point environment. Only the inexact flag can differ, and nothing
+// reads the flags.
+inline long double nearest_integer(long double x) {
+  return __builtin_rintl(x);
 }
 
 // The decimal text of k / 100.
 std::string format_hundredths_of(long long k) {
   const bool negative = k < 0;
-  unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
-  char digits[24];
-  int n = 0;
+  unsigned long long u =
+      negative ? 0ULL - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+  const int fraction = static_cast<int>(u % 100);
+  u /= 100;
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  // Trailing zeros of the fraction go, and the comma with them.
+  if (fraction != 0) {
+    if (fraction % 10 != 0) *--p = static_cast<char>('0' + fraction % 10);
+    *--p = static_cast<char>('0' + fraction / 10);
+    *--p = ',';
+  }
   do {
-    digits[n++] = static_cast<char>('0' + u % 10);
+    *--p = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u);
-  while (n < 3) digits[n++] = '0';  // at least one integer digit and two fraction digits
-  std::string out;
-  out.reserve(static_cast<size_t>(n) + 2);
-  if (negative) out += '-';
-  for (int i = n - 1; i >= 2; --i) out += digits[i];
-  int last = 0;  // drop trailing zeros of the fraction, and the comma with them
-  while (last < 2 && digits[last] == '0') ++last;
-  if (last < 2) {
-    out += ',';
-    for (int i = 1; i >= last; --i) out += digits[i];
+  if (negative) *--p = '-';
+  return std::string(p, end);
+}
+
+// The general reading below, for the texts the catalogues are made of: an
+// optional sign, then only digits and at most one comma, at most 19 digits.
+// Those digits are an integer below 2^64, which the general loop reaches
+// exactly in extended precision too; the scaling is the same single division
+// by an exact power of ten. False for any other text.
+bool parse_plain(std::string_view s, long double& out) {
+  size_t i = 0;
+  const size_t n = s.size();
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i == n) return false;
+  unsigned long long digits = 0;
+  int count = 0;
+  int fraction = -1;  // digits after the comma; -1 before it
+  for (; i < n; ++i) {
+    const char c = s[i];
+    if (is_digit(c)) {
+      if (++count > 19) return false;
+      digits = digits * 10 + static_cast<unsigned>(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == ',' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
   }
-  return out;
+  long double value = static_cast<long double>(digits);
+  if (fraction > 0) value /= kPowersOfTen.p[fraction];
+  out = negative ? -value : value;
+  return true;
 }
 
 }  // namespace
 
 long double parse_decimal(std::string_view s) {
+  long double plain;
+  if (parse_plain(s, plain)) return plain;
+
   size_t i = 0;
   const size_t n = s.size();
   while (i < n && s[i] == ' ') ++i;
@@ -109,7 +163,7 @@ std::string format_decimal(long double v) {
   // its own 15-digit rounding, so its digits can be written straight away.
   if (std::fabs(v) < 1e13L) {
     const long double scaled = v * 100.0L;
-    const long double k = std::nearbyint(scaled);
+    const long double k = nearest_integer(scaled);
     if (k / 100.0L == v) return format_hundredths_of(static_cast<long long>(k));
   }
 
@@ -154,19 +208,35 @@ std::string format_decimal(long double v) {
   return out;
 }
 
-long double round_hundredths(long double y) {
+namespace {
+
+// round_hundredths up to the division: the nearest integer to y * 100.
+long double hundredths_of(long double y) {
   if (std::isnan(y) || std::isinf(y)) throw EInvalidOp();
   const long double product = y * 100.0L;
   if (std::isinf(product)) throw EOverflow();
-  const long double nearest = std::nearbyint(product);  // ties to even in the default mode
+  const long double nearest = nearest_integer(product);
   // The integer is stored as 64 bits; out of range is the x87 invalid operation.
   if (!(nearest >= -9223372036854775808.0L && nearest < 9223372036854775808.0L)) throw EInvalidOp();
-  const auto whole = static_cast<long long>(nearest);
-  return static_cast<long double>(whole) / 100.0L;
+  // Through the 64-bit integer a -0 becomes +0; adding +0 does the same.
+  return nearest + 0.0L;
 }
 
+}  // namespace
+
+long double round_hundredths(long double y) {
+  return hundredths_of(y) / 100.0L;
+}
+
+// format_decimal(round_hundredths(v)) without rounding twice: a quotient k / 100
+// below 1e13 in magnitude is what format_decimal writes from its hundredths,
+// and its k * 100 / 100 comes back to k (the error of the two roundings stays
+// far below one half for k under 10^15).
 std::string format_hundredths(long double value) {
-  return format_decimal(round_hundredths(value));
+  const long double k = hundredths_of(value);
+  const long double rounded = k / 100.0L;
+  if (std::fabs(rounded) < 1e13L) return format_hundredths_of(static_cast<long long>(k));
+  return format_decimal(rounded);
 }
 
 long double fp_check(long double value) {
