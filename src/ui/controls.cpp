@@ -10,7 +10,9 @@ namespace tarvela::ui {
 
 // --- Control --------------------------------------------------------------
 
-void Control::touch() { ++revision_; }
+void Control::touch() {
+  ++revision_;
+}
 
 void Control::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -97,7 +99,8 @@ void Edit::UserEdited(std::string_view text) {
     touch();  // the view puts the held text back
     return;
   }
-  const std::string next = char_case_ == CharCase::Upper ? upper_case_1251(text) : std::string(text);
+  const std::string next =
+      char_case_ == CharCase::Upper ? upper_case_1251(text) : std::string(text);
   if (next == text_) return;
   text_ = next;
   touch();
@@ -250,6 +253,7 @@ StringGrid::StringGrid(std::string name, int col_count, int row_count)
     : Control(std::move(name)),
       rows_(static_cast<size_t>(std::max(row_count, 1)),
             std::vector<std::string>(static_cast<size_t>(std::max(col_count, 1)))),
+      row_count_(std::max(row_count, 1)),
       col_count_(std::max(col_count, 1)),
       col_widths_(static_cast<size_t>(col_count_), 64) {}
 
@@ -260,8 +264,16 @@ void StringGrid::reshape() {
 
 void StringGrid::SetRowCount(int count) {
   count = std::max(count, 1);
-  if (count == RowCount()) return;
-  rows_.resize(static_cast<size_t>(count), std::vector<std::string>(static_cast<size_t>(col_count_)));
+  if (count == row_count_) return;
+  const size_t kept = std::min(rows_.size(), static_cast<size_t>(count));
+  for (size_t r = static_cast<size_t>(row_count_); r < kept; ++r) {
+    rows_[r].resize(static_cast<size_t>(col_count_));
+    for (auto& c : rows_[r]) c.clear();
+  }
+  if (rows_.size() < static_cast<size_t>(count))
+    rows_.resize(static_cast<size_t>(count),
+                 std::vector<std::string>(static_cast<size_t>(col_count_)));
+  row_count_ = count;
   if (row_ >= count) row_ = count - 1;
   reshape();
 }
@@ -270,7 +282,8 @@ void StringGrid::SetColCount(int count) {
   count = std::max(count, 1);
   if (count == col_count_) return;
   col_count_ = count;
-  for (auto& r : rows_) r.resize(static_cast<size_t>(count));
+  for (int r = 0; r < row_count_; ++r)
+    rows_[static_cast<size_t>(r)].resize(static_cast<size_t>(count));
   col_widths_.resize(static_cast<size_t>(count), 64);
   if (col_ >= count) col_ = count - 1;
   reshape();
@@ -278,20 +291,31 @@ void StringGrid::SetColCount(int count) {
 
 const std::string& StringGrid::Cell(int col, int row) const {
   static const std::string empty;
-  if (row < 0 || row >= RowCount() || col < 0 || col >= col_count_) return empty;
+  if (row < 0 || row >= row_count_ || col < 0 || col >= col_count_) return empty;
   return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
-void StringGrid::SetCell(int col, int row, std::string text) {
-  if (row < 0 || row >= RowCount() || col < 0 || col >= col_count_) return;
-  auto& cell = rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
-  if (cell == text) return;
-  cell = std::move(text);
+std::string* StringGrid::cell_at(int col, int row) {
+  if (row < 0 || row >= row_count_ || col < 0 || col >= col_count_) return nullptr;
+  return &rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void StringGrid::SetCell(int col, int row, std::string_view text) {
+  std::string* cell = cell_at(col, row);
+  if (!cell || *cell == text) return;
+  cell->assign(text);
+  touch();
+}
+
+void StringGrid::SetCell(int col, int row, std::string&& text) {
+  std::string* cell = cell_at(col, row);
+  if (!cell || *cell == text) return;
+  *cell = std::move(text);
   touch();
 }
 
 void StringGrid::ClearRow(int row) {
-  if (row < 0 || row >= RowCount()) return;
+  if (row < 0 || row >= row_count_) return;
   for (auto& c : rows_[static_cast<size_t>(row)]) c.clear();
   touch();
 }
@@ -386,6 +410,8 @@ void PopupMenu::UserChoose(size_t index) {
   if (index < items_.size() && items_[index].OnClick) items_[index].OnClick();
 }
 
-bool SaveDialog::Execute() { return application().save_dialogs().Execute(*this); }
+bool SaveDialog::Execute() {
+  return application().save_dialogs().Execute(*this);
+}
 
 }  // namespace tarvela::ui

@@ -191,7 +191,7 @@ class ComboBox : public Control {
   const std::string& Text() const { return text_; }
   void SetText(std::string_view text);  // by code, fires nothing; selection cleared
 
-  void UserPick(int index);              // picked from the list; fires OnChange
+  void UserPick(int index);                // picked from the list; fires OnChange
   void UserEdited(std::string_view text);  // typed; no item selected; fires OnChange
   void UserType(char key);                 // one typed character at the end
 
@@ -214,14 +214,16 @@ class StringGrid : public Control {
   StringGrid(std::string name, int col_count, int row_count);
 
   int ColCount() const { return col_count_; }
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int RowCount() const { return row_count_; }
   // Lowering keeps the remaining cells; rows gained start empty. When the
   // current row no longer exists it becomes the new last row.
   void SetRowCount(int count);
   void SetColCount(int count);
 
   const std::string& Cell(int col, int row) const;
-  void SetCell(int col, int row, std::string text);
+  void SetCell(int col, int row, std::string_view text);
+  void SetCell(int col, int row, std::string&& text);
+  void SetCell(int col, int row, const char* text) { SetCell(col, row, std::string_view(text)); }
   void ClearRow(int row);
 
   int Row() const { return row_; }
@@ -251,8 +253,13 @@ class StringGrid : public Control {
 
  private:
   void reshape();
+  std::string* cell_at(int col, int row);
 
+  // Rows past row_count_ are storage kept from a higher count, so that filling
+  // a large grid again reuses its rows and strings; they are emptied when the
+  // count takes them back.
   std::vector<std::vector<std::string>> rows_;
+  int row_count_;
   int col_count_;
   int row_ = 1;
   int col_ = 0;

@@ -21,17 +21,28 @@ struct EventCase {
 
 TEST(ControlEvents, FireWhereThePlatformFiresThem) {
   const std::vector<EventCase> cases = {
-      {"Edit text set by code to a new text", [](Edit& e, ListBox&, ComboBox&) { e.SetText("x"); }, 1, 0, 0},
-      {"Edit text set by code to the same text", [](Edit& e, ListBox&, ComboBox&) { e.SetText("start"); }, 0, 0, 0},
+      {"Edit text set by code to a new text", [](Edit& e, ListBox&, ComboBox&) { e.SetText("x"); },
+       1, 0, 0},
+      {"Edit text set by code to the same text",
+       [](Edit& e, ListBox&, ComboBox&) { e.SetText("start"); }, 0, 0, 0},
       {"Edit typed character", [](Edit& e, ListBox&, ComboBox&) { e.UserType('a'); }, 1, 0, 0},
-      {"Edit typed and cancelled by the filter", [](Edit& e, ListBox&, ComboBox&) { e.UserType('!'); }, 0, 0, 0},
-      {"Edit Enter and Esc insert nothing", [](Edit& e, ListBox&, ComboBox&) { e.UserType(kEnter); e.UserType(kEscape); }, 0, 0, 0},
-      {"ListBox selection by code", [](Edit&, ListBox& l, ComboBox&) { l.SetItemIndex(1); }, 0, 0, 0},
+      {"Edit typed and cancelled by the filter",
+       [](Edit& e, ListBox&, ComboBox&) { e.UserType('!'); }, 0, 0, 0},
+      {"Edit Enter and Esc insert nothing",
+       [](Edit& e, ListBox&, ComboBox&) {
+         e.UserType(kEnter);
+         e.UserType(kEscape);
+       },
+       0, 0, 0},
+      {"ListBox selection by code", [](Edit&, ListBox& l, ComboBox&) { l.SetItemIndex(1); }, 0, 0,
+       0},
       {"ListBox click by the user", [](Edit&, ListBox& l, ComboBox&) { l.UserSelect(1); }, 0, 1, 0},
-      {"ComboBox selection by code", [](Edit&, ListBox&, ComboBox& c) { c.SetItemIndex(0); }, 0, 0, 0},
+      {"ComboBox selection by code", [](Edit&, ListBox&, ComboBox& c) { c.SetItemIndex(0); }, 0, 0,
+       0},
       {"ComboBox text by code", [](Edit&, ListBox&, ComboBox& c) { c.SetText("q"); }, 0, 0, 0},
       {"ComboBox picked by the user", [](Edit&, ListBox&, ComboBox& c) { c.UserPick(1); }, 0, 0, 1},
-      {"ComboBox typed by the user", [](Edit&, ListBox&, ComboBox& c) { c.UserType('z'); }, 0, 0, 1},
+      {"ComboBox typed by the user", [](Edit&, ListBox&, ComboBox& c) { c.UserType('z'); }, 0, 0,
+       1},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.what);
@@ -119,6 +130,49 @@ TEST(StringGrid, LoweringRowCountKeepsCellsAndClampsTheCurrentRow) {
   g.SetColCount(4);
   EXPECT_GT(g.shape_revision(), shape);
   EXPECT_EQ(g.Cell(1, 2), "r2");
+}
+
+// Rows dropped and taken back are kept as storage; what they held must not come back.
+TEST(StringGrid, RowsTakenBackAreEmptyWhateverTheyHeldBefore) {
+  StringGrid g("StringGrid1", 3, 4);
+  const std::string long_text(40, 'x');
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) g.SetCell(c, r, long_text + std::to_string(r));
+  g.SetRowCount(1);
+  g.SetColCount(5);
+  g.SetRowCount(4);
+  EXPECT_EQ(g.Cell(0, 0), long_text + "0");
+  for (int r = 1; r < 4; ++r)
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(g.Cell(c, r), "") << c << "," << r;
+  g.SetCell(4, 3, "new");
+  EXPECT_EQ(g.Cell(4, 3), "new");
+  g.SetColCount(2);
+  g.SetRowCount(2);
+  g.SetColCount(5);
+  g.SetRowCount(4);
+  EXPECT_EQ(g.Cell(4, 3), "");
+  EXPECT_EQ(g.Cell(4, 0), "");  // a column dropped and added again starts empty too
+}
+
+TEST(StringGrid, SettingACellToTheTextItHoldsChangesNothing) {
+  StringGrid g("StringGrid1", 2, 2);
+  const std::string text = "12,5";
+  g.SetCell(1, 1, text);
+  auto revision = g.revision();
+  g.SetCell(1, 1, std::string_view(text));
+  g.SetCell(1, 1, std::string(text));
+  g.SetCell(1, 1, "12,5");
+  EXPECT_EQ(g.revision(), revision);
+  g.SetCell(1, 1, std::string("0"));
+  EXPECT_GT(g.revision(), revision);
+  revision = g.revision();
+  g.SetCell(1, 1, std::string_view("1"));
+  EXPECT_GT(g.revision(), revision);
+  EXPECT_EQ(g.Cell(1, 1), "1");
+  g.SetCell(2, 1, "outside");
+  g.SetCell(0, 2, "outside");
+  EXPECT_EQ(g.Cell(2, 1), "");
+  EXPECT_EQ(g.RowCount(), 2);
 }
 
 TEST(UpDown, StepsTheFieldWithinItsLimits) {
