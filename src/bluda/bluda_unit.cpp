@@ -389,18 +389,32 @@ void Tbludo_form::ShowBuf() {
   if (lines.empty()) return;
 
   StringGrid1.SetRowCount(static_cast<int>(lines.size()) + 1);
-  for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j]);
+  // All the lines' ingredients are looked up at once, before any is shown:
+  // the lookups change nothing, and together they wait for memory only once.
+  std::vector<const NameIndex::Entry*> found(lines.size(), nullptr);
+  if (!ingred_sprav.empty()) {
+    std::vector<std::string_view> names(lines.size());
+    for (size_t j = 0; j < lines.size(); ++j) names[j] = lines[j].name;
+    IngredIndex().FindAll(names.data(), names.size(), found.data());
+    for (const NameIndex::Entry* entry : found) {
+      if (!entry) continue;
+      const TSpravRow& ingred = ingred_sprav[entry->first];
+      const char* begin = reinterpret_cast<const char*>(ingred.data());
+      const char* end = reinterpret_cast<const char*>(ingred.data() + ingred.size());
+      for (const char* p = begin; p < end; p += 64) __builtin_prefetch(p);
+    }
+  }
+  for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j], found[j]);
 }
 
-void Tbludo_form::ShowLine(int row, const TIngred& line) {
-  const std::string name = ru_upper(line.name);
-  StringGrid1.SetCell(1, row, name);
+// found: the line's ingredient, as IngredIndex finds it by the line's name.
+void Tbludo_form::ShowLine(int row, const TIngred& line, const NameIndex::Entry* found) {
+  StringGrid1.SetCell(1, row, ru_upper(line.name));
   StringGrid1.SetCell(2, row, line.mass);
   if (ingred_sprav.empty()) return;
 
   // The first ingredient of that name supplies the values; with none, the
   // line shows no category and no nutrients.
-  const NameIndex::Entry* found = IngredIndex().Find(name);
   if (!found) {
     StringGrid1.SetCell(0, row, "");
     for (int c = 3; c <= 7; ++c) StringGrid1.SetCell(c, row, "0");
@@ -409,10 +423,14 @@ void Tbludo_form::ShowLine(int row, const TIngred& line) {
   const TSpravRow& ingred = ingred_sprav[found->first];
   for (const Source& src : kIngredCells)
     StringGrid1.SetCell(src.col, row, dot_to_comma(field_of(ingred, src.field)));
-  if (StringGrid1.Cell(2, row).empty()) return;  // no mass: the values per 100 g stay
+  const std::string& mass_text = StringGrid1.Cell(2, row);
+  if (mass_text.empty()) return;  // no mass: the values per 100 g stay
+  // The mass is read after the first value, as each column reads it; reading
+  // the same text again gives the same number.
+  long double mass = 0;
   for (int c = 3; c <= 7; ++c) {
     const long double value = parse_decimal(StringGrid1.Cell(c, row));
-    const long double mass = parse_decimal(StringGrid1.Cell(2, row));
+    if (c == 3) mass = parse_decimal(mass_text);
     const double scaled = fp_to_double(value / 100.0L * mass);
     StringGrid1.SetCell(c, row, format_hundredths(scaled));
   }

@@ -111,7 +111,7 @@ class Tbludo_form : public ui::Form {
   std::shared_ptr<const TypeList> Types();
   int TypeItem(const std::string& type);
   int BludoAtListItem(int item);
-  void ShowLine(int row, const TIngred& line);
+  void ShowLine(int row, const TIngred& line, const NameIndex::Entry* found);
   void TakeMethodAndTime();
   std::string MethodText() const;
   std::string TypeText() const;

@@ -1,5 +1,6 @@
 #include "bluda/name_index.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -78,14 +79,57 @@ void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields) {
 
 const NameIndex::Entry* NameIndex::Find(std::string_view name) const {
   if (slots_.empty()) return nullptr;
+  return FindHashed(name, hash_of(name));
+}
+
+const NameIndex::Entry* NameIndex::FindHashed(std::string_view name, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
-  const uint64_t h = hash_of(name);
-  for (size_t s = h & mask; slots_[s] != 0; s = (s + 1) & mask) {
+  for (size_t s = hash & mask; slots_[s] != 0; s = (s + 1) & mask) {
     const size_t e = slots_[s] - 1;
-    if (hashes_[e] == h && same_name((*table_)[entries_[e].first][field_], name))
+    if (hashes_[e] == hash && same_name((*table_)[entries_[e].first][field_], name))
       return &entries_[e];
   }
   return nullptr;
+}
+
+void NameIndex::FindAll(const std::string_view* names, size_t n, const Entry** found) const {
+  if (slots_.empty()) {
+    for (size_t j = 0; j < n; ++j) found[j] = nullptr;
+    return;
+  }
+  const size_t mask = slots_.size() - 1;
+  constexpr size_t kBatch = 16;
+  uint64_t hash[kBatch];
+  uint32_t slot[kBatch];
+  for (size_t start = 0; start < n; start += kBatch) {
+    const size_t count = std::min(kBatch, n - start);
+    const std::string_view* batch = names + start;
+    // Each step asks for what the next one reads, for all the names of the
+    // batch, before reading any of it; the answers come from the usual walk.
+    for (size_t j = 0; j < count; ++j) {
+      hash[j] = hash_of(batch[j]);
+      __builtin_prefetch(&slots_[hash[j] & mask]);
+    }
+    for (size_t j = 0; j < count; ++j) {
+      slot[j] = slots_[hash[j] & mask];
+      if (slot[j] == 0) continue;
+      __builtin_prefetch(&hashes_[slot[j] - 1]);
+      __builtin_prefetch(&entries_[slot[j] - 1]);
+    }
+    for (size_t j = 0; j < count; ++j)
+      if (slot[j] != 0) __builtin_prefetch(&(*table_)[entries_[slot[j] - 1].first]);
+    for (size_t j = 0; j < count; ++j) {
+      if (slot[j] == 0) continue;
+      const TSpravRow& row = (*table_)[entries_[slot[j] - 1].first];
+      if (row.size() > field_) __builtin_prefetch(&row[field_]);
+    }
+    for (size_t j = 0; j < count; ++j) {
+      if (slot[j] == 0) continue;
+      const TSpravRow& row = (*table_)[entries_[slot[j] - 1].first];
+      if (row.size() > field_) __builtin_prefetch(row[field_].data());  // a long name's bytes
+    }
+    for (size_t j = 0; j < count; ++j) found[start + j] = FindHashed(batch[j], hash[j]);
+  }
 }
 
 }  // namespace tarvela

@@ -24,6 +24,10 @@ class NameIndex {
   void Update(const TSprav& table, size_t field, size_t min_fields);
   // Only valid right after Update on the same table.
   const Entry* Find(std::string_view name) const;
+  // Find for each of n names, into found: the same answers, with the memory
+  // reads of the different names overlapped. A large catalogue is mostly not
+  // in the cache, and one name alone waits for each read in turn.
+  void FindAll(const std::string_view* names, size_t n, const Entry** found) const;
 
  private:
   const TSprav* table_ = nullptr;
@@ -33,6 +37,8 @@ class NameIndex {
   std::vector<Entry> entries_;
   std::vector<uint64_t> hashes_;  // one per entry
   std::vector<uint32_t> slots_;   // open addressing: entry number + 1, 0 when free
+
+  const Entry* FindHashed(std::string_view name, uint64_t hash) const;
 };
 
 }  // namespace tarvela

@@ -55,14 +55,17 @@ const std::string& field(const TSpravRow& row, size_t index) {
   return index < row.size() ? row[index] : none;
 }
 
-// A dish total per 100 g of the dish: v × 100 ÷ m at extended precision, rounded.
-// A dish of no mass has no such values; it shows zeros.
-std::string per_hundred_grams(const std::string& total, const std::string& mass_caption) {
+// The dish window's mass label without its two-character unit.
+long double dish_mass(const std::string& mass_caption) {
   const std::string_view mass_text =
       std::string_view(mass_caption)
           .substr(0, mass_caption.size() >= 2 ? mass_caption.size() - 2 : 0);
-  const long double m = parse_decimal(mass_text);
-  const long double v = parse_decimal(total);
+  return parse_decimal(mass_text);
+}
+
+// A dish total v per 100 g of the dish of mass m: v × 100 ÷ m at extended
+// precision, rounded. A dish of no mass has no such values; it shows zeros.
+std::string per_hundred_grams(long double v, long double m) {
   if (m == 0.0L) return "0";
   return format_hundredths(fp_div(fp_check(v * 100.0L), m));
 }
@@ -212,8 +215,10 @@ void Tcalc_form::FillDishes() {
       Row cells;
       cells[0] = bludo_form->Edit1.Text();
       cells[1] = "100";
+      // The mass is read first, as before each total; the same text gives the same number.
+      const long double mass = dish_mass(bludo_form->Label8.Caption());
       for (const auto& [col, label] : per_100g)
-        cells[col] = per_hundred_grams(label->Caption(), bludo_form->Label8.Caption());
+        cells[col] = per_hundred_grams(parse_decimal(label->Caption()), mass);
       set_grid_row(StringGrid2, i + 1, std::move(cells));
       ++listed;
     }

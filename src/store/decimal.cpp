@@ -48,6 +48,12 @@ inline long double nearest_integer(long double x) {
   return __builtin_rintl(x);
 }
 
+// An integral k of magnitude below 2^53 as an integer, through a double (both
+// steps exact): the x87 conversion would switch the rounding mode twice.
+inline long long integer_below_2_53(long double k) {
+  return static_cast<long long>(static_cast<double>(k));
+}
+
 // The decimal text of k / 100.
 std::string format_hundredths_of(long long k) {
   const bool negative = k < 0;
@@ -164,7 +170,7 @@ std::string format_decimal(long double v) {
   if (std::fabs(v) < 1e13L) {
     const long double scaled = v * 100.0L;
     const long double k = nearest_integer(scaled);
-    if (k / 100.0L == v) return format_hundredths_of(static_cast<long long>(k));
+    if (k / 100.0L == v) return format_hundredths_of(integer_below_2_53(k));
   }
 
   // 15 significant digits, correctly rounded from the binary value.
@@ -232,11 +238,11 @@ long double round_hundredths(long double y) {
 // below 1e13 in magnitude is what format_decimal writes from its hundredths,
 // and its k * 100 / 100 comes back to k (the error of the two roundings stays
 // far below one half for k under 10^15).
+// For an integer k, |k / 100| < 1e13 exactly when |k| < 1e15.
 std::string format_hundredths(long double value) {
   const long double k = hundredths_of(value);
-  const long double rounded = k / 100.0L;
-  if (std::fabs(rounded) < 1e13L) return format_hundredths_of(static_cast<long long>(k));
-  return format_decimal(rounded);
+  if (std::fabs(k) < 1e15L) return format_hundredths_of(integer_below_2_53(k));
+  return format_decimal(k / 100.0L);
 }
 
 long double fp_check(long double value) {
@@ -246,10 +252,10 @@ long double fp_check(long double value) {
 }
 
 double fp_to_double(long double value) {
-  fp_check(value);
   const double d = static_cast<double>(value);
-  if (std::isinf(d)) throw EOverflow();
-  return d;
+  if (std::isfinite(d)) return d;  // then value was finite too
+  fp_check(value);
+  throw EOverflow();
 }
 
 long double fp_div(long double a, long double b) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,7 +152,23 @@ long double round_hundredths(long double y) {
   return static_cast<long double>(static_cast<long long>(nearest)) / 100.0L;
 }
 
+double fp_to_double(long double value) {
+  if (std::isnan(value)) throw EInvalidOp();
+  if (std::isinf(value)) throw EOverflow();
+  const double d = static_cast<double>(value);
+  if (std::isinf(d)) throw EOverflow();
+  return d;
+}
+
 }  // namespace reference
+
+std::string bits(double v) {
+  char hex[24];
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(b));
+  return hex;
+}
 
 // The ten bytes of an extended value, as hex, so that -0 and +0 differ.
 std::string bits(long double v) {
@@ -252,6 +269,8 @@ TEST(DecimalAgainstReference, RoundingAndFormattingGiveTheSameBytes) {
               outcome([&] { return bits(reference::round_hundredths(v)); }));
     ASSERT_EQ(outcome([&] { return format_hundredths(v); }),
               outcome([&] { return reference::format_decimal(reference::round_hundredths(v)); }));
+    ASSERT_EQ(outcome([&] { return bits(fp_to_double(v)); }),
+              outcome([&] { return bits(reference::fp_to_double(v)); }));
   }
 }
 
@@ -280,6 +299,16 @@ TEST(DecimalAgainstReference, BoundariesOfTheQuickFormatting) {
     EXPECT_EQ(outcome([&] { return format_hundredths(v); }),
               outcome([&] { return reference::format_decimal(reference::round_hundredths(v)); }));
     EXPECT_EQ(format_decimal(v), reference::format_decimal(v));
+    EXPECT_EQ(outcome([&] { return bits(fp_to_double(v)); }),
+              outcome([&] { return bits(reference::fp_to_double(v)); }));
+  }
+  // Around the largest double: what still rounds down to it, and what does not.
+  const long double max = std::numeric_limits<double>::max();
+  for (long double v : {max, std::nextafter(max, 0.0L), max * (1 + 0x1p-54L), max * (1 + 0x1p-53L),
+                        -max * (1 + 0x1p-53L), max * 2}) {
+    SCOPED_TRACE(bits(v));
+    EXPECT_EQ(outcome([&] { return bits(fp_to_double(v)); }),
+              outcome([&] { return bits(reference::fp_to_double(v)); }));
   }
 }
 
