@@ -3,7 +3,9 @@
 #include <QBoxLayout>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 
+#include "qt/grid_view.h"
 #include "qt/ingred_view.h"
 
 namespace tarvela::qt {
@@ -22,8 +24,15 @@ AddIngredView::AddIngredView(Tadd_ingred_form& f) : DialogView(f) {
                                    {&f.ToolButton3, IconKind::Choose},
                                    {&f.ToolButton4, IconKind::Close}}));
 
-  auto* grid = new QTableView(dialog_);
+  auto* grid = make_grid(dialog_);
   bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole rows, one at a time
+  tidy_grid(grid);
+  // The tool bar takes no focus, so the keys on the grid stand for its two
+  // buttons: Enter chooses the row, Esc closes without a choice.
+  keys_click(grid, {Qt::Key_Return, Qt::Key_Enter},
+             dialog_->findChild<QToolButton*>(QString::fromStdString(f.ToolButton2.Name())));
+  keys_click(grid, {Qt::Key_Escape},
+             dialog_->findChild<QToolButton*>(QString::fromStdString(f.ToolButton4.Name())));
   layout->addWidget(grid, 1);
 }
 

@@ -14,8 +14,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "qt/convert.h"
+#include "qt/grid_view.h"
 #include "qt/icons.h"
 
 namespace tarvela::qt {
@@ -24,6 +28,9 @@ namespace {
 constexpr int kPanelWidth = 448;
 constexpr int kLeft = 8;     // the editor's left edge inside the panel
 constexpr int kWidth = 426;  // the width of the grid and of the fields above it
+constexpr int kDesignedHeight = 550;
+constexpr int kGridBottom = 232;  // the grid's designed bottom edge
+constexpr int kMemoBottom = 373;  // the method's
 
 // The method is stored in the catalogue file, which cannot hold "|" or "#":
 // those keys are swallowed as they are typed (a paste holding them is refused
@@ -54,6 +61,47 @@ class RightClickSelects : public QObject {
 
  private:
   QTableView* table_;
+};
+
+// The editor keeps its designed places; the height a taller window gives it
+// goes two thirds to the ingredient lines and one third to the method, and
+// what lies below each moves down with it.
+class EditorPanel : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void set_growing(QWidget* grid, QWidget* method) {
+    grid_ = grid;
+    method_ = method;
+    designed_.clear();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      designed_.push_back({w, w->geometry()});
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    const int extra = std::max(0, height() - kDesignedHeight);
+    const int to_method = extra / 3;
+    const int to_grid = extra - to_method;
+    for (const auto& [w, r] : designed_) {
+      QRect g = r;
+      if (w == grid_) {
+        g.setHeight(r.height() + to_grid);
+      } else if (w == method_) {
+        g.translate(0, to_grid);
+        g.setHeight(r.height() + to_method);
+      } else if (r.top() >= kMemoBottom) {
+        g.translate(0, to_grid + to_method);
+      } else if (r.top() >= kGridBottom) {
+        g.translate(0, to_grid);
+      }
+      w->setGeometry(g);
+    }
+  }
+
+ private:
+  QWidget* grid_ = nullptr;
+  QWidget* method_ = nullptr;
+  std::vector<std::pair<QWidget*, QRect>> designed_;
 };
 
 QLabel* make_label(QWidget* parent, Bindings& b, ui::Label& model, int x, int y,
@@ -102,12 +150,13 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   auto* list = new QListWidget(dialog_);
   list->setMinimumWidth(120);
   bindings_.list(f.ListBox1, list);
+  tip_cut_lines(list);  // long dish names run past the list's edge
   layout->addWidget(list, 1);
 
-  auto* panel = new QWidget(dialog_);
+  auto* panel = new EditorPanel(dialog_);
   panel->setObjectName("Panel1");
   panel->setFixedWidth(kPanelWidth);
-  panel->setMinimumHeight(550);
+  panel->setMinimumHeight(kDesignedHeight);
   layout->addWidget(panel, 0);
 
   make_label(panel, bindings_, f.Label1, kLeft, 6);
@@ -121,9 +170,10 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   bindings_.combo(f.ComboBox1, type);
 
   make_label(panel, bindings_, f.Label3, kLeft, 96);
-  auto* grid = new QTableView(panel);
+  auto* grid = make_grid(panel);
   grid->setGeometry(kLeft, 112, kWidth, 120);
   bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole lines
+  tidy_grid(grid);
   // Left-aligned headers keep the start of a narrow column's title readable.
   grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   bindings_.popup(f.PopupMenu1, grid);
@@ -133,12 +183,14 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   const std::pair<ui::SpeedButton*, IconKind> small[] = {{&f.SpeedButton1, IconKind::Add},
                                                          {&f.SpeedButton2, IconKind::Remove},
                                                          {&f.SpeedButton3, IconKind::Edit}};
+  QToolButton* small_buttons[3];
   for (int i = 0; i < 3; ++i) {
     auto* b = new QToolButton(panel);
     b->setIcon(make_icon(small[i].second, 16));
     b->setAutoRaise(true);
     b->setGeometry(kLeft + kWidth - 3 * 24 + i * 24, 234, 24, 24);
     bindings_.button(*small[i].first, b);
+    small_buttons[i] = b;
   }
 
   make_label(panel, bindings_, f.Label4, kLeft, 242);
@@ -160,6 +212,12 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   down->setArrowType(Qt::DownArrow);
   down->setGeometry(time_x + 56, 394, 17, 11);
   bindings_.updown(f.UpDown1, up, down);
+  // The spinner is worked from the field with the arrow keys, so its arrows
+  // need no stop of their own in the tab order.
+  up->setFocusPolicy(Qt::NoFocus);
+  down->setFocusPolicy(Qt::NoFocus);
+  keys_click(time, {Qt::Key_Up}, up);
+  keys_click(time, {Qt::Key_Down}, down);
   make_label(panel, bindings_, f.Label6, time_x + 56 + 17 + 6, 386);
 
   // The totals in three lines: mass; fat, protein, carbohydrates; kilocalories, water.
@@ -176,19 +234,32 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
                                                       {&f.BitBtn2, IconKind::Save},
                                                       {&f.BitBtn3, IconKind::Remove},
                                                       {&f.BitBtn4, IconKind::Export}};
+  QPushButton* bottom_buttons[4];
   for (int i = 0; i < 4; ++i) {
     auto* b = new QPushButton(panel);
     b->setIcon(make_icon(buttons[i].second, 16));
     b->setAutoDefault(false);
     b->setGeometry(kLeft + i * 108, 506, 102, 30);
     bindings_.button(*buttons[i].first, b);
+    bottom_buttons[i] = b;
   }
+  panel->set_growing(grid, method);
 
-  QWidget::setTabOrder(list, name);
-  QWidget::setTabOrder(name, type);
-  QWidget::setTabOrder(type, grid);
-  QWidget::setTabOrder(grid, method);
-  QWidget::setTabOrder(method, time);
+  // Top to bottom, as the editor reads; the grid's small buttons right after the grid.
+  const std::vector<QWidget*> order = {list,
+                                       name,
+                                       type,
+                                       grid,
+                                       small_buttons[0],
+                                       small_buttons[1],
+                                       small_buttons[2],
+                                       method,
+                                       time,
+                                       bottom_buttons[0],
+                                       bottom_buttons[1],
+                                       bottom_buttons[2],
+                                       bottom_buttons[3]};
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 TARVELA_REGISTER_VIEW(Tbludo_form, BludaView);

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "qt/grid_view.h"
 #include "qt/icons.h"
 
 namespace tarvela::qt {
@@ -32,8 +33,9 @@ QToolButton* make_speed_button(QWidget* parent, Bindings& bindings, ui::SpeedBut
 }
 
 QTableView* make_table(QWidget* parent, Bindings& bindings, ui::StringGrid& model) {
-  auto* table = new QTableView(parent);
+  auto* table = make_grid(parent);
   bindings.grid(model, table);
+  tidy_grid(table);
   return table;
 }
 
@@ -62,10 +64,14 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   make_speed_button(panel2, bindings_, f.SpeedButton2, IconKind::Add, 3, 3);
   layout->addWidget(panel2);
 
-  layout->addWidget(make_table(dialog_, bindings_, f.StringGrid3), 1);
+  QTableView* calculation = make_table(dialog_, bindings_, f.StringGrid3);
+  layout->addWidget(calculation, 1);
 
   QFrame* panel3 = make_panel(dialog_, f.Panel3, 108);
-  make_speed_button(panel3, bindings_, f.SpeedButton3, IconKind::Remove, 3, 3);
+  QToolButton* remove =
+      make_speed_button(panel3, bindings_, f.SpeedButton3, IconKind::Remove, 3, 3);
+  // The picture buttons take no focus; Delete on the calculation removes its current item.
+  keys_click(calculation, {Qt::Key_Delete}, remove);
   make_speed_button(panel3, bindings_, f.SpeedButton4, IconKind::Export, 31, 3);
   make_speed_button(panel3, bindings_, f.SpeedButton5, IconKind::Clear, 59, 3);
   // The totals in three lines: the mass; fat, protein, carbohydrates; water, kilocalories.
@@ -89,6 +95,7 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   layout->addWidget(panel3);
 
   QWidget::setTabOrder(ingredients, dishes);
+  QWidget::setTabOrder(dishes, calculation);
   ingredients->setFocus();
 }
 

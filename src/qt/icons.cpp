@@ -34,8 +34,8 @@ void draw(QPainter& p, IconKind kind, int s) {
       break;
     case IconKind::Choose:
       pen(green, w * 0.14);
-      p.drawPolyline(QPolygonF({QPointF(w * 0.2, w * 0.55), QPointF(w * 0.42, w * 0.75),
-                                QPointF(w * 0.8, w * 0.28)}));
+      p.drawPolyline(QPolygonF(
+          {QPointF(w * 0.2, w * 0.55), QPointF(w * 0.42, w * 0.75), QPointF(w * 0.8, w * 0.28)}));
       break;
     case IconKind::Save: {
       p.setPen(QPen(blue.darker(130), w * 0.06));
@@ -54,17 +54,28 @@ void draw(QPainter& p, IconKind kind, int s) {
                                 QPointF(w * 0.2, w * 0.8), QPointF(w * 0.55, w * 0.8)}));
       pen(red, w * 0.12);
       p.drawLine(QPointF(w * 0.4, w * 0.5), QPointF(w * 0.85, w * 0.5));
-      p.drawPolyline(QPolygonF({QPointF(w * 0.68, w * 0.33), QPointF(w * 0.85, w * 0.5),
-                                QPointF(w * 0.68, w * 0.67)}));
+      p.drawPolyline(QPolygonF(
+          {QPointF(w * 0.68, w * 0.33), QPointF(w * 0.85, w * 0.5), QPointF(w * 0.68, w * 0.67)}));
       break;
-    case IconKind::Edit:
-      pen(dark, w * 0.08);
-      p.drawRect(QRectF(w * 0.15, w * 0.6, w * 0.7, w * 0.22));
-      pen(blue, w * 0.12);
-      p.drawLine(QPointF(w * 0.5, w * 0.15), QPointF(w * 0.5, w * 0.5));
-      p.drawPolyline(QPolygonF({QPointF(w * 0.35, w * 0.36), QPointF(w * 0.5, w * 0.5),
-                                QPointF(w * 0.65, w * 0.36)}));
+    case IconKind::Edit: {
+      // A pencil writing from the top right to the bottom left: a change, not a download.
+      const QPolygonF body({QPointF(w * 0.68, w * 0.12), QPointF(w * 0.88, w * 0.32),
+                            QPointF(w * 0.38, w * 0.82), QPointF(w * 0.18, w * 0.62)});
+      p.setPen(QPen(QColor(150, 100, 20), w * 0.06));
+      p.setBrush(QColor(240, 180, 50));
+      p.drawPolygon(body);
+      p.setBrush(QColor(235, 205, 160));
+      p.drawPolygon(QPolygonF(
+          {QPointF(w * 0.18, w * 0.62), QPointF(w * 0.38, w * 0.82), QPointF(w * 0.1, w * 0.9)}));
+      p.setPen(Qt::NoPen);
+      p.setBrush(dark);
+      p.drawPolygon(QPolygonF(
+          {QPointF(w * 0.1, w * 0.9), QPointF(w * 0.2, w * 0.86), QPointF(w * 0.14, w * 0.8)}));
+      p.setBrush(red);
+      p.drawPolygon(QPolygonF({QPointF(w * 0.68, w * 0.12), QPointF(w * 0.88, w * 0.32),
+                               QPointF(w * 0.8, w * 0.4), QPointF(w * 0.6, w * 0.2)}));
       break;
+    }
     case IconKind::New:
       p.setPen(QPen(dark, w * 0.06));
       p.setBrush(Qt::white);
@@ -83,8 +94,8 @@ void draw(QPainter& p, IconKind kind, int s) {
       p.drawLine(QPointF(w * 0.43, w * 0.12), QPointF(w * 0.43, w * 0.74));
       pen(green, w * 0.11);
       p.drawLine(QPointF(w * 0.55, w * 0.88), QPointF(w * 0.88, w * 0.55));
-      p.drawPolyline(QPolygonF({QPointF(w * 0.68, w * 0.55), QPointF(w * 0.88, w * 0.55),
-                                QPointF(w * 0.88, w * 0.75)}));
+      p.drawPolyline(QPolygonF(
+          {QPointF(w * 0.68, w * 0.55), QPointF(w * 0.88, w * 0.55), QPointF(w * 0.88, w * 0.75)}));
       break;
     case IconKind::Clear:
       p.setPen(QPen(dark, w * 0.06));
@@ -97,8 +108,8 @@ void draw(QPainter& p, IconKind kind, int s) {
     case IconKind::Refresh: {
       pen(green, w * 0.11);
       p.drawArc(QRectF(w * 0.2, w * 0.2, w * 0.6, w * 0.6), 30 * 16, 280 * 16);
-      p.drawPolyline(QPolygonF({QPointF(w * 0.78, w * 0.18), QPointF(w * 0.78, w * 0.38),
-                                QPointF(w * 0.58, w * 0.38)}));
+      p.drawPolyline(QPolygonF(
+          {QPointF(w * 0.78, w * 0.18), QPointF(w * 0.78, w * 0.38), QPointF(w * 0.58, w * 0.38)}));
       break;
     }
   }
@@ -151,8 +162,8 @@ QPixmap make_logo(int width, int height) {
   f.setPixelSize(static_cast<int>(height * 0.42));
   p.setFont(f);
   p.setPen(Qt::white);
-  p.drawText(QRectF(height * 1.0, 0, width - height * 1.05, height), Qt::AlignVCenter | Qt::AlignLeft,
-             QString::fromUtf8("Тарвела"));
+  p.drawText(QRectF(height * 1.0, 0, width - height * 1.05, height),
+             Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8("Тарвела"));
   return pm;
 }
 

@@ -8,6 +8,9 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+
+#include "qt/grid_view.h"
 
 namespace tarvela::qt {
 
@@ -104,9 +107,25 @@ IngredView::IngredView(Tingred_form& f) : DialogView(f) {
             {&f.Label7, {&f.Edit7, 49}}});
   layout->addWidget(panel);
 
-  auto* grid = new QTableView(dialog_);
+  auto* grid = make_grid(dialog_);
   bindings_.grid(f.StringGrid1, grid);
+  tidy_grid(grid);
   layout->addWidget(grid, 1);
+
+  // Enter in an entry field adds the ingredient, as the tool bar's button does.
+  // An add empties the fields, and the next ingredient starts at its category;
+  // a refused one leaves them, and the name wants correcting.
+  const QList<QLineEdit*> fields = panel->findChildren<QLineEdit*>();
+  auto* add = dialog_->findChild<QToolButton*>(QString::fromStdString(f.ToolButton2.Name()));
+  auto* category = dialog_->findChild<QLineEdit*>(QString::fromStdString(f.Edit1.Name()));
+  auto* name = dialog_->findChild<QLineEdit*>(QString::fromStdString(f.Edit2.Name()));
+  for (QLineEdit* field : fields) {
+    keys_click(field, {Qt::Key_Return, Qt::Key_Enter}, add, [fields, category, name] {
+      const bool emptied = std::all_of(fields.begin(), fields.end(),
+                                       [](QLineEdit* e) { return e->text().isEmpty(); });
+      (emptied ? category : name)->setFocus(Qt::OtherFocusReason);
+    });
+  }
 }
 
 TARVELA_REGISTER_VIEW(Tingred_form, IngredView);

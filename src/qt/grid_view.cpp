@@ -1,0 +1,183 @@
+#include "qt/grid_view.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QToolTip>
+#include <algorithm>
+#include <vector>
+
+namespace tarvela::qt {
+namespace {
+
+// Shows `text` as the tooltip when it does not fit into `room` pixels, and no
+// tooltip when it does.
+void tip_if_cut(QHelpEvent* e, QWidget* w, const QString& text, int needed, int room) {
+  if (!text.isEmpty() && needed > room)
+    QToolTip::showText(e->globalPos(), text, w);
+  else
+    QToolTip::hideText();
+}
+
+class ElidingHeader : public QHeaderView {
+ public:
+  explicit ElidingHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    // As the table's own header is.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+  }
+
+ protected:
+  void initStyleOptionForIndex(QStyleOptionHeader* option, int section) const override {
+    QHeaderView::initStyleOptionForIndex(option, section);
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+    option->text =
+        fontMetrics().elidedText(option->text, Qt::ElideRight, sectionSize(section) - 2 * margin);
+  }
+};
+
+class HeaderTips : public QObject {
+ public:
+  explicit HeaderTips(QHeaderView* header) : QObject(header), header_(header) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::ToolTip || !header_->model()) return false;
+    auto* e = static_cast<QHelpEvent*>(ev);
+    const int section = header_->logicalIndexAt(e->pos());
+    if (section < 0) {
+      QToolTip::hideText();
+      return true;
+    }
+    const QString text = header_->model()->headerData(section, header_->orientation()).toString();
+    const int margin = header_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header_);
+    tip_if_cut(e, header_->viewport(), text,
+               header_->fontMetrics().horizontalAdvance(text) + 2 * margin,
+               header_->sectionSize(section));
+    return true;
+  }
+
+ private:
+  QHeaderView* header_;
+};
+
+class LineTips : public QObject {
+ public:
+  explicit LineTips(QListWidget* list) : QObject(list), list_(list) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::ToolTip) return false;
+    auto* e = static_cast<QHelpEvent*>(ev);
+    QListWidgetItem* item = list_->itemAt(e->pos());
+    if (!item) {
+      QToolTip::hideText();
+      return true;
+    }
+    const QRect line = list_->visualItemRect(item);
+    const int text_right = line.left() + list_->fontMetrics().horizontalAdvance(item->text()) + 6;
+    // Cut on the right by the list's edge, or on the left when scrolled sideways.
+    const int room = line.left() < 0 ? 0 : list_->viewport()->width();
+    tip_if_cut(e, list_->viewport(), item->text(), text_right, room);
+    return true;
+  }
+
+ private:
+  QListWidget* list_;
+};
+
+// The selection colours of a grid follow its focus within the window; a
+// pop-up menu or another window taking the focus changes nothing.
+class PaleWithoutFocus : public QObject {
+ public:
+  explicit PaleWithoutFocus(QTableView* grid)
+      : QObject(grid), grid_(grid), normal_(grid->palette()), pale_(normal_) {
+    const QColor highlight = normal_.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = normal_.color(QPalette::Active, QPalette::Base);
+    const QColor mixed((highlight.red() + 3 * base.red()) / 4,
+                       (highlight.green() + 3 * base.green()) / 4,
+                       (highlight.blue() + 3 * base.blue()) / 4);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+      pale_.setColor(group, QPalette::Highlight, mixed);
+      pale_.setColor(group, QPalette::HighlightedText, normal_.color(group, QPalette::Text));
+    }
+  }
+  bool eventFilter(QObject*, QEvent* ev) override {
+    switch (ev->type()) {
+      case QEvent::FocusIn:
+        grid_->setPalette(normal_);
+        break;
+      case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(ev)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+          grid_->setPalette(pale_);
+        break;
+      }
+      case QEvent::Show:
+        if (!grid_->hasFocus()) grid_->setPalette(pale_);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QTableView* grid_;
+  QPalette normal_;
+  QPalette pale_;
+};
+
+class KeysClick : public QObject {
+ public:
+  KeysClick(QWidget* widget, std::initializer_list<int> keys, QAbstractButton* button,
+            std::function<void()> then)
+      : QObject(widget), keys_(keys), button_(button), then_(std::move(then)) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return false;
+    auto* e = static_cast<QKeyEvent*>(ev);
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    if (std::find(keys_.begin(), keys_.end(), e->key()) == keys_.end()) return false;
+    if (button_ && button_->isEnabled()) {
+      button_->click();
+      if (then_) then_();
+    }
+    return true;
+  }
+
+ private:
+  std::vector<int> keys_;
+  QPointer<QAbstractButton> button_;
+  std::function<void()> then_;
+};
+
+}  // namespace
+
+QTableView* make_grid(QWidget* parent) {
+  auto* grid = new QTableView(parent);
+  grid->setHorizontalHeader(new ElidingHeader(grid));
+  return grid;
+}
+
+void tidy_grid(QTableView* grid) {
+  grid->setTabKeyNavigation(false);
+  QHeaderView* header = grid->horizontalHeader();
+  header->viewport()->installEventFilter(new HeaderTips(header));
+
+  grid->installEventFilter(new PaleWithoutFocus(grid));
+}
+
+void tip_cut_lines(QListWidget* list) {
+  list->viewport()->installEventFilter(new LineTips(list));
+}
+
+void keys_click(QWidget* widget, std::initializer_list<int> keys, QAbstractButton* button,
+                std::function<void()> then) {
+  widget->installEventFilter(new KeysClick(widget, keys, button, std::move(then)));
+}
+
+}  // namespace tarvela::qt

@@ -1,0 +1,34 @@
+#pragma once
+
+// Looks and keys that the grids and lists of several windows share.
+
+#include <functional>
+#include <initializer_list>
+
+class QAbstractButton;
+class QListWidget;
+class QTableView;
+class QWidget;
+
+namespace tarvela::qt {
+
+// A table for a grid's binding whose header titles end in "…" where they are
+// too long for their column.
+QTableView* make_grid(QWidget* parent);
+
+// After the grid's binding: Tab leaves the grid for the next control instead
+// of walking its cells, a header title cut by its column shows whole as a
+// tooltip, and the current row of a grid without the focus is drawn pale, so
+// that the grid the keys go to stands out.
+void tidy_grid(QTableView* grid);
+
+// A list line cut by the list's edge shows whole as a tooltip.
+void tip_cut_lines(QListWidget* list);
+
+// Makes keys on a widget press a button, as a click on it would, and then
+// runs `then`. Install it after the widget's binding: the last filter
+// installed sees the key first, before the model's key filter would.
+void keys_click(QWidget* widget, std::initializer_list<int> keys, QAbstractButton* button,
+                std::function<void()> then = {});
+
+}  // namespace tarvela::qt
