@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -244,6 +245,29 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
     bottom_buttons[i] = b;
   }
   panel->set_growing(grid, method);
+
+  // The grid's keys stand for its small buttons: Insert adds a line, Delete
+  // removes the current one, Enter changes its mass.
+  keys_click(grid, {Qt::Key_Insert}, small_buttons[0]);
+  keys_click(grid, {Qt::Key_Delete}, small_buttons[1]);
+  keys_click(grid, {Qt::Key_Return, Qt::Key_Enter}, small_buttons[2]);
+  // Showing the dish again puts the current line back on the first one; after
+  // a line is removed or re-weighed the current line stays where it was, so
+  // that the next Delete or Enter goes to the line the user is looking at.
+  for (QToolButton* b : {small_buttons[1], small_buttons[2]}) {
+    auto row = std::make_shared<int>(-1);
+    QObject::connect(b, &QToolButton::pressed, grid,
+                     [grid, row] { *row = grid->currentIndex().row(); });
+    QObject::connect(b, &QToolButton::clicked, grid, [grid, row] {
+      const int rows = grid->model()->rowCount();
+      if (*row > 0 && rows > 0)
+        grid->setCurrentIndex(grid->model()->index(std::min(*row, rows - 1), 0));
+      *row = -1;
+    });
+  }
+  // A new dish starts with its name.
+  QObject::connect(bottom_buttons[0], &QPushButton::clicked, name,
+                   [name] { name->setFocus(Qt::OtherFocusReason); });
 
   // Top to bottom, as the editor reads; the grid's small buttons right after the grid.
   const std::vector<QWidget*> order = {list,

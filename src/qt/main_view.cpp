@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "qt/grid_view.h"
 #include "qt/icons.h"
 #include "ui/application.h"
 
@@ -38,6 +39,8 @@ MainView::MainView(Tmain_form& f) : View(f), window_(new MainWindow()) {
     b->setAutoDefault(false);
     bindings_.button(model, b);
     if (!model.Enabled()) b->setFocusPolicy(Qt::NoFocus);
+    // The launcher is no dialog, where Enter would press the focused button.
+    keys_click(b, {Qt::Key_Return, Qt::Key_Enter}, b);
     return b;
   };
   place_button(f.Button1, 8, 56);
@@ -72,13 +75,19 @@ MainView::MainView(Tmain_form& f) : View(f), window_(new MainWindow()) {
 
   place_button(f.Button9, 8, 120);
   // Tab order follows the buttons from top to bottom.
-  QWidget::setTabOrder(window_->findChild<QWidget*>("Button1"), window_->findChild<QWidget*>("Button3"));
-  QWidget::setTabOrder(window_->findChild<QWidget*>("Button3"), window_->findChild<QWidget*>("Button9"));
-  QWidget::setTabOrder(window_->findChild<QWidget*>("Button9"), window_->findChild<QWidget*>("Button7"));
-  QWidget::setTabOrder(window_->findChild<QWidget*>("Button7"), window_->findChild<QWidget*>("Button8"));
+  QWidget::setTabOrder(window_->findChild<QWidget*>("Button1"),
+                       window_->findChild<QWidget*>("Button3"));
+  QWidget::setTabOrder(window_->findChild<QWidget*>("Button3"),
+                       window_->findChild<QWidget*>("Button9"));
+  QWidget::setTabOrder(window_->findChild<QWidget*>("Button9"),
+                       window_->findChild<QWidget*>("Button7"));
+  QWidget::setTabOrder(window_->findChild<QWidget*>("Button7"),
+                       window_->findChild<QWidget*>("Button8"));
 }
 
-MainView::~MainView() { delete window_; }
+MainView::~MainView() {
+  delete window_;
+}
 
 TARVELA_REGISTER_VIEW(Tmain_form, MainView);
 

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "qt/grid_view.h"
 #include "qt/icons.h"
 
 namespace tarvela::qt {
@@ -81,6 +82,8 @@ ProfileView::ProfileView(Tprofile_form& f) : DialogView(f) {
     bindings_.button(specs[i].model, button);
     QWidget::setTabOrder(previous, button);
     previous = button;
+    // Enter on the list chooses the line, as a double click does.
+    if (i == 0) keys_click(list, {Qt::Key_Return, Qt::Key_Enter}, button);
   }
   list->setFocus();
 }
