@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "bluda/bluda_unit.h"
 #include "fakes.h"
@@ -290,6 +293,107 @@ TEST_F(BludaViewTest, TheSpinnerStepsTheTimeByFiveWithinOneToAThousand) {
   QTest::keyClicks(time, "42");
   QTest::mouseClick(up, Qt::LeftButton);
   EXPECT_EQ(bludo_form->Edit2.Text(), "47");
+}
+
+TEST_F(BludaViewTest, TabGoesDownTheEditorAndTheArrowsWorkTheSpinner) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  Find<QListWidget>("ListBox1")->setFocus(Qt::TabFocusReason);
+  const char* order[] = {"Edit1",        "ComboBox1",    "StringGrid1", "SpeedButton1",
+                         "SpeedButton2", "SpeedButton3", "Memo1",       "Edit2",
+                         "BitBtn1",      "BitBtn2",      "BitBtn3",     "BitBtn4"};
+  for (const char* name : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    if (qobject_cast<QComboBox*>(focused->parentWidget())) focused = focused->parentWidget();
+    EXPECT_EQ(focused->objectName(), name);
+  }
+
+  auto* time = Find<QLineEdit>("Edit2");
+  QTest::keyClick(time, Qt::Key_Up);
+  QTest::keyClick(time, Qt::Key_Up);
+  EXPECT_EQ(time->text(), "11");
+  QTest::keyClick(time, Qt::Key_Down);
+  EXPECT_EQ(bludo_form->Edit2.Text(), "6");
+}
+
+TEST_F(BludaViewTest, TheGridsKeysStandForTheSmallButtonsAndKeepTheLine) {
+  ClickDish(0);  // РИС 200, МОЛОКО 150
+  auto* grid = Find<QTableView>("StringGrid1");
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(1, 0));
+  fakes.runner->Queue(*edit_massa_form, [](ui::Form&) { edit_massa_form->Edit1.SetText("50"); });
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(GridCell(1, 2), "50");
+  EXPECT_EQ(grid->currentIndex().row(), 1);  // still on the milk
+  EXPECT_EQ(bludo_form->StringGrid1.Row(), 2);
+
+  fakes.runner->Queue(*add_ingred_form, [](ui::Form& f) {
+    add_ingred_form->StringGrid1.SetRowCount(4);
+    add_ingred_form->StringGrid1.SetCell(1, 3, W("Морковь"));
+    edit_massa_form->Edit1.SetText("100");
+    f.SetTag(3);
+  });
+  QTest::keyClick(grid, Qt::Key_Insert);
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+  EXPECT_EQ(GridCell(2, 1), QString::fromUtf8("МОРКОВЬ"));
+
+  // Two presses of Delete on the milk take the milk and then the carrot after it.
+  grid->setCurrentIndex(grid->model()->index(1, 0));
+  QTest::keyClick(grid, Qt::Key_Delete);
+  QTest::keyClick(grid, Qt::Key_Delete);
+  ASSERT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_EQ(GridCell(0, 1), QString::fromUtf8("РИС"));
+}
+
+TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
+  ClickDish(0);
+  auto* grid = Find<QTableView>("StringGrid1");
+  auto* method = Find<QPlainTextEdit>("Memo1");
+  auto* panel = Find<QWidget>("Panel1");
+  window->resize(632, 850);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->width(), 426);
+  EXPECT_EQ(grid->height(), 120 + 200);
+  EXPECT_EQ(method->height(), 113 + 100);
+  EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().bottom(), panel->height() - 15);
+  const auto children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* a : children)
+    for (QWidget* b : children)
+      if (a != b) {
+        EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+            << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+      }
+
+  window->resize(632, 550);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->height(), 120);
+  EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().top(), 506);
+}
+
+TEST_F(BludaViewTest, ACutHeaderOrDishNameShowsWholeAsATooltip) {
+  auto tip_at = [](QWidget* w, QPoint at) {
+    QToolTip::hideText();  // the last tip fades for a moment
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    QHelpEvent hover(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  auto* header = Find<QTableView>("StringGrid1")->horizontalHeader();
+  const auto middle = [&](int section) {
+    return QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                  header->height() / 2);
+  };
+  EXPECT_EQ(tip_at(header->viewport(), middle(1)), QString::fromUtf8("Наименование"));
+  EXPECT_EQ(tip_at(header->viewport(), middle(0)), "");  // "Категория" fits
+
+  bluda_sprav.push_back({W("САЛАТ ИЗ СВЕЖИХ ОВОЩЕЙ С ЗЕЛЕНЬЮ И СМЕТАНОЙ"), "", "1", ""});
+  qt::dispatch([] { bludo_form->FormShow(); });
+  auto* list = Find<QListWidget>("ListBox1");
+  EXPECT_EQ(tip_at(list->viewport(), list->visualItemRect(list->item(3)).center()),
+            QString::fromUtf8("САЛАТ ИЗ СВЕЖИХ ОВОЩЕЙ С ЗЕЛЕНЬЮ И СМЕТАНОЙ"));
+  EXPECT_EQ(tip_at(list->viewport(), list->visualItemRect(list->item(0)).center()), "");
+  QToolTip::hideText();
 }
 
 TEST_F(BludaViewTest, KeysTheCatalogueCannotHoldAreNotTaken) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -179,6 +180,34 @@ TEST_F(CalcView, ButtonsAddRemoveClearAndExport) {
   EXPECT_EQ(calc->model()->rowCount(), 1);
   EXPECT_EQ(Shown(calc, 0, 0), "");
   EXPECT_EQ(label("Label16"), "0");
+}
+
+TEST_F(CalcView, TabGoesFromTableToTableAndDeleteRemovesTheItem) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTableView* ingredients = table("StringGrid1");
+  QTableView* dishes = table("StringGrid2");
+  QTableView* calc = table("StringGrid3");
+  ingredients->setFocus();
+  QTest::keyClick(ingredients, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), dishes);
+  // The table the keys go to stands out: the others draw their current row pale.
+  const auto highlight = [](QTableView* t) { return t->palette().color(QPalette::Highlight); };
+  EXPECT_NE(highlight(dishes), highlight(ingredients));
+  for (const char* mass : {"100", "70"}) {
+    AnswerMass(mass);
+    QTest::keyClick(dishes, Qt::Key_Return);
+  }
+  QTest::keyClick(dishes, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), calc);
+  ASSERT_EQ(calc->model()->rowCount(), 2);
+  EXPECT_NE(highlight(calc), highlight(dishes));
+
+  ClickRow(calc, 0);
+  QTest::keyClick(calc, Qt::Key_Delete);
+  ASSERT_EQ(calc->model()->rowCount(), 1);
+  EXPECT_EQ(Shown(calc, 0, 1), "70");
+  EXPECT_EQ(label("Label8"), "70");
 }
 
 TEST_F(CalcView, ScreenshotOfASmallMeal) {

@@ -240,6 +240,37 @@ TEST_F(IngredViews, ToolBarButtonsAddDeleteAndExit) {
   EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(IngredViews, EnterInAnEntryFieldAddsAndTabLeavesTheGrid) {
+  QWidget* w = Open(*ingred_form);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  auto* name = Find<QLineEdit>(w, "Edit2");
+  name->setFocus();
+  QTest::keyClicks(name, "Ab");
+  QTest::keyClick(name, Qt::Key_Return);
+  ASSERT_EQ(fakes.messages->texts().size(), 1u);  // refused: the name wants correcting
+  EXPECT_EQ(ingred_sprav.size(), 4u);
+  EXPECT_EQ(QApplication::focusWidget(), name);
+
+  QTest::keyClicks(name, "c");
+  QTest::keyClick(name, Qt::Key_Tab);
+  auto* fat = Find<QLineEdit>(w, "Edit3");
+  ASSERT_EQ(QApplication::focusWidget(), fat);
+  QTest::keyClicks(fat, "12");  // Tab selected the "0"
+  QTest::keyClick(fat, Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(ingred_sprav.size(), 5u);
+  EXPECT_EQ(ingred_sprav[4][1], "Abc");
+  EXPECT_EQ(ingred_sprav[4][3], "12");
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(w, "Edit1"));  // the next one
+  EXPECT_EQ(fakes.messages->texts().size(), 1u);
+
+  // The grid is one stop of the tab order, not a walk through its cells.
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(w, "Edit1"));
+}
+
 TEST_F(IngredViews, PickerChoosesWholeRowsByDoubleClick) {
   QWidget* w = Open(*add_ingred_form);
   EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Добавление ингредиентов"));
@@ -281,6 +312,25 @@ TEST_F(IngredViews, PickerJustCloses) {
   QTest::mouseClick(Find<QToolButton>(w, "ToolButton4"), Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(add_ingred_form->Tag(), -1);
+}
+
+TEST_F(IngredViews, PickerKeysChooseWithEnterAndCloseWithEsc) {
+  QWidget* w = Open(*add_ingred_form);
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  fakes.runner->Queue(*edit_massa_form, [](ui::Form&) {
+    edit_massa_form->Edit1.SetText("150");
+    edit_massa_form->Button1.UserClick();
+  });
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(add_ingred_form->Tag(), 2);
+  EXPECT_FALSE(w->isVisible());
+
+  w = Open(*add_ingred_form);
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(add_ingred_form->Tag(), -1);
+  EXPECT_EQ(fakes.runner->shown.size(), 1u);
 }
 
 TEST_F(IngredViews, MassDialogSitsAtItsPlaceWithoutTitleBarButtons) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/main_unit.h"
+#include "bluda/bluda_unit.h"
 #include "fakes.h"
 #include "ingred/ingred_unit.h"
 #include "qt/convert.h"
@@ -100,6 +102,19 @@ TEST_F(MainWindowView, ClickOnIngredientsShowsTheIngredientWindowModally) {
   QTest::mouseClick(button("Button1"), Qt::LeftButton);
   ASSERT_EQ(fakes.runner->shown.size(), 1u);
   EXPECT_EQ(fakes.runner->shown[0], ingred_form);
+}
+
+TEST_F(MainWindowView, EnterPressesTheFocusedButton) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  button("Button1")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), button("Button3"));
+  QTest::keyClick(button("Button3"), Qt::Key_Return);
+  ASSERT_EQ(fakes.runner->shown.size(), 1u);
+  EXPECT_EQ(fakes.runner->shown[0], bludo_form);
+  QTest::keyClick(button("Button8"), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(ui::application().Terminated());
 }
 
 TEST_F(MainWindowView, LogoClickOpensTheHomePage) {

@@ -176,6 +176,17 @@ TEST_F(ProfileWindowView, DoubleClickOnALineChoosesItAndClosesTheWindow) {
   EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(ProfileWindowView, EnterOnTheListChoosesTheLine) {
+  list->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(list, Qt::Key_Return);  // nothing selected yet: the window stays
+  EXPECT_TRUE(window->isVisible());
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(cur_profile_id, "2222222222222222");
+  EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(ProfileWindowView, ChooseWithNothingSelectedLeavesTheWindowOpen) {
   QTest::mouseClick(buttons[0], Qt::LeftButton);
   EXPECT_EQ(cur_profile_id, "");
