@@ -22,6 +22,7 @@
 #include "qt/convert.h"
 #include "qt/grid_view.h"
 #include "qt/icons.h"
+#include "qt/ingred_view.h"
 
 namespace tarvela::qt {
 namespace {
@@ -142,7 +143,7 @@ QFrame* separator(QWidget* parent, const char* name, int y) {
 BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   // The outer 640 x 577 less a sizeable frame and the caption.
   dialog_->resize(632, 550);
-  dialog_->move(335, 132);
+  place_on_screen(dialog_, {335, 132});
 
   auto* layout = new QHBoxLayout(dialog_);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 
 #include "qt/grid_view.h"
 #include "qt/icons.h"
+#include "qt/ingred_view.h"
 
 namespace tarvela::qt {
 namespace {
@@ -44,7 +46,7 @@ QTableView* make_table(QWidget* parent, Bindings& bindings, ui::StringGrid& mode
 CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   // The outer 550 x 566 less a sizeable frame and the caption.
   dialog_->resize(542, 539);
-  dialog_->move(252, 154);
+  place_on_screen(dialog_, {252, 154});
 
   auto* layout = new QVBoxLayout(dialog_);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -93,6 +95,11 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   place_total(f.Label18, f.Label17, 8, 80);
   place_total(f.Label15, f.Label16, 180, 80);
   layout->addWidget(panel3);
+  // The totals have fixed places: the window narrows no further than they reach.
+  int totals_right = 0;
+  for (QWidget* w : panel3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    totals_right = std::max(totals_right, w->geometry().right() + 1);
+  dialog_->setMinimumWidth(totals_right + 8);
 
   QWidget::setTabOrder(ingredients, dishes);
   QWidget::setTabOrder(dishes, calculation);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "qt/convert.h"
+#include "qt/ingred_view.h"
 
 namespace tarvela::qt {
 namespace {
@@ -34,7 +35,7 @@ EditMassaView::EditMassaView(Tedit_massa_form& f) : DialogView(f) {
                           Qt::MSWindowsFixedSizeDialogHint);
   dialog_->allow_close = false;
   dialog_->setFixedSize(167, 105);
-  dialog_->move(192, 114);
+  place_on_screen(dialog_, {192, 114});
 
   auto* label = new QLabel(dialog_);
   label->setGeometry(8, 8, 153, 16);

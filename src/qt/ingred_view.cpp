@@ -43,6 +43,21 @@ void centre_on_screen(QWidget* window) {
     window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
+void place_on_screen(QWidget* window, QPoint designed) {
+  QScreen* screen = QGuiApplication::screenAt(designed);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) {
+    window->move(designed);
+    return;
+  }
+  const QRect room = screen->availableGeometry();
+  // The frame is not known before the window is first shown: allow for a usual one.
+  const QSize outer = window->size() + QSize(16, 40);
+  const int x = std::max(room.left(), std::min(designed.x(), room.right() + 1 - outer.width()));
+  const int y = std::max(room.top(), std::min(designed.y(), room.bottom() + 1 - outer.height()));
+  window->move(x, y);
+}
+
 namespace {
 
 QLineEdit* entry(QWidget* parent, int width) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <initializer_list>
 #include <utility>
 
@@ -18,6 +19,10 @@ QToolBar* make_tool_bar(QWidget* parent, Bindings& bindings,
 
 // Places a window at the centre of the desktop.
 void centre_on_screen(QWidget* window);
+
+// Places a window at its designed place, moved in only as far as it takes for
+// the whole window to stay on a smaller desktop.
+void place_on_screen(QWidget* window, QPoint designed);
 
 // The ingredient catalogue: the tool bar, the entry panel, and the grid.
 class IngredView : public DialogView {

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -124,6 +125,14 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   testing::SaveScreenshot(window, "bludo_form");
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Справочник блюд"));
   EXPECT_EQ(window->size(), QSize(632, 550));  // the outer 640 x 577 less frame and caption
+  // The designed place (335, 132) is kept where the desktop is large enough;
+  // the test's small one moves the window in so that it stays whole.
+  const QRect desktop = window->screen()->availableGeometry();
+  if (desktop.width() >= 1000 && desktop.height() >= 750) {
+    EXPECT_EQ(window->pos(), QPoint(335, 132));
+  } else {
+    EXPECT_TRUE(desktop.contains(QRect(window->pos(), window->size())));
+  }
 
   auto* list = Find<QListWidget>("ListBox1");
   auto* panel = Find<QWidget>("Panel1");

@@ -93,6 +93,11 @@ TEST_F(CalcView, DocksTheTablesAndPanelsFromTopToBottom) {
   QApplication::processEvents();
   EXPECT_EQ(table("StringGrid1")->height(), 129);
   EXPECT_EQ(window->findChild<QWidget*>("Panel3")->geometry().bottom(), 699);
+  // Narrowed, the window keeps the totals whole.
+  window->resize(100, 700);
+  QApplication::processEvents();
+  EXPECT_GT(window->findChild<QWidget*>("Panel3")->width(),
+            window->findChild<QWidget*>("Label13")->geometry().right());
 }
 
 TEST_F(CalcView, PictureButtonsCarryTheirHints) {
