@@ -67,6 +67,33 @@ class HeaderTips : public QObject {
   QHeaderView* header_;
 };
 
+// A cell shows its text as a tooltip only where the text is cut: by its
+// column, or by the edge of the grid.
+class CellTips : public QObject {
+ public:
+  explicit CellTips(QTableView* grid) : QObject(grid), grid_(grid) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::ToolTip) return false;
+    auto* e = static_cast<QHelpEvent*>(ev);
+    const QModelIndex cell = grid_->indexAt(e->pos());
+    if (!cell.isValid()) {
+      QToolTip::hideText();
+      return true;
+    }
+    const QString text = cell.data().toString();
+    const QRect r = grid_->visualRect(cell);
+    const int margin =
+        grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+    const int visible = std::min(r.right(), grid_->viewport()->width() - 1) - std::max(r.left(), 0);
+    tip_if_cut(e, grid_->viewport(), text,
+               grid_->fontMetrics().horizontalAdvance(text) + 2 * margin, visible + 1);
+    return true;
+  }
+
+ private:
+  QTableView* grid_;
+};
+
 class LineTips : public QObject {
  public:
   explicit LineTips(QListWidget* list) : QObject(list), list_(list) {}
@@ -167,6 +194,7 @@ void tidy_grid(QTableView* grid) {
   grid->setTabKeyNavigation(false);
   QHeaderView* header = grid->horizontalHeader();
   header->viewport()->installEventFilter(new HeaderTips(header));
+  grid->viewport()->installEventFilter(new CellTips(grid));
 
   grid->installEventFilter(new PaleWithoutFocus(grid));
 }

@@ -17,8 +17,8 @@ namespace tarvela::qt {
 QTableView* make_grid(QWidget* parent);
 
 // After the grid's binding: Tab leaves the grid for the next control instead
-// of walking its cells, a header title cut by its column shows whole as a
-// tooltip, and the current row of a grid without the focus is drawn pale, so
+// of walking its cells, a header title or a cell cut by its column shows whole
+// as a tooltip (and only then), and the current row of a grid without the focus is drawn pale, so
 // that the grid the keys go to stands out.
 void tidy_grid(QTableView* grid);
 

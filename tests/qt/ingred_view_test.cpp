@@ -187,6 +187,22 @@ TEST_F(IngredViews, HintIsShownOnHover) {
   EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Сохранить справочник ингредиентов"));
 }
 
+TEST_F(IngredViews, ACellShowsItsTextAsATooltipOnlyWhereItIsCut) {
+  QWidget* w = Open(*ingred_form);
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  auto tip_over = [grid](int row, int col) {
+    QToolTip::hideText();  // the last tip fades for a moment
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tip_over(1, 1), QString::fromUtf8("Йогурт натуральный 3,2%"));
+  EXPECT_EQ(tip_over(1, 2), "");  // "3,25" fits
+  EXPECT_EQ(tip_over(0, 1), "");
+}
+
 TEST_F(IngredViews, TypedKeysGoThroughTheFiltersAndPastesThroughTheChecks) {
   QWidget* w = Open(*ingred_form);
   auto* fat = Find<QLineEdit>(w, "Edit3");
