@@ -121,7 +121,10 @@ TEST_F(ProfileWindowView, LaysOutListNameFieldAndOneRowOfButtons) {
       EXPECT_GT(buttons[i]->x(), buttons[i - 1]->geometry().right());
     }
   }
-  list->setCurrentRow(1);  // a selected line in the picture
+  // A selected line in the picture (the list takes the user's click, not a row set by code).
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(profile_form->ListBox1.ItemIndex(), 1);
   testing::SaveScreenshot(window, "profile_form");
 }
 
