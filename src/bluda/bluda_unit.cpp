@@ -1,7 +1,10 @@
 #include "bluda/bluda_unit.h"
 
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
@@ -35,11 +38,6 @@ struct Source {
 };
 constexpr Source kIngredCells[] = {{0, 0}, {3, 3}, {4, 7}, {5, 5}, {6, 4}, {7, 6}};
 
-const std::string& field_of(const TSpravRow& row, size_t field) {
-  static const std::string none;
-  return field < row.size() ? row[field] : none;
-}
-
 bool same_name(std::string_view a, std::string_view b) {
   return ru_upper(a) == ru_upper(b);
 }
@@ -61,8 +59,23 @@ void refuse_separator_key(char& key) {
   if (is_field_separator(key)) key = 0;
 }
 
+// Whether ru_upper would leave the text as it is.
+bool is_ru_upper(std::string_view text) {
+  static const std::array<bool, 256> changes = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      const std::string one(1, static_cast<char>(b));
+      t[static_cast<size_t>(b)] = ru_upper(one) != one;
+    }
+    return t;
+  }();
+  for (char c : text)
+    if (changes[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
 void write_headers(ui::StringGrid& grid) {
-  for (int c = 0; c < kGridCols; ++c) grid.SetCell(c, 0, s(kGridHeaders[c]));
+  for (int c = 0; c < kGridCols; ++c) grid.SetCell(c, 0, kGridHeaders[c]);
 }
 
 void escape_into(std::string& out, std::string_view text) {
@@ -250,7 +263,12 @@ int Tbludo_form::FindBludo(const std::string& name) {
 // --- lookups ------------------------------------------------------------------
 
 const NameIndex& Tbludo_form::IngredIndex() {
-  ingred_index_.Update(ingred_sprav, 1, 2);
+  static const std::vector<size_t> shown_fields = [] {
+    std::vector<size_t> fields;
+    for (const Source& src : kIngredCells) fields.push_back(src.field);
+    return fields;
+  }();
+  ingred_index_.Update(ingred_sprav, 1, 2, shown_fields);
   return ingred_index_;
 }
 
@@ -363,6 +381,7 @@ void Tbludo_form::ClearEditor() {
 
 void Tbludo_form::ShowBuf() {
   if (bludo_buf.size() < 4) return;
+  shown_revision_ = 0;
   for (int r = 0; r < StringGrid1.RowCount(); ++r) StringGrid1.ClearRow(r);
   StringGrid1.SetRowCount(2);
   StringGrid1.SetColCount(kGridCols);
@@ -384,11 +403,13 @@ void Tbludo_form::ShowBuf() {
   Memo1.SetText(method);
 
   TIngreds lines;
+  lines.reserve((bludo_buf.size() - 3) / 2);
   for (size_t p = 1; p + 3 < bludo_buf.size(); p += 2)
     lines.push_back({bludo_buf[p], bludo_buf[p + 1]});
   if (lines.empty()) return;
 
   StringGrid1.SetRowCount(static_cast<int>(lines.size()) + 1);
+  shown_values_.assign((lines.size() + 1) * kScaledCols, kUnknown);
   // All the lines' ingredients are looked up at once, before any is shown:
   // the lookups change nothing, and together they wait for memory only once.
   std::vector<const NameIndex::Entry*> found(lines.size(), nullptr);
@@ -396,20 +417,17 @@ void Tbludo_form::ShowBuf() {
     std::vector<std::string_view> names(lines.size());
     for (size_t j = 0; j < lines.size(); ++j) names[j] = lines[j].name;
     IngredIndex().FindAll(names.data(), names.size(), found.data());
-    for (const NameIndex::Entry* entry : found) {
-      if (!entry) continue;
-      const TSpravRow& ingred = ingred_sprav[entry->first];
-      const char* begin = reinterpret_cast<const char*>(ingred.data());
-      const char* end = reinterpret_cast<const char*>(ingred.data() + ingred.size());
-      for (const char* p = begin; p < end; p += 64) __builtin_prefetch(p);
-    }
   }
   for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j], found[j]);
+  shown_revision_ = StringGrid1.revision();
 }
 
-// found: the line's ingredient, as IngredIndex finds it by the line's name.
+// found: the line's ingredient, as IngredIndex found it by the line's name.
 void Tbludo_form::ShowLine(int row, const TIngred& line, const NameIndex::Entry* found) {
-  StringGrid1.SetCell(1, row, ru_upper(line.name));
+  if (is_ru_upper(line.name))
+    StringGrid1.SetCell(1, row, line.name);
+  else
+    StringGrid1.SetCell(1, row, ru_upper(line.name));
   StringGrid1.SetCell(2, row, line.mass);
   if (ingred_sprav.empty()) return;
 
@@ -420,32 +438,71 @@ void Tbludo_form::ShowLine(int row, const TIngred& line, const NameIndex::Entry*
     for (int c = 3; c <= 7; ++c) StringGrid1.SetCell(c, row, "0");
     return;
   }
-  const TSpravRow& ingred = ingred_sprav[found->first];
-  for (const Source& src : kIngredCells)
-    StringGrid1.SetCell(src.col, row, dot_to_comma(field_of(ingred, src.field)));
+  // The index that found the line carries the fields of that first row: the
+  // category and the five values per 100 g, decimal points made commas.
+  std::string_view texts[std::size(kIngredCells)];
+  std::string converted[std::size(kIngredCells)];
+  for (size_t k = 0; k < std::size(kIngredCells); ++k) {
+    texts[k] = ingred_index_.Carried(*found, k);
+    if (texts[k].find('.') != std::string_view::npos) {
+      converted[k] = dot_to_comma(texts[k]);
+      texts[k] = converted[k];
+    }
+  }
+  StringGrid1.SetCell(0, row, texts[0]);
   const std::string& mass_text = StringGrid1.Cell(2, row);
-  if (mass_text.empty()) return;  // no mass: the values per 100 g stay
-  // The mass is read after the first value, as each column reads it; reading
-  // the same text again gives the same number.
+  auto show_as_read = [&](int from) {
+    for (int c = from; c <= 7; ++c) StringGrid1.SetCell(c, row, texts[c - 2]);
+  };
+  if (mass_text.empty()) {  // no mass: the values per 100 g stay
+    show_as_read(3);
+    return;
+  }
+  // Each value goes into its cell scaled. Should one fail, it and the values
+  // after it are left in their cells as read, where writing them all first
+  // and scaling them in turn would have left them. The mass is read after the
+  // first value, as each column reads it; the same text gives the same number.
   long double mass = 0;
-  for (int c = 3; c <= 7; ++c) {
-    const long double value = parse_decimal(StringGrid1.Cell(c, row));
-    if (c == 3) mass = parse_decimal(mass_text);
-    const double scaled = fp_to_double(value / 100.0L * mass);
-    StringGrid1.SetCell(c, row, format_hundredths(scaled));
+  int c = 3;
+  try {
+    for (; c <= 7; ++c) {
+      const long double value = parse_decimal(texts[c - 2]);
+      if (c == 3) mass = parse_decimal(mass_text);
+      const double scaled = fp_to_double(value / 100.0L * mass);
+      StringGrid1.SetCell(c, row, format_hundredths(scaled));
+      // Below 1e13 the text holds the hundredths digits of the rounded value,
+      // and reading it back gives that value again.
+      const long double rounded = round_hundredths(scaled);
+      if (std::fabs(rounded) < 1e13L)
+        shown_values_[static_cast<size_t>(row) * kScaledCols + static_cast<size_t>(c - 3)] =
+            rounded;
+    }
+  } catch (...) {
+    show_as_read(c);
+    throw;
   }
 }
 
 void Tbludo_form::CalcTotals() {
+  // Untouched since ShowBuf wrote them, the scaled cells hold what it computed.
+  const bool shown = shown_revision_ == StringGrid1.revision();
+  shown_revision_ = 0;
   const int rows = StringGrid1.RowCount();
   for (int c = 2; c <= 7; ++c)
     for (int r = 1; r < rows; ++r)
       if (StringGrid1.Cell(c, r).empty()) StringGrid1.SetCell(c, r, "0");
 
+  auto value_of = [&](int c, int r) {
+    if (shown && c >= 3) {
+      const size_t at = static_cast<size_t>(r) * kScaledCols + static_cast<size_t>(c - 3);
+      if (at < shown_values_.size() && !std::isnan(shown_values_[at])) return shown_values_[at];
+    }
+    return parse_decimal(StringGrid1.Cell(c, r));
+  };
   std::string totals[6];
   for (int c = 2; c <= 7; ++c) {
     double sum = 0;
-    for (int r = 1; r < rows; ++r) sum = fp_to_double(sum + parse_decimal(StringGrid1.Cell(c, r)));
+    for (int r = 1; r < rows; ++r) sum = fp_to_double(sum + value_of(c, r));
     totals[c - 2] = format_hundredths(sum);
   }
   Label8.SetCaption(totals[0] + s("г."_cp));

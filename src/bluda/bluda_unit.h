@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -92,10 +94,11 @@ class Tbludo_form : public ui::Form {
   void ShowBuf();
   void CalcTotals();
 
-  // One ingredient line of the dish on display.
+  // One ingredient line of the dish on display, as the buffer holds it: the
+  // buffer does not change while the lines are shown.
   struct TIngred {
-    std::string name;
-    std::string mass;
+    std::string_view name;
+    std::string_view mass;
   };
   using TIngreds = std::vector<TIngred>;
 
@@ -119,6 +122,12 @@ class Tbludo_form : public ui::Form {
   // Name lookups over the global tables, so that a dish shows in the same
   // time whatever the size of the catalogues.
   NameIndex ingred_index_;
+  // The scaled cells (columns 3 to 7) of each grid row as ShowBuf computed
+  // them, NaN where it did not; good while the grid keeps shown_revision_.
+  static constexpr size_t kScaledCols = 5;
+  static constexpr long double kUnknown = std::numeric_limits<long double>::quiet_NaN();
+  std::vector<long double> shown_values_;
+  uint64_t shown_revision_ = 0;
   NameIndex bludo_index_;
   std::shared_ptr<const TypeList> types_;        // the cache
   std::shared_ptr<const TypeList> shown_types_;  // what the type box was last filled with

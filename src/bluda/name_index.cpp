@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "store/text.h"
@@ -39,21 +41,39 @@ bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
+void append_text(std::vector<char>& bytes, std::string_view text) {
+  const auto length = static_cast<uint32_t>(text.size());
+  const size_t at = bytes.size();
+  bytes.resize(at + sizeof length + text.size());
+  std::memcpy(bytes.data() + at, &length, sizeof length);
+  if (!text.empty()) std::memcpy(bytes.data() + at + sizeof length, text.data(), text.size());
+}
+
 }  // namespace
 
-void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields) {
+std::string_view NameIndex::Text(uint32_t offset) const {
+  uint32_t length;
+  std::memcpy(&length, bytes_.data() + offset, sizeof length);
+  return {bytes_.data() + offset + sizeof length, length};
+}
+
+void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields,
+                       const std::vector<size_t>& carried) {
   if (table_ == &table && revision_ == table.revision() && field_ == field &&
-      min_fields_ == min_fields)
+      min_fields_ == min_fields && carried_ == carried)
     return;
   table_ = &table;
   field_ = field;
   min_fields_ = min_fields;
+  carried_ = carried;
   entries_.clear();
-  hashes_.clear();
+  offsets_.clear();
+  bytes_.clear();
   size_t capacity = 16;
   while (capacity < 2 * table.size()) capacity <<= 1;
-  slots_.assign(capacity, 0);
+  slots_.assign(capacity, Slot{0, 0, 0});
   const size_t mask = capacity - 1;
+  static const std::string none;
 
   for (size_t i = 0; i < table.size(); ++i) {
     const TSpravRow& row = table[i];
@@ -61,15 +81,19 @@ void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields) {
     const std::string_view name = row[field];
     const uint64_t h = hash_of(name);
     for (size_t s = h & mask;; s = (s + 1) & mask) {
-      if (slots_[s] == 0) {
+      Slot& slot = slots_[s];
+      if (slot.entry == 0) {
+        if (bytes_.size() > UINT32_MAX / 2) throw std::length_error("catalogue too large to index");
+        const auto offset = static_cast<uint32_t>(bytes_.size());
+        append_text(bytes_, name);
+        for (size_t f : carried_) append_text(bytes_, f < row.size() ? row[f] : none);
         entries_.push_back({i, 1});
-        hashes_.push_back(h);
-        slots_[s] = static_cast<uint32_t>(entries_.size());
+        offsets_.push_back(offset);
+        slot = {h, static_cast<uint32_t>(entries_.size()), offset};
         break;
       }
-      const size_t e = slots_[s] - 1;
-      if (hashes_[e] == h && same_name(table[entries_[e].first][field], name)) {
-        ++entries_[e].count;
+      if (slot.hash == h && same_name(Text(slot.offset), name)) {
+        ++entries_[slot.entry - 1].count;
         break;
       }
     }
@@ -84,10 +108,9 @@ const NameIndex::Entry* NameIndex::Find(std::string_view name) const {
 
 const NameIndex::Entry* NameIndex::FindHashed(std::string_view name, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t s = hash & mask; slots_[s] != 0; s = (s + 1) & mask) {
-    const size_t e = slots_[s] - 1;
-    if (hashes_[e] == hash && same_name((*table_)[entries_[e].first][field_], name))
-      return &entries_[e];
+  for (size_t s = hash & mask; slots_[s].entry != 0; s = (s + 1) & mask) {
+    const Slot& slot = slots_[s];
+    if (slot.hash == hash && same_name(Text(slot.offset), name)) return &entries_[slot.entry - 1];
   }
   return nullptr;
 }
@@ -100,36 +123,31 @@ void NameIndex::FindAll(const std::string_view* names, size_t n, const Entry** f
   const size_t mask = slots_.size() - 1;
   constexpr size_t kBatch = 16;
   uint64_t hash[kBatch];
-  uint32_t slot[kBatch];
   for (size_t start = 0; start < n; start += kBatch) {
     const size_t count = std::min(kBatch, n - start);
     const std::string_view* batch = names + start;
-    // Each step asks for what the next one reads, for all the names of the
-    // batch, before reading any of it; the answers come from the usual walk.
+    // Every name's slot is asked for before any is read, then every name's
+    // bytes; the answers come from the usual walk.
     for (size_t j = 0; j < count; ++j) {
       hash[j] = hash_of(batch[j]);
       __builtin_prefetch(&slots_[hash[j] & mask]);
     }
     for (size_t j = 0; j < count; ++j) {
-      slot[j] = slots_[hash[j] & mask];
-      if (slot[j] == 0) continue;
-      __builtin_prefetch(&hashes_[slot[j] - 1]);
-      __builtin_prefetch(&entries_[slot[j] - 1]);
-    }
-    for (size_t j = 0; j < count; ++j)
-      if (slot[j] != 0) __builtin_prefetch(&(*table_)[entries_[slot[j] - 1].first]);
-    for (size_t j = 0; j < count; ++j) {
-      if (slot[j] == 0) continue;
-      const TSpravRow& row = (*table_)[entries_[slot[j] - 1].first];
-      if (row.size() > field_) __builtin_prefetch(&row[field_]);
-    }
-    for (size_t j = 0; j < count; ++j) {
-      if (slot[j] == 0) continue;
-      const TSpravRow& row = (*table_)[entries_[slot[j] - 1].first];
-      if (row.size() > field_) __builtin_prefetch(row[field_].data());  // a long name's bytes
+      const Slot& slot = slots_[hash[j] & mask];
+      if (slot.entry == 0) continue;
+      __builtin_prefetch(bytes_.data() + slot.offset);
+      __builtin_prefetch(bytes_.data() + slot.offset + 64);
+      __builtin_prefetch(&entries_[slot.entry - 1]);
     }
     for (size_t j = 0; j < count; ++j) found[start + j] = FindHashed(batch[j], hash[j]);
   }
+}
+
+std::string_view NameIndex::Carried(const Entry& entry, size_t k) const {
+  uint32_t offset = offsets_[static_cast<size_t>(&entry - entries_.data())];
+  for (size_t skip = 0; skip <= k; ++skip)
+    offset += sizeof(uint32_t) + static_cast<uint32_t>(Text(offset).size());
+  return Text(offset);
 }
 
 }  // namespace tarvela

@@ -11,8 +11,12 @@ namespace tarvela {
 
 // The rows of a catalogue by one name field, names compared as ru_upper
 // compares them: the first row of each name in table order and how many rows
-// bear it. Built in one pass over the table without copying a name; rebuilt
-// only when the table's revision has moved.
+// bear it, with copies of some fields of that first row. Rebuilt only when the
+// table's revision has moved, in one pass over the table.
+//
+// A lookup reads one slot, then one run of bytes holding the name and the
+// fields carried, so that a large catalogue costs two waits for memory per
+// name, and those of several names overlap in FindAll.
 class NameIndex {
  public:
   struct Entry {
@@ -20,25 +24,37 @@ class NameIndex {
     size_t count;
   };
 
-  // Rows with fewer than min_fields fields are left out.
-  void Update(const TSprav& table, size_t field, size_t min_fields);
+  // Rows with fewer than min_fields fields are left out. carried: the fields
+  // of the first row to keep with each name (a field the row lacks is empty).
+  void Update(const TSprav& table, size_t field, size_t min_fields,
+              const std::vector<size_t>& carried = {});
   // Only valid right after Update on the same table.
   const Entry* Find(std::string_view name) const;
   // Find for each of n names, into found: the same answers, with the memory
-  // reads of the different names overlapped. A large catalogue is mostly not
-  // in the cache, and one name alone waits for each read in turn.
+  // reads of the different names overlapped.
   void FindAll(const std::string_view* names, size_t n, const Entry** found) const;
+  // Field carried[k] of the first row of an entry that Find gave.
+  std::string_view Carried(const Entry& entry, size_t k) const;
 
  private:
+  struct Slot {
+    uint64_t hash;
+    uint32_t entry;   // entry number + 1, 0 when the slot is free
+    uint32_t offset;  // of the entry's bytes: name, then the carried fields, each length first
+  };
+
+  const Entry* FindHashed(std::string_view name, uint64_t hash) const;
+  std::string_view Text(uint32_t offset) const;
+
   const TSprav* table_ = nullptr;
   uint64_t revision_ = 0;  // table revisions start at 1
   size_t field_ = 0;
   size_t min_fields_ = 0;
+  std::vector<size_t> carried_;
   std::vector<Entry> entries_;
-  std::vector<uint64_t> hashes_;  // one per entry
-  std::vector<uint32_t> slots_;   // open addressing: entry number + 1, 0 when free
-
-  const Entry* FindHashed(std::string_view name, uint64_t hash) const;
+  std::vector<uint32_t> offsets_;  // one per entry
+  std::vector<Slot> slots_;        // open addressing
+  std::vector<char> bytes_;
 };
 
 }  // namespace tarvela

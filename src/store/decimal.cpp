@@ -56,24 +56,39 @@ inline long long integer_below_2_53(long double k) {
 
 // The decimal text of k / 100.
 std::string format_hundredths_of(long long k) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   const bool negative = k < 0;
   unsigned long long u =
       negative ? 0ULL - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
-  const int fraction = static_cast<int>(u % 100);
+  const unsigned fraction = static_cast<unsigned>(u % 100);
   u /= 100;
   char buf[32];
-  char* end = buf + sizeof buf;
+  char* const end = buf + sizeof buf;
   char* p = end;
   // Trailing zeros of the fraction go, and the comma with them.
   if (fraction != 0) {
-    if (fraction % 10 != 0) *--p = static_cast<char>('0' + fraction % 10);
-    *--p = static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * fraction, 2);
+    } else {
+      *--p = static_cast<char>('0' + fraction / 10);
+    }
     *--p = ',';
   }
-  do {
-    *--p = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u);
+  while (u >= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (u % 100), 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * u, 2);
+  } else {
+    *--p = static_cast<char>('0' + u);
+  }
   if (negative) *--p = '-';
   return std::string(p, end);
 }
@@ -84,28 +99,27 @@ std::string format_hundredths_of(long long k) {
 // exactly in extended precision too; the scaling is the same single division
 // by an exact power of ten. False for any other text.
 bool parse_plain(std::string_view s, long double& out) {
-  size_t i = 0;
-  const size_t n = s.size();
+  const char* p = s.data();
+  const char* const end = p + s.size();
   bool negative = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i == n) return false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* const mantissa = p;
+  if (p == end || end - p > 20) return false;  // more than 19 digits and a comma
   unsigned long long digits = 0;
-  int count = 0;
-  int fraction = -1;  // digits after the comma; -1 before it
-  for (; i < n; ++i) {
-    const char c = s[i];
-    if (is_digit(c)) {
-      if (++count > 19) return false;
-      digits = digits * 10 + static_cast<unsigned>(c - '0');
-      if (fraction >= 0) ++fraction;
-    } else if (c == ',' && fraction < 0) {
-      fraction = 0;
+  const char* comma = nullptr;
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (d <= 9) {
+      digits = digits * 10 + d;
+    } else if (*p == ',' && !comma) {
+      comma = p;
     } else {
       return false;
     }
   }
+  if ((end - mantissa) - (comma ? 1 : 0) > 19) return false;
   long double value = static_cast<long double>(digits);
-  if (fraction > 0) value /= kPowersOfTen.p[fraction];
+  if (comma && comma + 1 != end) value /= kPowersOfTen.p[end - comma - 1];
   out = negative ? -value : value;
   return true;
 }

@@ -289,11 +289,7 @@ void StringGrid::SetColCount(int count) {
   reshape();
 }
 
-const std::string& StringGrid::Cell(int col, int row) const {
-  static const std::string empty;
-  if (row < 0 || row >= row_count_ || col < 0 || col >= col_count_) return empty;
-  return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
-}
+const std::string StringGrid::empty_cell_;
 
 std::string* StringGrid::cell_at(int col, int row) {
   if (row < 0 || row >= row_count_ || col < 0 || col >= col_count_) return nullptr;

@@ -220,7 +220,10 @@ class StringGrid : public Control {
   void SetRowCount(int count);
   void SetColCount(int count);
 
-  const std::string& Cell(int col, int row) const;
+  const std::string& Cell(int col, int row) const {
+    if (row < 0 || row >= row_count_ || col < 0 || col >= col_count_) return empty_cell_;
+    return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+  }
   void SetCell(int col, int row, std::string_view text);
   void SetCell(int col, int row, std::string&& text);
   void SetCell(int col, int row, const char* text) { SetCell(col, row, std::string_view(text)); }
@@ -254,6 +257,8 @@ class StringGrid : public Control {
  private:
   void reshape();
   std::string* cell_at(int col, int row);
+
+  static const std::string empty_cell_;  // what a cell outside the grid reads as
 
   // Rows past row_count_ are storage kept from a higher count, so that filling
   // a large grid again reuses its rows and strings; they are emptied when the
