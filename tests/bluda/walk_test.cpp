@@ -174,8 +174,11 @@ TEST_F(DishWindowAgainstTheWalk, EveryDishShowsWhatTheWalkGives) {
       ASSERT_EQ(actual.grid, expected.grid);
       ASSERT_EQ(actual.labels, expected.labels);
       if (!expected.error.empty()) ++failed;
-      // The catalogue changed behind the window's back is seen at the next dish.
+      // The catalogue changed behind the window's back, a name or a value, is
+      // seen at the next dish.
       if (i % 37 == 36) ingred_sprav.set_field(rng() % ingred_sprav.size(), 1, name(rng, names));
+      if (i % 11 == 10)
+        ingred_sprav.set_field(rng() % ingred_sprav.size(), 3 + rng() % 5, value(rng));
     }
     EXPECT_GT(failed, 0);  // the errors were reached too
     EXPECT_LT(failed, 75);
