@@ -74,7 +74,8 @@ TEST(NameIndex, FindingManyAtOnceAnswersAsFindingEachAndAsTheWalk) {
   std::vector<std::string> queries;
   TSprav table = random_table(rng, queries);
   NameIndex index;
-  index.Update(table, 1, 2);
+  const std::vector<size_t> carried = {0, 2, 9};  // no row has a field 9
+  index.Update(table, 1, 2, carried);
 
   // Batches of every size around the index's own batch of 16.
   size_t start = 0;
@@ -87,6 +88,11 @@ TEST(NameIndex, FindingManyAtOnceAnswersAsFindingEachAndAsTheWalk) {
     for (size_t j = 0; j < n; ++j) {
       EXPECT_EQ(found[j], index.Find(names[j]));
       expect_as_walked(table, found[j], names[j]);
+      if (!found[j]) continue;
+      const TSpravRow& first = table[found[j]->first];
+      EXPECT_EQ(index.Carried(*found[j], 0), first[0]);
+      EXPECT_EQ(index.Carried(*found[j], 1), first[2]);
+      EXPECT_EQ(index.Carried(*found[j], 2), "");
     }
     start += n;
   }
@@ -108,6 +114,14 @@ TEST(NameIndex, FollowsTheTableWhenItsRevisionMoves) {
 
   table.set_field(0, 1, W("чай"));
   table.erase(2);
+  index.Update(table, 1, 2);
+  EXPECT_EQ(index.Find(W("чай"))->first, 0u);
+  // The fields carried follow the table as the names do.
+  index.Update(table, 1, 2, {0});
+  EXPECT_EQ(index.Carried(*index.Find(W("суп")), 0), "b");
+  table.set_field(1, 0, "z");
+  index.Update(table, 1, 2, {0});
+  EXPECT_EQ(index.Carried(*index.Find(W("суп")), 0), "z");
   index.Update(table, 1, 2);
   index.FindAll(names, 3, found);
   for (int j = 0; j < 3; ++j) expect_as_walked(table, found[j], names[j]);
