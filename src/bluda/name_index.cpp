@@ -67,19 +67,38 @@ void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields,
   min_fields_ = min_fields;
   carried_ = carried;
   entries_.clear();
-  offsets_.clear();
   bytes_.clear();
+  // About what the names and the fields carried take, so that the bytes are
+  // seldom moved while they are gathered.
+  bytes_.reserve(table.size() * (1 + carried_.size()) * (sizeof(uint32_t) + 8));
   size_t capacity = 16;
   while (capacity < 2 * table.size()) capacity <<= 1;
   slots_.assign(capacity, Slot{0, 0, 0});
   const size_t mask = capacity - 1;
   static const std::string none;
 
+  // The slots are written in no order: each row's slot is asked for a few
+  // rows ahead, so that the waits for memory overlap.
+  constexpr size_t kAhead = 16;
+  uint64_t ahead[kAhead];
+  auto hash_row = [&](size_t i) {
+    const TSpravRow& row = table[i];
+    const uint64_t h = row.size() < min_fields ? 0 : hash_of(row[field]);
+    __builtin_prefetch(&slots_[h & mask]);
+    if (!carried_.empty()) {
+      const char* fields = reinterpret_cast<const char*>(row.data());
+      for (size_t at = 0; at < row.size() * sizeof row[0]; at += 64)
+        __builtin_prefetch(fields + at);
+    }
+    return h;
+  };
+  for (size_t i = 0; i < std::min(kAhead, table.size()); ++i) ahead[i] = hash_row(i);
   for (size_t i = 0; i < table.size(); ++i) {
+    const uint64_t h = ahead[i % kAhead];
+    if (i + kAhead < table.size()) ahead[i % kAhead] = hash_row(i + kAhead);
     const TSpravRow& row = table[i];
     if (row.size() < min_fields) continue;
     const std::string_view name = row[field];
-    const uint64_t h = hash_of(name);
     for (size_t s = h & mask;; s = (s + 1) & mask) {
       Slot& slot = slots_[s];
       if (slot.entry == 0) {
@@ -87,8 +106,7 @@ void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields,
         const auto offset = static_cast<uint32_t>(bytes_.size());
         append_text(bytes_, name);
         for (size_t f : carried_) append_text(bytes_, f < row.size() ? row[f] : none);
-        entries_.push_back({i, 1});
-        offsets_.push_back(offset);
+        entries_.push_back({i, 1, offset});
         slot = {h, static_cast<uint32_t>(entries_.size()), offset};
         break;
       }
@@ -144,7 +162,7 @@ void NameIndex::FindAll(const std::string_view* names, size_t n, const Entry** f
 }
 
 std::string_view NameIndex::Carried(const Entry& entry, size_t k) const {
-  uint32_t offset = offsets_[static_cast<size_t>(&entry - entries_.data())];
+  auto offset = static_cast<uint32_t>(entry.offset);
   for (size_t skip = 0; skip <= k; ++skip)
     offset += sizeof(uint32_t) + static_cast<uint32_t>(Text(offset).size());
   return Text(offset);

@@ -22,6 +22,7 @@ class NameIndex {
   struct Entry {
     size_t first;
     size_t count;
+    size_t offset;  // of the entry's bytes
   };
 
   // Rows with fewer than min_fields fields are left out. carried: the fields
@@ -52,8 +53,7 @@ class NameIndex {
   size_t min_fields_ = 0;
   std::vector<size_t> carried_;
   std::vector<Entry> entries_;
-  std::vector<uint32_t> offsets_;  // one per entry
-  std::vector<Slot> slots_;        // open addressing
+  std::vector<Slot> slots_;  // open addressing
   std::vector<char> bytes_;
 };
 
