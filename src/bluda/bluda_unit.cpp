@@ -59,6 +59,12 @@ void refuse_separator_key(char& key) {
   if (is_field_separator(key)) key = 0;
 }
 
+bool has_point(std::string_view text) {
+  for (char c : text)
+    if (c == '.') return true;
+  return false;
+}
+
 // Whether ru_upper would leave the text as it is.
 bool is_ru_upper(std::string_view text) {
   static const std::array<bool, 256> changes = [] {
@@ -442,9 +448,9 @@ void Tbludo_form::ShowLine(int row, const TIngred& line, const NameIndex::Entry*
   // category and the five values per 100 g, decimal points made commas.
   std::string_view texts[std::size(kIngredCells)];
   std::string converted[std::size(kIngredCells)];
+  ingred_index_.CarriedAll(*found, texts);
   for (size_t k = 0; k < std::size(kIngredCells); ++k) {
-    texts[k] = ingred_index_.Carried(*found, k);
-    if (texts[k].find('.') != std::string_view::npos) {
+    if (has_point(texts[k])) {
       converted[k] = dot_to_comma(texts[k]);
       texts[k] = converted[k];
     }

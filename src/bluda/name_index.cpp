@@ -168,4 +168,13 @@ std::string_view NameIndex::Carried(const Entry& entry, size_t k) const {
   return Text(offset);
 }
 
+void NameIndex::CarriedAll(const Entry& entry, std::string_view* out) const {
+  auto offset = static_cast<uint32_t>(entry.offset);
+  offset += sizeof(uint32_t) + static_cast<uint32_t>(Text(offset).size());  // past the name
+  for (size_t k = 0; k < carried_.size(); ++k) {
+    out[k] = Text(offset);
+    offset += sizeof(uint32_t) + static_cast<uint32_t>(out[k].size());
+  }
+}
+
 }  // namespace tarvela

@@ -36,6 +36,8 @@ class NameIndex {
   void FindAll(const std::string_view* names, size_t n, const Entry** found) const;
   // Field carried[k] of the first row of an entry that Find gave.
   std::string_view Carried(const Entry& entry, size_t k) const;
+  // All the fields carried, in order, into out[0 .. carried.size()).
+  void CarriedAll(const Entry& entry, std::string_view* out) const;
 
  private:
   struct Slot {

@@ -254,6 +254,10 @@ long double round_hundredths(long double y) {
 // far below one half for k under 10^15).
 // For an integer k, |k / 100| < 1e13 exactly when |k| < 1e15.
 std::string format_hundredths(long double value) {
+  // Below 1e12 in magnitude (no NaN is) no check can fail and k stays far
+  // below 1e15; its sign is lost in the integer, as a -0 is.
+  if (std::fabs(value) < 1e12L)
+    return format_hundredths_of(integer_below_2_53(nearest_integer(value * 100.0L)));
   const long double k = hundredths_of(value);
   if (std::fabs(k) < 1e15L) return format_hundredths_of(integer_below_2_53(k));
   return format_decimal(k / 100.0L);

@@ -93,6 +93,9 @@ TEST(NameIndex, FindingManyAtOnceAnswersAsFindingEachAndAsTheWalk) {
       EXPECT_EQ(index.Carried(*found[j], 0), first[0]);
       EXPECT_EQ(index.Carried(*found[j], 1), first[2]);
       EXPECT_EQ(index.Carried(*found[j], 2), "");
+      std::string_view all[3];
+      index.CarriedAll(*found[j], all);
+      for (size_t k = 0; k < 3; ++k) EXPECT_EQ(all[k], index.Carried(*found[j], k));
     }
     start += n;
   }
