@@ -169,6 +169,12 @@ TEST(StringGrid, SettingACellToTheTextItHoldsChangesNothing) {
   g.SetCell(1, 1, std::string_view("1"));
   EXPECT_GT(g.revision(), revision);
   EXPECT_EQ(g.Cell(1, 1), "1");
+  // A piece of a cell's own text, and a text from another cell.
+  g.SetCell(1, 1, "abcdefghijklmnopqrstuvwxyz");
+  g.SetCell(1, 1, std::string_view(g.Cell(1, 1)).substr(20));
+  EXPECT_EQ(g.Cell(1, 1), "uvwxyz");
+  g.SetCell(0, 1, g.Cell(1, 1));
+  EXPECT_EQ(g.Cell(0, 1), "uvwxyz");
   g.SetCell(2, 1, "outside");
   g.SetCell(0, 2, "outside");
   EXPECT_EQ(g.Cell(2, 1), "");
