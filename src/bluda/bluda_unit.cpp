@@ -59,6 +59,12 @@ void refuse_separator_key(char& key) {
   if (is_field_separator(key)) key = 0;
 }
 
+// fp_to_double, asked only when its checks can fail.
+double held_as_double(long double value) {
+  const double d = static_cast<double>(value);
+  return std::isfinite(d) ? d : fp_to_double(value);
+}
+
 bool has_point(std::string_view text) {
   for (char c : text)
     if (c == '.') return true;
@@ -365,9 +371,8 @@ void Tbludo_form::ClearEditor() {
   Edit1.SetText("");
   StringGrid1.SetRowCount(2);
   StringGrid1.SetColCount(kGridCols);
-  StringGrid1.ClearRow(0);
   StringGrid1.ClearRow(1);
-  write_headers(StringGrid1);
+  write_headers(StringGrid1);  // the whole of row 0
   Memo1.SetText("");
   Edit2.SetText("1");
   for (ui::Label* label : {&Label8, &Label10, &Label17, &Label13, &Label11, &Label16})
@@ -388,10 +393,10 @@ void Tbludo_form::ClearEditor() {
 void Tbludo_form::ShowBuf() {
   if (bludo_buf.size() < 4) return;
   shown_revision_ = 0;
-  for (int r = 0; r < StringGrid1.RowCount(); ++r) StringGrid1.ClearRow(r);
+  for (int r = 1; r < StringGrid1.RowCount(); ++r) StringGrid1.ClearRow(r);
   StringGrid1.SetRowCount(2);
   StringGrid1.SetColCount(kGridCols);
-  write_headers(StringGrid1);
+  write_headers(StringGrid1);  // the whole of row 0
 
   Edit1.SetText(bludo_buf[0]);  // Edit1Change writes the upper-case name back
   const size_t n = bludo_buf.size();
@@ -415,7 +420,7 @@ void Tbludo_form::ShowBuf() {
   if (lines.empty()) return;
 
   StringGrid1.SetRowCount(static_cast<int>(lines.size()) + 1);
-  shown_values_.assign((lines.size() + 1) * kScaledCols, kUnknown);
+  shown_values_.assign((lines.size() + 1) * kShownCols, kUnknown);
   // All the lines' ingredients are looked up at once, before any is shown:
   // the lookups change nothing, and together they wait for memory only once.
   std::vector<const NameIndex::Entry*> found(lines.size(), nullptr);
@@ -471,17 +476,16 @@ void Tbludo_form::ShowLine(int row, const TIngred& line, const NameIndex::Entry*
   long double mass = 0;
   int c = 3;
   try {
+    long double* shown = &shown_values_[static_cast<size_t>(row) * kShownCols];
     for (; c <= 7; ++c) {
       const long double value = parse_decimal(texts[c - 2]);
-      if (c == 3) mass = parse_decimal(mass_text);
-      const double scaled = fp_to_double(value / 100.0L * mass);
+      if (c == 3) shown[0] = mass = parse_decimal(mass_text);
+      const double scaled = held_as_double(value / 100.0L * mass);
       StringGrid1.SetCell(c, row, format_hundredths(scaled));
       // Below 1e13 the text holds the hundredths digits of the rounded value,
       // and reading it back gives that value again.
       const long double rounded = round_hundredths(scaled);
-      if (std::fabs(rounded) < 1e13L)
-        shown_values_[static_cast<size_t>(row) * kScaledCols + static_cast<size_t>(c - 3)] =
-            rounded;
+      if (std::fabs(rounded) < 1e13L) shown[c - 2] = rounded;
     }
   } catch (...) {
     show_as_read(c);
@@ -499,8 +503,8 @@ void Tbludo_form::CalcTotals() {
       if (StringGrid1.Cell(c, r).empty()) StringGrid1.SetCell(c, r, "0");
 
   auto value_of = [&](int c, int r) {
-    if (shown && c >= 3) {
-      const size_t at = static_cast<size_t>(r) * kScaledCols + static_cast<size_t>(c - 3);
+    if (shown) {
+      const size_t at = static_cast<size_t>(r) * kShownCols + static_cast<size_t>(c - 2);
       if (at < shown_values_.size() && !std::isnan(shown_values_[at])) return shown_values_[at];
     }
     return parse_decimal(StringGrid1.Cell(c, r));
@@ -508,7 +512,7 @@ void Tbludo_form::CalcTotals() {
   std::string totals[6];
   for (int c = 2; c <= 7; ++c) {
     double sum = 0;
-    for (int r = 1; r < rows; ++r) sum = fp_to_double(sum + value_of(c, r));
+    for (int r = 1; r < rows; ++r) sum = held_as_double(sum + value_of(c, r));
     totals[c - 2] = format_hundredths(sum);
   }
   Label8.SetCaption(totals[0] + s("г."_cp));

@@ -122,9 +122,10 @@ class Tbludo_form : public ui::Form {
   // Name lookups over the global tables, so that a dish shows in the same
   // time whatever the size of the catalogues.
   NameIndex ingred_index_;
-  // The scaled cells (columns 3 to 7) of each grid row as ShowBuf computed
-  // them, NaN where it did not; good while the grid keeps shown_revision_.
-  static constexpr size_t kScaledCols = 5;
+  // The numbers in the cells of columns 2 to 7 of each grid row as ShowBuf
+  // read or computed them, NaN where it did not; good while the grid keeps
+  // shown_revision_.
+  static constexpr size_t kShownCols = 6;
   static constexpr long double kUnknown = std::numeric_limits<long double>::quiet_NaN();
   std::vector<long double> shown_values_;
   uint64_t shown_revision_ = 0;

@@ -33,11 +33,13 @@ uint64_t hash_of(std::string_view name) {
   return h;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+// folded: a name as the index keeps it, already through ru_upper.
+bool same_name(std::string_view folded, std::string_view name) {
+  if (folded.size() != name.size()) return false;
   const auto& f = fold();
-  for (size_t i = 0; i < a.size(); ++i)
-    if (f[static_cast<unsigned char>(a[i])] != f[static_cast<unsigned char>(b[i])]) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (static_cast<unsigned char>(folded[i]) != f[static_cast<unsigned char>(name[i])])
+      return false;
   return true;
 }
 
@@ -47,6 +49,14 @@ void append_text(std::vector<char>& bytes, std::string_view text) {
   bytes.resize(at + sizeof length + text.size());
   std::memcpy(bytes.data() + at, &length, sizeof length);
   if (!text.empty()) std::memcpy(bytes.data() + at + sizeof length, text.data(), text.size());
+}
+
+void append_folded(std::vector<char>& bytes, std::string_view name) {
+  const size_t at = bytes.size() + sizeof(uint32_t);
+  append_text(bytes, name);
+  const auto& f = fold();
+  for (size_t i = 0; i < name.size(); ++i)
+    bytes[at + i] = static_cast<char>(f[static_cast<unsigned char>(name[i])]);
 }
 
 }  // namespace
@@ -104,7 +114,7 @@ void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields,
       if (slot.entry == 0) {
         if (bytes_.size() > UINT32_MAX / 2) throw std::length_error("catalogue too large to index");
         const auto offset = static_cast<uint32_t>(bytes_.size());
-        append_text(bytes_, name);
+        append_folded(bytes_, name);
         for (size_t f : carried_) append_text(bytes_, f < row.size() ? row[f] : none);
         entries_.push_back({i, 1, offset});
         slot = {h, static_cast<uint32_t>(entries_.size()), offset};

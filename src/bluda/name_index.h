@@ -43,7 +43,8 @@ class NameIndex {
   struct Slot {
     uint64_t hash;
     uint32_t entry;   // entry number + 1, 0 when the slot is free
-    uint32_t offset;  // of the entry's bytes: name, then the carried fields, each length first
+    uint32_t offset;  // of the entry's bytes: the name through ru_upper, then the carried
+                      // fields, each after its length
   };
 
   const Entry* FindHashed(std::string_view name, uint64_t hash) const;
