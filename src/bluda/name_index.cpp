@@ -171,13 +171,6 @@ void NameIndex::FindAll(const std::string_view* names, size_t n, const Entry** f
   }
 }
 
-std::string_view NameIndex::Carried(const Entry& entry, size_t k) const {
-  auto offset = static_cast<uint32_t>(entry.offset);
-  for (size_t skip = 0; skip <= k; ++skip)
-    offset += sizeof(uint32_t) + static_cast<uint32_t>(Text(offset).size());
-  return Text(offset);
-}
-
 void NameIndex::CarriedAll(const Entry& entry, std::string_view* out) const {
   auto offset = static_cast<uint32_t>(entry.offset);
   offset += sizeof(uint32_t) + static_cast<uint32_t>(Text(offset).size());  // past the name

@@ -34,9 +34,8 @@ class NameIndex {
   // Find for each of n names, into found: the same answers, with the memory
   // reads of the different names overlapped.
   void FindAll(const std::string_view* names, size_t n, const Entry** found) const;
-  // Field carried[k] of the first row of an entry that Find gave.
-  std::string_view Carried(const Entry& entry, size_t k) const;
-  // All the fields carried, in order, into out[0 .. carried.size()).
+  // The fields carried of the first row of an entry that Find gave, in the
+  // order given to Update, into out[0 .. carried.size()).
   void CarriedAll(const Entry& entry, std::string_view* out) const;
 
  private:

@@ -40,10 +40,10 @@ long double power_of_ten(int n) {
   return std::pow(10.0L, static_cast<long double>(n));
 }
 
-// The integer nearest to x, an exact half to the even one: what nearbyint
-// gives in the default rounding mode, without its saving and restoring of the
-// floating-point environment. Only the inexact flag can differ, and nothing
-// reads the flags.
+// The integer nearest to x, an exact half to the even one: rint rounds as
+// nearbyint does, in the same rounding mode, without saving and restoring the
+// floating-point environment around it. Only the inexact flag can differ, and
+// nothing reads the flags.
 inline long double nearest_integer(long double x) {
   return __builtin_rintl(x);
 }

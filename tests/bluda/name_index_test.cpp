@@ -90,12 +90,11 @@ TEST(NameIndex, FindingManyAtOnceAnswersAsFindingEachAndAsTheWalk) {
       expect_as_walked(table, found[j], names[j]);
       if (!found[j]) continue;
       const TSpravRow& first = table[found[j]->first];
-      EXPECT_EQ(index.Carried(*found[j], 0), first[0]);
-      EXPECT_EQ(index.Carried(*found[j], 1), first[2]);
-      EXPECT_EQ(index.Carried(*found[j], 2), "");
-      std::string_view all[3];
-      index.CarriedAll(*found[j], all);
-      for (size_t k = 0; k < 3; ++k) EXPECT_EQ(all[k], index.Carried(*found[j], k));
+      std::string_view fields[3];
+      index.CarriedAll(*found[j], fields);
+      EXPECT_EQ(fields[0], first[0]);
+      EXPECT_EQ(fields[1], first[2]);
+      EXPECT_EQ(fields[2], "");
     }
     start += n;
   }
@@ -120,11 +119,14 @@ TEST(NameIndex, FollowsTheTableWhenItsRevisionMoves) {
   index.Update(table, 1, 2);
   EXPECT_EQ(index.Find(W("чай"))->first, 0u);
   // The fields carried follow the table as the names do.
+  std::string_view category;
   index.Update(table, 1, 2, {0});
-  EXPECT_EQ(index.Carried(*index.Find(W("суп")), 0), "b");
+  index.CarriedAll(*index.Find(W("суп")), &category);
+  EXPECT_EQ(category, "b");
   table.set_field(1, 0, "z");
   index.Update(table, 1, 2, {0});
-  EXPECT_EQ(index.Carried(*index.Find(W("суп")), 0), "z");
+  index.CarriedAll(*index.Find(W("суп")), &category);
+  EXPECT_EQ(category, "z");
   index.Update(table, 1, 2);
   index.FindAll(names, 3, found);
   for (int j = 0; j < 3; ++j) expect_as_walked(table, found[j], names[j]);
