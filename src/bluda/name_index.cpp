@@ -23,14 +23,24 @@ const std::array<unsigned char, 256>& fold() {
   return table;
 }
 
+// Of the folded name, eight bytes at a time; the last steps spread the high
+// bits into the low ones that pick the slot.
 uint64_t hash_of(std::string_view name) {
   const auto& f = fold();
-  uint64_t h = 14695981039346656037ULL;  // FNV-1a
-  for (char c : name) {
-    h ^= f[static_cast<unsigned char>(c)];
-    h *= 1099511628211ULL;
-  }
-  return h;
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ name.size();
+  size_t i = 0;
+  auto word = [&](size_t n) {
+    uint64_t w = 0;
+    for (size_t b = 0; b < n; ++b)
+      w |= static_cast<uint64_t>(f[static_cast<unsigned char>(name[i + b])]) << (8 * b);
+    i += n;
+    return w;
+  };
+  while (name.size() - i >= 8) h = (h ^ word(8)) * 0xFF51AFD7ED558CCDULL;
+  h = (h ^ word(name.size() - i)) * 0xC4CEB9FE1A85EC53ULL;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  return h ^ (h >> 33);
 }
 
 // folded: a name as the index keeps it, already through ru_upper.
@@ -43,15 +53,13 @@ bool same_name(std::string_view folded, std::string_view name) {
   return true;
 }
 
-void append_text(std::vector<char>& bytes, std::string_view text) {
+void append_text(std::string& bytes, std::string_view text) {
   const auto length = static_cast<uint32_t>(text.size());
-  const size_t at = bytes.size();
-  bytes.resize(at + sizeof length + text.size());
-  std::memcpy(bytes.data() + at, &length, sizeof length);
-  if (!text.empty()) std::memcpy(bytes.data() + at + sizeof length, text.data(), text.size());
+  bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
+  bytes.append(text);
 }
 
-void append_folded(std::vector<char>& bytes, std::string_view name) {
+void append_folded(std::string& bytes, std::string_view name) {
   const size_t at = bytes.size() + sizeof(uint32_t);
   append_text(bytes, name);
   const auto& f = fold();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,7 +57,7 @@ class NameIndex {
   std::vector<size_t> carried_;
   std::vector<Entry> entries_;
   std::vector<Slot> slots_;  // open addressing
-  std::vector<char> bytes_;
+  std::string bytes_;
 };
 
 }  // namespace tarvela
