@@ -90,27 +90,6 @@ void write_headers(ui::StringGrid& grid) {
   for (int c = 0; c < kGridCols; ++c) grid.SetCell(c, 0, kGridHeaders[c]);
 }
 
-void escape_into(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
 }  // namespace
 
 Tbludo_form::Tbludo_form()
@@ -649,7 +628,7 @@ std::string Tbludo_form::PageText() const {
   // put markup into the page), more markup: one line.
   auto text_line = [&page](std::string_view before, std::string_view text, std::string_view after) {
     page += before;
-    escape_into(page, text);
+    html_escape_into(page, text);
     page += after;
     page += "\r\n";
   };

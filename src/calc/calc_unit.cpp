@@ -11,6 +11,7 @@
 #include "store/decimal.h"
 #include "store/literal.h"
 #include "store/tables.h"
+#include "store/text.h"
 #include "ui/application.h"
 
 namespace tarvela {
@@ -85,31 +86,6 @@ bool ends_with_htm(std::string_view name) {
   for (char& c : tail)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return tail == ".htm";
-}
-
-// Page text taken from the window goes out as text, never as markup.
-std::string html_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace

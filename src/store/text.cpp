@@ -53,9 +53,13 @@ std::string dot_to_comma(std::string_view text) {
   return out;
 }
 
-std::string ru_upper(std::string_view text) { return map_bytes(text, ru_upper_table()); }
+std::string ru_upper(std::string_view text) {
+  return map_bytes(text, ru_upper_table());
+}
 
-std::string upper_case_1251(std::string_view text) { return map_bytes(text, full_upper_table()); }
+std::string upper_case_1251(std::string_view text) {
+  return map_bytes(text, full_upper_table());
+}
 
 bool is_catalogue_separator(unsigned char byte) {
   return byte == '|' || byte == '#' || byte == '\r' || byte == '\n' || byte == 26;
@@ -65,6 +69,34 @@ bool has_catalogue_separator(std::string_view text) {
   for (char c : text)
     if (is_catalogue_separator(static_cast<unsigned char>(c))) return true;
   return false;
+}
+
+void html_escape_into(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+std::string html_escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  html_escape_into(out, text);
+  return out;
 }
 
 }  // namespace tarvela

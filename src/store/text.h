@@ -20,4 +20,9 @@ std::string upper_case_1251(std::string_view text);
 bool is_catalogue_separator(unsigned char byte);
 bool has_catalogue_separator(std::string_view text);
 
+// Appends text to an HTML page as text, never as markup: "&", "<", ">" and
+// the double quote become entities.
+void html_escape_into(std::string& out, std::string_view text);
+std::string html_escape(std::string_view text);
+
 }  // namespace tarvela
