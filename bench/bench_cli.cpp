@@ -31,14 +31,16 @@ const fs::path& folder(int ingredients) {
   static std::map<int, fs::path> made;
   auto it = made.find(ingredients);
   if (it != made.end()) return it->second;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("tarvela-bench-cli-" + std::to_string(::getpid()) + "-" + std::to_string(ingredients));
+  const fs::path dir =
+      fs::temp_directory_path() /
+      ("tarvela-bench-cli-" + std::to_string(::getpid()) + "-" + std::to_string(ingredients));
   fs::create_directories(dir / "sprav");
   std::mt19937 rng(7);
   std::vector<TSpravRow> ing, dishes;
   for (int i = 0; i < ingredients; ++i)
-    ing.push_back({std::string("Овощи"_cp), std::string("Продукт №"_cp) + std::to_string(i + 1), "0",
-                   number(rng, 40), number(rng, 30), number(rng, 80), number(rng, 900), number(rng, 95)});
+    ing.push_back({std::string("Овощи"_cp), std::string("Продукт №"_cp) + std::to_string(i + 1),
+                   "0", number(rng, 40), number(rng, 30), number(rng, 80), number(rng, 900),
+                   number(rng, 95)});
   std::uniform_int_distribution<int> any(0, ingredients - 1);
   for (int d = 0; d < ingredients / 5; ++d) {
     TSpravRow row{std::string("БЛЮДО №"_cp) + std::to_string(d + 1)};
@@ -68,9 +70,15 @@ void run_command(benchmark::State& state, const std::vector<std::string>& args) 
   state.counters["dishes"] = static_cast<double>(state.range(0) / 5);
 }
 
-void BM_Check(benchmark::State& state) { run_command(state, {"check"}); }
-void BM_ExportIngredients(benchmark::State& state) { run_command(state, {"export-csv", "ingredients"}); }
-void BM_ExportDishes(benchmark::State& state) { run_command(state, {"export-csv", "dishes"}); }
+void BM_Check(benchmark::State& state) {
+  run_command(state, {"check"});
+}
+void BM_ExportIngredients(benchmark::State& state) {
+  run_command(state, {"export-csv", "ingredients"});
+}
+void BM_ExportDishes(benchmark::State& state) {
+  run_command(state, {"export-csv", "dishes"});
+}
 void BM_ImportDryRun(benchmark::State& state) {
   const fs::path& dir = folder(static_cast<int>(state.range(0)));
   run_command(state, {"import-csv", "ingredients", (dir / "in.csv").string(), "--dry-run"});

@@ -23,7 +23,9 @@ Tmain_form* main_form = nullptr;
 
 namespace {
 
-std::string s(std::string_view text) { return std::string(text); }
+std::string s(std::string_view text) {
+  return std::string(text);
+}
 
 std::vector<std::string> notice_lines() {
   const Settings& cfg = settings();
@@ -99,26 +101,56 @@ void Tmain_form::FormCreate() {
   LoadBluda();
 }
 
-void Tmain_form::FormShow() { Image1Click(); }
+void Tmain_form::FormShow() {
+  Image1Click();
+}
 
-void Tmain_form::Image1Click() { ui::application().shell().Open(settings().site_url); }
+void Tmain_form::Image1Click() {
+  ui::application().shell().Open(settings().site_url);
+}
 
-void Tmain_form::Button1Click() { ingred_form->ShowModal(); }
-void Tmain_form::Button2Click() { profile_form->ShowModal(); }
-void Tmain_form::Button3Click() { bludo_form->ShowModal(); }
-void Tmain_form::Button4Click() { upgrate_form->ShowModal(); }
-void Tmain_form::Button9Click() { calc_form->ShowModal(); }
+void Tmain_form::Button1Click() {
+  ingred_form->ShowModal();
+}
+void Tmain_form::Button2Click() {
+  profile_form->ShowModal();
+}
+void Tmain_form::Button3Click() {
+  bludo_form->ShowModal();
+}
+void Tmain_form::Button4Click() {
+  upgrate_form->ShowModal();
+}
+void Tmain_form::Button9Click() {
+  calc_form->ShowModal();
+}
 
-void Tmain_form::Button7Click() { ui::application().shell().Open((prog_path / kHelpFile).string()); }
+void Tmain_form::Button7Click() {
+  ui::application().shell().Open((prog_path / kHelpFile).string());
+}
 
-void Tmain_form::Button8Click() { ui::application().Terminate(); }
+void Tmain_form::Button8Click() {
+  ui::application().Terminate();
+}
 
-void Tmain_form::LoadProfiles() { tarvela::LoadProfiles(); }
-void Tmain_form::LoadIngred() { tarvela::LoadIngred(); }
-void Tmain_form::LoadBluda() { tarvela::LoadBluda(); }
-void Tmain_form::SaveProfiles() { tarvela::SaveProfiles(); }
-void Tmain_form::SaveIngred() { tarvela::SaveIngred(); }
-void Tmain_form::SaveBluda() { tarvela::SaveBluda(); }
+void Tmain_form::LoadProfiles() {
+  tarvela::LoadProfiles();
+}
+void Tmain_form::LoadIngred() {
+  tarvela::LoadIngred();
+}
+void Tmain_form::LoadBluda() {
+  tarvela::LoadBluda();
+}
+void Tmain_form::SaveProfiles() {
+  tarvela::SaveProfiles();
+}
+void Tmain_form::SaveIngred() {
+  tarvela::SaveIngred();
+}
+void Tmain_form::SaveBluda() {
+  tarvela::SaveBluda();
+}
 
 void CreateForms(const std::filesystem::path& program_dir) {
   ui::Application& app = ui::application();

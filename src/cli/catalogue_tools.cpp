@@ -14,13 +14,16 @@ namespace tarvela::cli {
 
 const std::vector<std::string> kIngredientColumns = {
     "category", "name", "reserved", "fat", "protein", "carbohydrates", "kcal", "water"};
-const std::vector<std::string> kDishColumns = {"dish", "ingredient", "mass", "method", "time", "type"};
+const std::vector<std::string> kDishColumns = {"dish",   "ingredient", "mass",
+                                               "method", "time",       "type"};
 
 namespace {
 
 constexpr size_t kIngredientFields = 8;
 
-std::string u8(std::string_view cp1251) { return cp1251_to_utf8(cp1251); }
+std::string u8(std::string_view cp1251) {
+  return cp1251_to_utf8(cp1251);
+}
 
 bool parses(const std::string& text) {
   try {
@@ -31,7 +34,9 @@ bool parses(const std::string& text) {
   }
 }
 
-std::string shown_name(std::string_view cp1251) { return "'" + u8(cp1251) + "'"; }
+std::string shown_name(std::string_view cp1251) {
+  return "'" + u8(cp1251) + "'";
+}
 
 }  // namespace
 
@@ -49,16 +54,19 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
     const size_t rec = i + 1;
     if (row.size() != kIngredientFields)
       found.push_back({ifile, rec,
-                       (row.size() < kIngredientFields ? "short ingredient record: " : "ingredient record of ") +
+                       (row.size() < kIngredientFields ? "short ingredient record: "
+                                                       : "ingredient record of ") +
                            std::to_string(row.size()) + " fields, 8 expected"});
     for (size_t f = 2; f < row.size() && f < kIngredientFields; ++f)
       if (!parses(row[f]))
-        found.push_back({ifile, rec, kIngredientColumns[f] + " " + shown_name(row[f]) + " is not a number"});
+        found.push_back(
+            {ifile, rec, kIngredientColumns[f] + " " + shown_name(row[f]) + " is not a number"});
     if (row.size() >= 2) {
       const auto [it, fresh] = ingredient_names.emplace(ru_upper(row[1]), rec);
       if (!fresh)
         found.push_back({ifile, rec,
-                         "name " + shown_name(row[1]) + " is already used by record " + std::to_string(it->second)});
+                         "name " + shown_name(row[1]) + " is already used by record " +
+                             std::to_string(it->second)});
     }
   }
 
@@ -67,19 +75,26 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
     const TSpravRow& row = raw_dishes[i];
     const size_t rec = i + 1;
     if (row.size() < 4) {
-      found.push_back({dfile, rec, "dish record of " + std::to_string(row.size()) + " fields, at least 4 expected"});
+      found.push_back(
+          {dfile, rec,
+           "dish record of " + std::to_string(row.size()) + " fields, at least 4 expected"});
       continue;
     }
     const auto [it, fresh] = dish_names.emplace(ru_upper(row[0]), rec);
     if (!fresh)
-      found.push_back({dfile, rec, "dish " + shown_name(row[0]) + " is already used by record " + std::to_string(it->second)});
+      found.push_back({dfile, rec,
+                       "dish " + shown_name(row[0]) + " is already used by record " +
+                           std::to_string(it->second)});
     size_t line = 1;
     for (size_t p = 1; p + 3 < row.size(); p += 2, ++line) {
       if (ingredient_names.find(ru_upper(row[p])) == ingredient_names.end())
         found.push_back({dfile, rec,
-                         "line " + std::to_string(line) + ": ingredient " + shown_name(row[p]) + " is not in the catalogue"});
+                         "line " + std::to_string(line) + ": ingredient " + shown_name(row[p]) +
+                             " is not in the catalogue"});
       if (!row[p + 1].empty() && !parses(row[p + 1]))
-        found.push_back({dfile, rec, "line " + std::to_string(line) + ": mass " + shown_name(row[p + 1]) + " is not a number"});
+        found.push_back({dfile, rec,
+                         "line " + std::to_string(line) + ": mass " + shown_name(row[p + 1]) +
+                             " is not a number"});
     }
   }
   return found;
@@ -110,7 +125,8 @@ std::string export_dishes_csv(const std::vector<TSpravRow>& rows, size_t* skippe
       continue;
     }
     const size_t n = row.size();
-    const std::string name = u8(row[0]), method = u8(row[n - 3]), time = u8(row[n - 2]), type = u8(row[n - 1]);
+    const std::string name = u8(row[0]), method = u8(row[n - 3]), time = u8(row[n - 2]),
+                      type = u8(row[n - 1]);
     bool any = false;
     for (size_t p = 1; p + 3 < n; p += 2) {
       std::string mass = u8(row[p + 1]);
@@ -175,13 +191,15 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
       std::string value = it == column.end() ? "" : rec.fields[it->second];
       const auto bytes = utf8_to_cp1251(value);
       if (!bytes) {
-        result.refused.push_back(at + kIngredientColumns[f] + " holds a character that Windows-1251 cannot hold");
+        result.refused.push_back(at + kIngredientColumns[f] +
+                                 " holds a character that Windows-1251 cannot hold");
         ok = false;
         break;
       }
       if (has_catalogue_separator(*bytes)) {
-        result.refused.push_back(at + kIngredientColumns[f] +
-                                 " holds a character the catalogue cannot store (|, #, a line break or Ctrl-Z)");
+        result.refused.push_back(
+            at + kIngredientColumns[f] +
+            " holds a character the catalogue cannot store (|, #, a line break or Ctrl-Z)");
         ok = false;
         break;
       }
@@ -246,11 +264,21 @@ std::string json_string(std::string_view s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];

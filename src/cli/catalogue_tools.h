@@ -13,8 +13,8 @@
 namespace tarvela::cli {
 
 struct Finding {
-  std::string file;    // "sprav/ingred.dat" or "sprav/bluda.dat"
-  size_t record = 0;   // from 1, in file order
+  std::string file;   // "sprav/ingred.dat" or "sprav/bluda.dat"
+  size_t record = 0;  // from 1, in file order
   std::string problem;
 };
 
@@ -33,11 +33,11 @@ std::string export_ingredients_csv(const std::vector<TSpravRow>& rows);
 std::string export_dishes_csv(const std::vector<TSpravRow>& rows, size_t* skipped);
 
 struct ImportResult {
-  std::vector<TSpravRow> rows;        // the catalogue after the import
-  std::vector<std::string> added;     // names, UTF-8
+  std::vector<TSpravRow> rows;     // the catalogue after the import
+  std::vector<std::string> added;  // names, UTF-8
   std::vector<std::string> changed;
-  std::vector<std::string> removed;   // with replace only
-  std::vector<std::string> refused;   // "line N: why"
+  std::vector<std::string> removed;  // with replace only
+  std::vector<std::string> refused;  // "line N: why"
 };
 
 ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::string_view csv,

@@ -53,17 +53,28 @@ Options parse_options(const std::vector<std::string>& argv, const std::string& d
       return argv[++i];
     };
     if (!options_done && a.size() > 1 && a[0] == '-') {
-      if (a == "--") options_done = true;
-      else if (a == "--help" || a == "-h") o.help = true;
-      else if (a == "--json") o.json = true;
-      else if (a == "--per100") o.per100 = true;
-      else if (a == "--replace") o.replace = true;
-      else if (a == "--dry-run") o.dry_run = true;
-      else if (a == "--data") o.data_dir = value("--data");
-      else if (a.rfind("--data=", 0) == 0) o.data_dir = a.substr(7);
-      else if (a == "-o" || a == "--output") o.output = value("-o");
-      else if (a.rfind("--output=", 0) == 0) o.output = a.substr(9);
-      else throw UsageError{"unknown option '" + a + "'"};
+      if (a == "--")
+        options_done = true;
+      else if (a == "--help" || a == "-h")
+        o.help = true;
+      else if (a == "--json")
+        o.json = true;
+      else if (a == "--per100")
+        o.per100 = true;
+      else if (a == "--replace")
+        o.replace = true;
+      else if (a == "--dry-run")
+        o.dry_run = true;
+      else if (a == "--data")
+        o.data_dir = value("--data");
+      else if (a.rfind("--data=", 0) == 0)
+        o.data_dir = a.substr(7);
+      else if (a == "-o" || a == "--output")
+        o.output = value("-o");
+      else if (a.rfind("--output=", 0) == 0)
+        o.output = a.substr(9);
+      else
+        throw UsageError{"unknown option '" + a + "'"};
       continue;
     }
     if (o.command.empty())
@@ -81,17 +92,24 @@ void allow_only(const Options& o, std::initializer_list<const char*> allowed) {
     return false;
   };
   if (o.json && !ok("--json")) throw UsageError{"--json does not apply to '" + o.command + "'"};
-  if (o.per100 && !ok("--per100")) throw UsageError{"--per100 does not apply to '" + o.command + "'"};
-  if (o.replace && !ok("--replace")) throw UsageError{"--replace does not apply to '" + o.command + "'"};
-  if (o.dry_run && !ok("--dry-run")) throw UsageError{"--dry-run does not apply to '" + o.command + "'"};
+  if (o.per100 && !ok("--per100"))
+    throw UsageError{"--per100 does not apply to '" + o.command + "'"};
+  if (o.replace && !ok("--replace"))
+    throw UsageError{"--replace does not apply to '" + o.command + "'"};
+  if (o.dry_run && !ok("--dry-run"))
+    throw UsageError{"--dry-run does not apply to '" + o.command + "'"};
   if (!o.output.empty() && !ok("-o")) throw UsageError{"-o does not apply to '" + o.command + "'"};
 }
 
-std::string u8(std::string_view cp1251) { return cp1251_to_utf8(cp1251); }
+std::string u8(std::string_view cp1251) {
+  return cp1251_to_utf8(cp1251);
+}
 
 std::string to_1251(const std::string& utf8, const char* what) {
   auto bytes = utf8_to_cp1251(utf8);
-  if (!bytes) throw UsageError{std::string(what) + " '" + utf8 + "' holds a character that Windows-1251 cannot hold"};
+  if (!bytes)
+    throw UsageError{std::string(what) + " '" + utf8 +
+                     "' holds a character that Windows-1251 cannot hold"};
   return *bytes;
 }
 
@@ -197,7 +215,8 @@ class Windows {
 int find_dish_item(const std::string& name) {
   const std::string key = ru_upper(upper_case_1251(name));
   for (int i = 0; i < bludo_form->ListBox1.Count(); ++i)
-    if (ru_upper(upper_case_1251(bludo_form->ListBox1.Items()[static_cast<size_t>(i)])) == key) return i;
+    if (ru_upper(upper_case_1251(bludo_form->ListBox1.Items()[static_cast<size_t>(i)])) == key)
+      return i;
   return -1;
 }
 
@@ -250,7 +269,8 @@ std::string json_array(const std::vector<std::string>& items) {
 // The mass label carries "г." after the number, as the dish window shows it.
 std::string without_grams(const std::string& label) {
   const std::string suffix(std::string_view("г."_cp));
-  if (label.size() >= suffix.size() && label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0)
+  if (label.size() >= suffix.size() &&
+      label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0)
     return label.substr(0, label.size() - suffix.size());
   return label;
 }
@@ -276,13 +296,15 @@ std::vector<Total> meal_totals() {
 }
 
 void print_totals(std::ostream& out, const std::vector<Total>& totals) {
-  for (const auto& t : totals) out << u8(t.caption->Caption()) << ' ' << u8(t.value->Caption()) << '\n';
+  for (const auto& t : totals)
+    out << u8(t.caption->Caption()) << ' ' << u8(t.value->Caption()) << '\n';
 }
 
 std::string json_totals(const std::vector<Total>& totals) {
   std::vector<std::pair<std::string, std::string>> m;
   for (const auto& t : totals) {
-    const std::string v = t.key == std::string("mass") ? without_grams(t.value->Caption()) : t.value->Caption();
+    const std::string v =
+        t.key == std::string("mass") ? without_grams(t.value->Caption()) : t.value->Caption();
     m.emplace_back(t.key, json_string(u8(v)));
   }
   return json_object(m);
@@ -293,7 +315,8 @@ const char* const kValueKeys[] = {"fat", "water", "carbohydrates", "protein", "k
 
 std::string json_values(const ui::StringGrid& g, int row, int first_value_col) {
   std::vector<std::pair<std::string, std::string>> m;
-  for (int k = 0; k < 5; ++k) m.emplace_back(kValueKeys[k], json_string(u8(g.Cell(first_value_col + k, row))));
+  for (int k = 0; k < 5; ++k)
+    m.emplace_back(kValueKeys[k], json_string(u8(g.Cell(first_value_col + k, row))));
   return json_object(m);
 }
 
@@ -319,7 +342,8 @@ int cmd_dish(const Options& o, std::ostream& out) {
     const int item = bludo_form->ListBox1.ItemIndex();
     w.call([] { calc_form->FormShow(); });
     per100_row = item + 1;
-    if (per100_row >= calc_form->StringGrid2.RowCount()) throw DataError{"the calculator lists no such dish"};
+    if (per100_row >= calc_form->StringGrid2.RowCount())
+      throw DataError{"the calculator lists no such dish"};
     show_dish(w, o.args[0]);  // the calculator's filling moved the dish window on
   }
 
@@ -405,7 +429,8 @@ void build_meal(Windows& w, const std::vector<MealItem>& items) {
   for (const auto& it : items) {
     ui::StringGrid& source = it.dish ? calc_form->StringGrid2 : calc_form->StringGrid1;
     const int row = find_row(source, it.dish ? 0 : 1, it.name);
-    if (row < 0) throw DataError{std::string(it.dish ? "no dish '" : "no ingredient '") + u8(it.name) + "'"};
+    if (row < 0)
+      throw DataError{std::string(it.dish ? "no dish '" : "no ingredient '") + u8(it.name) + "'"};
     source.SetRow(row);
     w.runner->masses.push_back(it.mass);
     w.call([&] {
@@ -429,12 +454,13 @@ int cmd_meal(const Options& o, std::ostream& out) {
   if (o.json) {
     std::vector<std::string> rows;
     for (int r = 1; r < g.RowCount(); ++r) {
-      std::vector<std::pair<std::string, std::string>> m = {{"item", json_string(u8(g.Cell(0, r)))},
-                                                            {"mass", json_string(u8(g.Cell(1, r)))}};
+      std::vector<std::pair<std::string, std::string>> m = {
+          {"item", json_string(u8(g.Cell(0, r)))}, {"mass", json_string(u8(g.Cell(1, r)))}};
       for (int k = 0; k < 5; ++k) m.emplace_back(kValueKeys[k], json_string(u8(g.Cell(2 + k, r))));
       rows.push_back(json_object(m));
     }
-    out << json_object({{"items", json_array(rows)}, {"totals", json_totals(meal_totals())}}) << '\n';
+    out << json_object({{"items", json_array(rows)}, {"totals", json_totals(meal_totals())}})
+        << '\n';
     return kOk;
   }
   for (int r = 0; r < g.RowCount(); ++r) out << join_tab(grid_row(g, r)) << '\n';
@@ -518,7 +544,8 @@ int cmd_export(const Options& o, std::ostream& out, std::ostream& err) {
     load_dishes();
     size_t skipped = 0;
     csv = export_dishes_csv(bluda_sprav.rows(), &skipped);
-    if (skipped) err << "tarvela-cli: skipped " << skipped << " dish records of fewer than 4 fields\n";
+    if (skipped)
+      err << "tarvela-cli: skipped " << skipped << " dish records of fewer than 4 fields\n";
   }
   if (o.output.empty() || o.output == "-") {
     out << csv;
@@ -572,8 +599,8 @@ int cmd_import(const Options& o, std::ostream& out) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& argv, const std::string& default_data_dir, std::ostream& out,
-        std::ostream& err) {
+int run(const std::vector<std::string>& argv, const std::string& default_data_dir,
+        std::ostream& out, std::ostream& err) {
   try {
     const Options o = parse_options(argv, default_data_dir);
     if (o.command.empty() || o.command == "help") {

@@ -138,7 +138,9 @@ const std::map<std::string, std::string>& commands() {
 
 }  // namespace
 
-bool has_help(const std::string& command) { return commands().count(command) != 0; }
+bool has_help(const std::string& command) {
+  return commands().count(command) != 0;
+}
 
 std::string help_text(const std::string& command) {
   if (command.empty()) return kOverview;

@@ -2,8 +2,8 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QScreen>
+#include <QTranslator>
 
 #include "app/main_unit.h"
 #include "qt/icons.h"
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   // The program speaks Russian: so do the standard dialogs and buttons.
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   QTranslator qt_texts;
-  if (qt_texts.load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (qt_texts.load(QLocale(QLocale::Russian), "qtbase", "_",
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qt_texts);
   QApplication::setWindowIcon(QIcon(tarvela::qt::make_logo(41, 41)));
 

@@ -15,14 +15,16 @@
 namespace tarvela::qt {
 namespace {
 
-QWidget* active_window() { return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                                     : QApplication::activeWindow(); }
+QWidget* active_window() {
+  return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                           : QApplication::activeWindow();
+}
 
 class QtMessages : public ui::MessageService {
  public:
   void Show(const std::string& caption, const std::string& text, Icon icon) override {
-    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, to_q(caption),
-                    to_q(text), QMessageBox::Ok, active_window());
+    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    to_q(caption), to_q(text), QMessageBox::Ok, active_window());
     box.setObjectName("MessageBox");
     box.exec();
   }
@@ -65,10 +67,9 @@ class QtSaveDialogs : public ui::SaveDialogService {
  public:
   bool Execute(ui::SaveDialog& dialog) override {
     // The program asks before replacing a file itself, for the name it writes.
-    const QString name =
-        QFileDialog::getSaveFileName(active_window(), QString(), QString::fromStdString(dialog.FileName),
-                                     qt_filter(dialog.Filter), nullptr,
-                                     QFileDialog::DontConfirmOverwrite);
+    const QString name = QFileDialog::getSaveFileName(
+        active_window(), QString(), QString::fromStdString(dialog.FileName),
+        qt_filter(dialog.Filter), nullptr, QFileDialog::DontConfirmOverwrite);
     dialog.FileName = name.toStdString();
     return !name.isEmpty();
   }

@@ -63,7 +63,9 @@ KeyChar key_char(const QKeyEvent* e, char& out) {
   return KeyChar::Char;
 }
 
-QString escape_mnemonic(QString text) { return text.replace('&', "&&"); }
+QString escape_mnemonic(QString text) {
+  return text.replace('&', "&&");
+}
 
 // Calls the model's key filter for each character typed into a line edit and
 // lets through, replaces or swallows it as the filter says.
@@ -175,7 +177,8 @@ class ButtonBinding : public Binding {
   void push(bool force) override {
     if (!force && seen_ == m_.revision()) return;
     seen_ = m_.revision();
-    if (!m_.Caption().empty() || !w_->text().isEmpty()) w_->setText(escape_mnemonic(to_q(m_.Caption())));
+    if (!m_.Caption().empty() || !w_->text().isEmpty())
+      w_->setText(escape_mnemonic(to_q(m_.Caption())));
     w_->setToolTip(to_q(m_.Hint()));
     w_->setEnabled(m_.Enabled());
   }
@@ -418,8 +421,9 @@ class GridBinding : public Binding {
       const QModelIndex current = model_->index(m_.Row() - 1, m_.Col());
       if (w_->currentIndex() != current) {
         w_->selectionModel()->setCurrentIndex(
-            current, QItemSelectionModel::ClearAndSelect |
-                         (m_.RowSelect ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+            current,
+            QItemSelectionModel::ClearAndSelect |
+                (m_.RowSelect ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
       }
     }
     pushing_ = false;
@@ -444,13 +448,15 @@ class GridBinding : public Binding {
 
 class UpDownBinding : public Binding {
  public:
-  UpDownBinding(ui::UpDown& m, QAbstractButton* up, QAbstractButton* down) : m_(m), up_(up), down_(down) {
+  UpDownBinding(ui::UpDown& m, QAbstractButton* up, QAbstractButton* down)
+      : m_(m), up_(up), down_(down) {
     up->setObjectName(QString::fromStdString(m.Name()) + "Up");
     down->setObjectName(QString::fromStdString(m.Name()) + "Down");
     up->setAutoRepeat(true);
     down->setAutoRepeat(true);
     QObject::connect(up, &QAbstractButton::clicked, up, [&m] { dispatch([&m] { m.UserUp(); }); });
-    QObject::connect(down, &QAbstractButton::clicked, down, [&m] { dispatch([&m] { m.UserDown(); }); });
+    QObject::connect(down, &QAbstractButton::clicked, down,
+                     [&m] { dispatch([&m] { m.UserDown(); }); });
   }
   void push(bool force) override {
     if (!force && seen_ == m_.revision()) return;
@@ -568,12 +574,18 @@ class PlainView : public DialogView {
 Bindings::Bindings() = default;
 Bindings::~Bindings() = default;
 
-void Bindings::form(ui::Form& m, QWidget* w) { items_.push_back(std::make_unique<FormBinding>(m, w)); }
-void Bindings::label(ui::Label& m, QLabel* w) { items_.push_back(std::make_unique<LabelBinding>(m, w)); }
+void Bindings::form(ui::Form& m, QWidget* w) {
+  items_.push_back(std::make_unique<FormBinding>(m, w));
+}
+void Bindings::label(ui::Label& m, QLabel* w) {
+  items_.push_back(std::make_unique<LabelBinding>(m, w));
+}
 void Bindings::button(ui::Button& m, QAbstractButton* w) {
   items_.push_back(std::make_unique<ButtonBinding>(m, w));
 }
-void Bindings::edit(ui::Edit& m, QLineEdit* w) { items_.push_back(std::make_unique<EditBinding>(m, w)); }
+void Bindings::edit(ui::Edit& m, QLineEdit* w) {
+  items_.push_back(std::make_unique<EditBinding>(m, w));
+}
 void Bindings::memo(ui::Memo& m, QPlainTextEdit* w) {
   items_.push_back(std::make_unique<MemoBinding>(m, w));
 }
@@ -595,7 +607,9 @@ void Bindings::updown(ui::UpDown& m, QAbstractButton* up, QAbstractButton* down)
 void Bindings::progress(ui::ProgressBar& m, QProgressBar* w) {
   items_.push_back(std::make_unique<ProgressBinding>(m, w));
 }
-void Bindings::image(ui::Image& m, QLabel* w) { items_.push_back(std::make_unique<ImageBinding>(m, w)); }
+void Bindings::image(ui::Image& m, QLabel* w) {
+  items_.push_back(std::make_unique<ImageBinding>(m, w));
+}
 void Bindings::popup(ui::PopupMenu& m, QWidget* target) {
   items_.push_back(std::make_unique<PopupBinding>(m, target));
 }
@@ -605,7 +619,9 @@ void Bindings::push_all(bool force) {
 
 // --- FormDialog -------------------------------------------------------------
 
-FormDialog::FormDialog(QWidget* parent) : QDialog(parent) { setModal(true); }
+FormDialog::FormDialog(QWidget* parent) : QDialog(parent) {
+  setModal(true);
+}
 
 void FormDialog::keyPressEvent(QKeyEvent* e) {
   // Esc and Enter are the window's own business, never an automatic close;
@@ -644,7 +660,9 @@ DialogView::DialogView(ui::Form& form) : View(form), dialog_(new FormDialog()) {
   bindings_.form(form, dialog_);
 }
 
-DialogView::~DialogView() { delete dialog_; }
+DialogView::~DialogView() {
+  delete dialog_;
+}
 
 bool register_view_factory(std::type_index form_type, ViewFactory factory) {
   factories()[form_type] = std::move(factory);

@@ -118,7 +118,7 @@ bool register_view() {
 }
 
 // Registers the view class of a window class; put it in the view's .cpp.
-#define TARVELA_REGISTER_VIEW(FormT, ViewT) \
+#define TARVELA_REGISTER_VIEW(FormT, ViewT)                            \
   [[maybe_unused]] static const bool tarvela_view_registered_##ViewT = \
       ::tarvela::qt::register_view<FormT, ViewT>()
 

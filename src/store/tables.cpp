@@ -36,7 +36,9 @@ uint64_t next_revision() {
   return ++counter;
 }
 
-std::string shown(const fs::path& path) { return path_to_name(path); }
+std::string shown(const fs::path& path) {
+  return path_to_name(path);
+}
 
 [[noreturn]] void io_error(const std::string& what, const fs::path& path, int err) {
   throw EInOutError(what + " \"" + shown(path) + "\": " + std::strerror(err));
@@ -92,8 +94,9 @@ fs::path follow_links(fs::path path) {
 
 // A table that was not read whole from its file must not replace that file.
 [[noreturn]] void refuse_partial(const fs::path& path) {
-  throw EInOutError(std::string("Файл \""_cp) + shown(path) +
-                    std::string("\" не перезаписан: его содержимое не было загружено полностью"_cp));
+  throw EInOutError(
+      std::string("Файл \""_cp) + shown(path) +
+      std::string("\" не перезаписан: его содержимое не было загружено полностью"_cp));
 }
 
 void load_catalogue(TSprav& table, const char* rel, bool ingredients) {
@@ -122,7 +125,9 @@ void save_catalogue(TSprav& table, const char* rel) {
 
 TSprav::TSprav() : revision_(next_revision()) {}
 
-void TSprav::touch() { revision_ = next_revision(); }
+void TSprav::touch() {
+  revision_ = next_revision();
+}
 
 TSpravRow& TSprav::edit(size_t index) {
   touch();
@@ -330,8 +335,8 @@ void write_file_atomic(const fs::path& path, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
   // A short name of its own: the target's name may already be as long as the
   // file system allows.
-  const fs::path temp = dir / (".tarvela-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(counter++) + ".tmp");
+  const fs::path temp =
+      dir / (".tarvela-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
   // 0666 under the umask, as a newly created file would get.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) io_error("Cannot create file", path, errno);
@@ -393,9 +398,13 @@ void LoadProfiles() {
   profiles_load_state = LoadState::Loaded;
 }
 
-void LoadIngred() { load_catalogue(ingred_sprav, kIngredFile, true); }
+void LoadIngred() {
+  load_catalogue(ingred_sprav, kIngredFile, true);
+}
 
-void LoadBluda() { load_catalogue(bluda_sprav, kBludaFile, false); }
+void LoadBluda() {
+  load_catalogue(bluda_sprav, kBludaFile, false);
+}
 
 void SaveProfiles() {
   const fs::path path = prog_path / kProfilesFile;
@@ -409,8 +418,12 @@ void SaveProfiles() {
   profiles_load_state = LoadState::Loaded;
 }
 
-void SaveIngred() { save_catalogue(ingred_sprav, kIngredFile); }
+void SaveIngred() {
+  save_catalogue(ingred_sprav, kIngredFile);
+}
 
-void SaveBluda() { save_catalogue(bluda_sprav, kBludaFile); }
+void SaveBluda() {
+  save_catalogue(bluda_sprav, kBludaFile);
+}
 
 }  // namespace tarvela

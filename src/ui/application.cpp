@@ -45,7 +45,9 @@ struct SystemClock : Clock {
 
 }  // namespace
 
-Application::Application() { Reset(); }
+Application::Application() {
+  Reset();
+}
 
 void Application::Reset() {
   title_.clear();
@@ -83,7 +85,9 @@ void Application::ShowMessage(const std::string& text) {
   messages_->Show(title_, text, MessageService::Icon::None);
 }
 
-bool Application::Confirm(const std::string& text) { return messages_->Confirm(title_, text); }
+bool Application::Confirm(const std::string& text) {
+  return messages_->Confirm(title_, text);
+}
 
 void Application::Terminate() {
   terminated_ = true;

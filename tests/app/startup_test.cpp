@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir.WriteUtf8("sprav/ingred.dat", "Молочные|Молоко|0|3,2|2,8|4,7|60|88#\r\nОвощи|Морковь|0|0,1|1,3|6,9|35|88#\r\n");
+    dir.WriteUtf8("sprav/ingred.dat",
+                  "Молочные|Молоко|0|3,2|2,8|4,7|60|88#\r\nОвощи|Морковь|0|0,1|1,3|6,9|35|88#\r\n");
     dir.WriteUtf8("sprav/bluda.dat", "САЛАТ|МОРКОВЬ|100|Натереть|5|САЛАТ#\r\n");
   }
   void TearDown() override { DestroyForms(); }
@@ -110,7 +111,8 @@ TEST_F(StartUp, ButtonsShowTheirWindowsModallyAndExitEndsTheRun) {
   ASSERT_EQ(fakes.runner->shown.size(), 1u);
   EXPECT_EQ(fakes.runner->shown[0], ingred_form);
   // The buttons below the visible area are disabled and do nothing.
-  for (ui::Button* b : {&main_form->Button2, &main_form->Button4, &main_form->Button5, &main_form->Button6}) {
+  for (ui::Button* b :
+       {&main_form->Button2, &main_form->Button4, &main_form->Button5, &main_form->Button6}) {
     EXPECT_FALSE(b->Enabled());
     b->UserClick();
   }

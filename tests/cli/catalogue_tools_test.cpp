@@ -56,7 +56,8 @@ TEST(CsvImport, UpdatesByNameAddsTheRestOrReplacesAll) {
   EXPECT_EQ(merged.changed, std::vector<std::string>{"МОРКОВЬ"});
   EXPECT_EQ(merged.added, std::vector<std::string>{"Свёкла"});
   ASSERT_EQ(merged.rows.size(), 4u);
-  EXPECT_EQ(merged.rows[1], (TSpravRow{W("Овощи"), W("МОРКОВЬ"), "0", "0,3", "1", "9,5", "40", "88"}));
+  EXPECT_EQ(merged.rows[1],
+            (TSpravRow{W("Овощи"), W("МОРКОВЬ"), "0", "0,3", "1", "9,5", "40", "88"}));
   EXPECT_EQ(merged.rows[3][3], "0,17");
 
   const ImportResult replaced = import_ingredients_csv(ingredients(), csv, true);
@@ -80,9 +81,10 @@ TEST(CsvImport, RefusesBadRowsWithTheirLineNumbers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
-    const std::string csv =
-        std::string("category,name,fat,water,carbohydrates,protein,kcal\r\nОвощи,Чеснок,0,58,33,6,149\r\n") +
-        c.row + "\r\n";
+    const std::string csv = std::string(
+                                "category,name,fat,water,carbohydrates,protein,kcal\r\nОвощи,"
+                                "Чеснок,0,58,33,6,149\r\n") +
+                            c.row + "\r\n";
     const ImportResult r = import_ingredients_csv(ingredients(), csv, false);
     ASSERT_EQ(r.refused.size(), 1u);
     EXPECT_EQ(r.refused[0].rfind("line 3: ", 0), 0u) << r.refused[0];
@@ -95,24 +97,31 @@ TEST(Check, FindsEachKindOfTroubleOnce) {
   auto ing = ingredients();
   ing.push_back({W("Овощи"), W("морковь"), "0", "1", "1", "1", "1", "1"});  // same name in capitals
   ing.push_back({W("Овощи"), W("Лук"), "0", "1", "x", "1", "1", "1"});      // protein not a number
-  ing.push_back({W("Овощи"), W("Укроп")});                                 // short
+  ing.push_back({W("Овощи"), W("Укроп")});                                  // short
   const std::vector<TSpravRow> dishes = {
-      {W("САЛАТ"), W("МОРКОВЬ"), "100", W("ЩАВЕЛЬ"), "50", "", "5", W("САЛАТ")},  // unknown ingredient
-      {W("Салат"), "", "", ""},                                                 // same dish name
-      {W("СУП"), W("МОРКОВЬ"), "1.5.", "", "1", ""},                             // mass not a number
-      {W("КОРОТКОЕ"), "x"},                                                     // short dish
+      {W("САЛАТ"), W("МОРКОВЬ"), "100", W("ЩАВЕЛЬ"), "50", "", "5",
+       W("САЛАТ")},                                   // unknown ingredient
+      {W("Салат"), "", "", ""},                       // same dish name
+      {W("СУП"), W("МОРКОВЬ"), "1.5.", "", "1", ""},  // mass not a number
+      {W("КОРОТКОЕ"), "x"},                           // short dish
   };
   const auto found = check_catalogues(ing, dishes);
   std::vector<std::string> seen;
-  for (const auto& f : found) seen.push_back(f.file + ":" + std::to_string(f.record) + ": " + f.problem);
+  for (const auto& f : found)
+    seen.push_back(f.file + ":" + std::to_string(f.record) + ": " + f.problem);
   ASSERT_EQ(found.size(), 7u) << ::testing::PrintToString(seen);
-  EXPECT_NE(seen[0].find("sprav/ingred.dat:4: name 'морковь' is already used by record 2"), std::string::npos);
+  EXPECT_NE(seen[0].find("sprav/ingred.dat:4: name 'морковь' is already used by record 2"),
+            std::string::npos);
   EXPECT_NE(seen[1].find("sprav/ingred.dat:5: protein 'x' is not a number"), std::string::npos);
-  EXPECT_NE(seen[2].find("sprav/ingred.dat:6: short ingredient record: 2 fields"), std::string::npos);
+  EXPECT_NE(seen[2].find("sprav/ingred.dat:6: short ingredient record: 2 fields"),
+            std::string::npos);
   EXPECT_NE(seen[3].find("sprav/bluda.dat:1: line 2: ingredient 'ЩАВЕЛЬ' is not in the catalogue"),
             std::string::npos);
-  EXPECT_NE(seen[4].find("sprav/bluda.dat:2: dish 'Салат' is already used by record 1"), std::string::npos);
-  EXPECT_NE(seen[5].find("sprav/bluda.dat:3: line 1: mass '1.5.' is not a number"), std::string::npos) << seen[5];
+  EXPECT_NE(seen[4].find("sprav/bluda.dat:2: dish 'Салат' is already used by record 1"),
+            std::string::npos);
+  EXPECT_NE(seen[5].find("sprav/bluda.dat:3: line 1: mass '1.5.' is not a number"),
+            std::string::npos)
+      << seen[5];
   EXPECT_NE(seen[6].find("sprav/bluda.dat:4: dish record of 2 fields"), std::string::npos);
   EXPECT_TRUE(check_catalogues(ingredients(), {}).empty());
 }

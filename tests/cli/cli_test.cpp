@@ -73,34 +73,38 @@ TEST_F(Cli, DishFiguresAreTheDishWindowsOwn) {
   const Result r = Run({"dish", "тест"});
   ASSERT_EQ(r.status, kOk) << r.err;
   ShowDishInWindow(0);
-  EXPECT_NE(r.out.find("МАСЛО ТЕСТОВОЕ\tЖиры\t50\t0,12\t0,5\t1,34\t6,25\t50\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("МАСЛО ТЕСТОВОЕ\tЖиры\t50\t0,12\t0,5\t1,34\t6,25\t50\n"), std::string::npos)
+      << r.out;
   for (const ui::Label* l : {&bludo_form->Label8, &bludo_form->Label10, &bludo_form->Label11,
                              &bludo_form->Label13, &bludo_form->Label16, &bludo_form->Label17})
-    EXPECT_NE(r.out.find(": " + U(l->Caption()) + "\n"), std::string::npos) << l->Name() << "\n" << r.out;
+    EXPECT_NE(r.out.find(": " + U(l->Caption()) + "\n"), std::string::npos) << l->Name() << "\n"
+                                                                            << r.out;
   EXPECT_NE(r.out.find("Общая масса блюда: 400г.\n"), std::string::npos);
   const std::string fat = U(bludo_form->Label10.Caption());
   TearDown();  // the command makes windows of its own
 
   const Result json = Run({"dish", "ТЕСТ", "--json", "--per100"});
   ASSERT_EQ(json.status, kOk) << json.err;
-  EXPECT_NE(json.out.find("\"totals\": {\"mass\": \"400\", \"fat\": \"" + fat),
-            std::string::npos)
+  EXPECT_NE(json.out.find("\"totals\": {\"mass\": \"400\", \"fat\": \"" + fat), std::string::npos)
       << json.out;
-  EXPECT_NE(json.out.find("\"per100\": {\"fat\": \"0,24\""), std::string::npos) << json.out;  // 0,96 * 100 / 400
+  EXPECT_NE(json.out.find("\"per100\": {\"fat\": \"0,24\""), std::string::npos)
+      << json.out;  // 0,96 * 100 / 400
 }
 
 TEST_F(Cli, MealFiguresAreTheCalculatorsOwn) {
   const Result r = Run({"meal", "масло тестовое:50", "dish:тест:200", "Морковь:12.5"});
   ASSERT_EQ(r.status, kOk) << r.err;
-  EXPECT_NE(r.out.find("Масло тестовое\t50\t0,12\t0,5\t1,34\t6,25\t50\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Масло тестовое\t50\t0,12\t0,5\t1,34\t6,25\t50\n"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("ТЕСТ\t200\t"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Морковь\t12,5\t0,03\t"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Общая масса 262,5\n"), std::string::npos) << r.out;
 
   const Result json = Run({"meal", "Морковь:100", "--json"});
   ASSERT_EQ(json.status, kOk) << json.err;
-  EXPECT_NE(json.out.find("\"totals\": {\"mass\": \"100\", \"fat\": \"0,24\", \"protein\": \"0,93\""),
-            std::string::npos)
+  EXPECT_NE(
+      json.out.find("\"totals\": {\"mass\": \"100\", \"fat\": \"0,24\", \"protein\": \"0,93\""),
+      std::string::npos)
       << json.out;
 }
 
@@ -114,7 +118,8 @@ TEST_F(Cli, PagesAreTheWindowsPagesAndNothingIsOpened) {
 
   ASSERT_EQ(Run({"page", "meal", "Морковь:100", "-o", (dir / "meal.htm").string()}).status, kOk);
   const std::string meal = dir.Read("meal.htm");
-  EXPECT_NE(meal.find(W("<title> калькуляция :: ") + (dir / "meal").string() + "</title>\r\n"), std::string::npos);
+  EXPECT_NE(meal.find(W("<title> калькуляция :: ") + (dir / "meal").string() + "</title>\r\n"),
+            std::string::npos);
   EXPECT_EQ(std::count(meal.begin(), meal.end(), '\n'), 77);
 }
 
@@ -124,7 +129,8 @@ TEST_F(Cli, CsvRoundTripIntoAnEmptyFolderIsByteForByte) {
   testing::ProgramDir empty;
   empty.WriteBytes("in.csv", exported.out);
   fs::remove(empty / "sprav/ingred.dat");
-  const Result imported = Run({"import-csv", "ingredients", (empty / "in.csv").string()}, empty.path());
+  const Result imported =
+      Run({"import-csv", "ingredients", (empty / "in.csv").string()}, empty.path());
   ASSERT_EQ(imported.status, kOk) << imported.out << imported.err;
   EXPECT_NE(imported.out.find("2 added, 0 changed, 0 refused"), std::string::npos) << imported.out;
   EXPECT_EQ(empty.Read("sprav/ingred.dat"), dir.Read("sprav/ingred.dat"));
@@ -162,7 +168,10 @@ TEST_F(Cli, ImportRefusalsAndDryRunsWriteNothing) {
     EXPECT_EQ(dir.Read("sprav/ingred.dat"), before);
   }
   // Quotes and commas inside quoted fields are data, not separators.
-  dir.WriteBytes("in.csv", header + "\"Соусы, \"\"домашние\"\"\",\"Майонез \"\"Провансаль\"\"\",\"67,5\",30,2.6,1,627\r\n");
+  dir.WriteBytes(
+      "in.csv",
+      header +
+          "\"Соусы, \"\"домашние\"\"\",\"Майонез \"\"Провансаль\"\"\",\"67,5\",30,2.6,1,627\r\n");
   const Result dry = Run({"import-csv", "ingredients", (dir / "in.csv").string(), "--dry-run"});
   EXPECT_EQ(dry.status, kOk) << dry.out;
   EXPECT_EQ(dir.Read("sprav/ingred.dat"), before);
@@ -177,8 +186,10 @@ TEST_F(Cli, CheckReportsWhatWouldTroubleTheWindows) {
   dir.WriteUtf8("sprav/bluda.dat", std::string(kDishes) + "СУП|ЩАВЕЛЬ|100|||#\r\n");
   const Result dirty = Run({"check", "--json"});
   EXPECT_EQ(dirty.status, kBadData);
-  EXPECT_NE(dirty.out.find("\"record\": 3, \"problem\": \"line 1: ingredient 'ЩАВЕЛЬ' is not in the catalogue\""),
-            std::string::npos)
+  EXPECT_NE(
+      dirty.out.find(
+          "\"record\": 3, \"problem\": \"line 1: ingredient 'ЩАВЕЛЬ' is not in the catalogue\""),
+      std::string::npos)
       << dirty.out;
 }
 

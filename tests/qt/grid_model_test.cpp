@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 
 #include "fakes.h"
 #include "qt/grid_model.h"

@@ -82,7 +82,8 @@ TEST_F(MainWindowView, LaysOutTheLauncherAsDesigned) {
   EXPECT_EQ(memo->geometry(), QRect(184, 32, 257, 169));
   EXPECT_TRUE(memo->isReadOnly());
   EXPECT_EQ(memo->document()->blockCount(), 9);
-  EXPECT_TRUE(memo->toPlainText().startsWith(QString::fromUtf8("Внимание! Данная программа является ")));
+  EXPECT_TRUE(
+      memo->toPlainText().startsWith(QString::fromUtf8("Внимание! Данная программа является ")));
   testing::SaveScreenshot(window, "main_form");
 }
 
@@ -90,7 +91,8 @@ TEST_F(MainWindowView, KeyboardNeverReachesTheDisabledButtons) {
   button("Button1")->setFocus();
   for (int i = 0; i < 12; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    const QString focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+    const QString focused =
+        QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
     EXPECT_NE(focused, "Button2");
     EXPECT_NE(focused, "Button4");
     EXPECT_NE(focused, "Button5");

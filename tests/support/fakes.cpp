@@ -61,9 +61,10 @@ ProgramDir::ProgramDir() {
 ProgramDir::~ProgramDir() {
   std::error_code ec;
   // Undo permission games of a test so that removal works.
-  for (auto it = fs::recursive_directory_iterator(path_, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  for (auto it = fs::recursive_directory_iterator(path_, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_symlink())
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(path_, ec);
@@ -95,8 +96,12 @@ std::string W(std::string_view utf8) {
   return *converted;
 }
 
-std::string U(std::string_view cp1251) { return cp1251_to_utf8(cp1251); }
+std::string U(std::string_view cp1251) {
+  return cp1251_to_utf8(cp1251);
+}
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
+bool RunningAsRoot() {
+  return ::geteuid() == 0;
+}
 
 }  // namespace tarvela::testing
