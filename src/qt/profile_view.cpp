@@ -61,11 +61,11 @@ ProfileView::ProfileView(Tprofile_form& f) : DialogView(f) {
   label->setBuddy(edit);
   bindings_.edit(f.Edit1, edit);
 
-  struct ButtonSpec {
+  struct ButtonPlan {
     ui::BitBtn& model;
     IconKind icon;
   };
-  const ButtonSpec specs[] = {{f.BitBtn1, IconKind::Choose},
+  const ButtonPlan plans[] = {{f.BitBtn1, IconKind::Choose},
                               {f.BitBtn2, IconKind::New},
                               {f.BitBtn3, IconKind::Edit},
                               {f.BitBtn4, IconKind::Remove}};
@@ -76,10 +76,10 @@ ProfileView::ProfileView(Tprofile_form& f) : DialogView(f) {
   for (int i = 0; i < kCount; ++i) {
     auto* button = new QPushButton(dialog_);
     button->setGeometry(kMargin + i * (width + kMargin), buttons_top, width, kButtonHeight);
-    button->setIcon(make_icon(specs[i].icon));
+    button->setIcon(make_icon(plans[i].icon));
     // Enter chooses nothing here, so no button may look as if it did.
     button->setAutoDefault(false);
-    bindings_.button(specs[i].model, button);
+    bindings_.button(plans[i].model, button);
     QWidget::setTabOrder(previous, button);
     previous = button;
     // Enter on the list chooses the line, as a double click does.
