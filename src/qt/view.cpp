@@ -145,28 +145,38 @@ class FormBinding : public Binding {
   uint64_t seen_ = 0;
 };
 
-class LabelBinding : public Binding {
- public:
-  LabelBinding(ui::Label& m, QLabel* w) : m_(m), w_(w) {
-    w->setObjectName(QString::fromStdString(m.Name()));
-  }
-  void push(bool force) override {
-    if (!force && seen_ == m_.revision()) return;
+// The common part of a binding of one control to one widget: the widget takes
+// the control's name, and a push does something only when the control moved.
+template <typename M, typename W>
+class ControlBinding : public Binding {
+ protected:
+  ControlBinding(M& m, W* w) : m_(m), w_(w) { w->setObjectName(QString::fromStdString(m.Name())); }
+  bool moved(bool force) {
+    if (!force && seen_ == m_.revision()) return false;
     seen_ = m_.revision();
-    w_->setText(to_q(m_.Caption()));
-    w_->setEnabled(m_.Enabled());
+    return true;
   }
 
+  M& m_;
+  W* w_;
+
  private:
-  ui::Label& m_;
-  QLabel* w_;
   uint64_t seen_ = 0;
 };
 
-class ButtonBinding : public Binding {
+class LabelBinding : public ControlBinding<ui::Label, QLabel> {
  public:
-  ButtonBinding(ui::Button& m, QAbstractButton* w) : m_(m), w_(w) {
-    w->setObjectName(QString::fromStdString(m.Name()));
+  LabelBinding(ui::Label& m, QLabel* w) : ControlBinding(m, w) {}
+  void push(bool force) override {
+    if (!moved(force)) return;
+    w_->setText(to_q(m_.Caption()));
+    w_->setEnabled(m_.Enabled());
+  }
+};
+
+class ButtonBinding : public ControlBinding<ui::Button, QAbstractButton> {
+ public:
+  ButtonBinding(ui::Button& m, QAbstractButton* w) : ControlBinding(m, w) {
     // No button is a dialog's default: Enter clicks the button that has the focus.
     if (auto* push = qobject_cast<QPushButton*>(w)) {
       push->setAutoDefault(false);
@@ -175,31 +185,23 @@ class ButtonBinding : public Binding {
     QObject::connect(w, &QAbstractButton::clicked, w, [&m] { dispatch([&m] { m.UserClick(); }); });
   }
   void push(bool force) override {
-    if (!force && seen_ == m_.revision()) return;
-    seen_ = m_.revision();
+    if (!moved(force)) return;
     if (!m_.Caption().empty() || !w_->text().isEmpty())
       w_->setText(escape_mnemonic(to_q(m_.Caption())));
     w_->setToolTip(to_q(m_.Hint()));
     w_->setEnabled(m_.Enabled());
   }
-
- private:
-  ui::Button& m_;
-  QAbstractButton* w_;
-  uint64_t seen_ = 0;
 };
 
-class EditBinding : public Binding {
+class EditBinding : public ControlBinding<ui::Edit, QLineEdit> {
  public:
-  EditBinding(ui::Edit& m, QLineEdit* w) : m_(m), w_(w) {
-    w->setObjectName(QString::fromStdString(m.Name()));
+  EditBinding(ui::Edit& m, QLineEdit* w) : ControlBinding(m, w) {
     w->installEventFilter(new LineKeyFilter(
         w, [&m](char c) { return m.FilterKey(c); }, [this] { take_widget_text(); }));
     QObject::connect(w, &QLineEdit::textEdited, w, [this] { take_widget_text(); });
   }
   void push(bool force) override {
-    if (!force && seen_ == m_.revision()) return;
-    seen_ = m_.revision();
+    if (!moved(force)) return;
     const QString text = to_q(m_.Text());
     if (w_->text() != text) {
       const int cursor = w_->cursorPosition();
@@ -219,16 +221,11 @@ class EditBinding : public Binding {
     }
     dispatch([&] { m_.UserEdited(*text); });
   }
-
-  ui::Edit& m_;
-  QLineEdit* w_;
-  uint64_t seen_ = 0;
 };
 
-class MemoBinding : public Binding {
+class MemoBinding : public ControlBinding<ui::Memo, QPlainTextEdit> {
  public:
-  MemoBinding(ui::Memo& m, QPlainTextEdit* w) : m_(m), w_(w) {
-    w->setObjectName(QString::fromStdString(m.Name()));
+  MemoBinding(ui::Memo& m, QPlainTextEdit* w) : ControlBinding(m, w) {
     QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] {
       if (pushing_) return;
       QString text = w_->toPlainText();
@@ -242,8 +239,7 @@ class MemoBinding : public Binding {
     });
   }
   void push(bool force) override {
-    if (!force && seen_ == m_.revision()) return;
-    seen_ = m_.revision();
+    if (!moved(force)) return;
     QString text = to_q(m_.Text());
     text.replace("\r\n", "\n");
     if (w_->toPlainText() != text) {
@@ -256,16 +252,12 @@ class MemoBinding : public Binding {
   }
 
  private:
-  ui::Memo& m_;
-  QPlainTextEdit* w_;
-  uint64_t seen_ = 0;
   bool pushing_ = false;
 };
 
-class ListBinding : public Binding {
+class ListBinding : public ControlBinding<ui::ListBox, QListWidget> {
  public:
-  ListBinding(ui::ListBox& m, QListWidget* w) : m_(m), w_(w) {
-    w->setObjectName(QString::fromStdString(m.Name()));
+  ListBinding(ui::ListBox& m, QListWidget* w) : ControlBinding(m, w) {
     w->setUniformItemSizes(true);
     // Only the keyboard's moves count as clicks here: a mouse click comes through
     // the click signal, once, and the row Qt makes current when the list merely
@@ -288,8 +280,7 @@ class ListBinding : public Binding {
                      [this] { dispatch([this] { m_.UserDoubleClick(); }); });
   }
   void push(bool force) override {
-    if (!force && seen_ == m_.revision()) return;
-    seen_ = m_.revision();
+    if (!moved(force)) return;
     pushing_ = true;
     const auto& items = m_.Items();
     bool same = w_->count() == static_cast<int>(items.size());
@@ -308,17 +299,13 @@ class ListBinding : public Binding {
   }
 
  private:
-  ui::ListBox& m_;
-  QListWidget* w_;
-  uint64_t seen_ = 0;
   bool pushing_ = false;
   bool keyboard_ = false;
 };
 
-class ComboBinding : public Binding {
+class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
  public:
-  ComboBinding(ui::ComboBox& m, QComboBox* w) : m_(m), w_(w) {
-    w->setObjectName(QString::fromStdString(m.Name()));
+  ComboBinding(ui::ComboBox& m, QComboBox* w) : ControlBinding(m, w) {
     w->setEditable(true);
     w->setInsertPolicy(QComboBox::NoInsert);
     w->setCompleter(nullptr);
@@ -337,8 +324,7 @@ class ComboBinding : public Binding {
     }
   }
   void push(bool force) override {
-    if (!force && seen_ == m_.revision()) return;
-    seen_ = m_.revision();
+    if (!moved(force)) return;
     pushing_ = true;
     const auto& items = m_.Items();
     bool same = w_->count() == static_cast<int>(items.size());
@@ -364,9 +350,6 @@ class ComboBinding : public Binding {
     dispatch([&] { m_.UserEdited(*text); });
   }
 
-  ui::ComboBox& m_;
-  QComboBox* w_;
-  uint64_t seen_ = 0;
   bool pushing_ = false;
 };
 
@@ -385,10 +368,10 @@ class GridKeyFilter : public QObject {
   ui::StringGrid& m_;
 };
 
-class GridBinding : public Binding {
+class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
  public:
-  GridBinding(ui::StringGrid& m, QTableView* w) : m_(m), w_(w), model_(new GridModel(m, w)) {
-    w->setObjectName(QString::fromStdString(m.Name()));
+  GridBinding(ui::StringGrid& m, QTableView* w)
+      : ControlBinding(m, w), model_(new GridModel(m, w)) {
     w->setModel(model_);
     w->verticalHeader()->hide();
     w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -412,8 +395,7 @@ class GridBinding : public Binding {
     apply_geometry();
   }
   void push(bool force) override {
-    if (!force && seen_ == m_.revision()) return;
-    seen_ = m_.revision();
+    if (!moved(force)) return;
     pushing_ = true;
     if (model_->refresh() || force) apply_geometry();
     w_->setEnabled(m_.Enabled());
@@ -439,10 +421,7 @@ class GridBinding : public Binding {
     w_->horizontalHeader()->setFixedHeight(m_.DefaultRowHeight() + 2);
   }
 
-  ui::StringGrid& m_;
-  QTableView* w_;
   GridModel* model_;
-  uint64_t seen_ = 0;
   bool pushing_ = false;
 };
 
@@ -472,22 +451,14 @@ class UpDownBinding : public Binding {
   uint64_t seen_ = 0;
 };
 
-class ProgressBinding : public Binding {
+class ProgressBinding : public ControlBinding<ui::ProgressBar, QProgressBar> {
  public:
-  ProgressBinding(ui::ProgressBar& m, QProgressBar* w) : m_(m), w_(w) {
-    w->setObjectName(QString::fromStdString(m.Name()));
-  }
+  ProgressBinding(ui::ProgressBar& m, QProgressBar* w) : ControlBinding(m, w) {}
   void push(bool force) override {
-    if (!force && seen_ == m_.revision()) return;
-    seen_ = m_.revision();
+    if (!moved(force)) return;
     w_->setRange(m_.Min(), std::max(m_.Min(), m_.Max()));
     w_->setValue(m_.Position());
   }
-
- private:
-  ui::ProgressBar& m_;
-  QProgressBar* w_;
-  uint64_t seen_ = 0;
 };
 
 class ClickFilter : public QObject {
@@ -507,23 +478,16 @@ class ClickFilter : public QObject {
   std::function<void()> on_click_;
 };
 
-class ImageBinding : public Binding {
+class ImageBinding : public ControlBinding<ui::Image, QLabel> {
  public:
-  ImageBinding(ui::Image& m, QLabel* w) : m_(m), w_(w) {
-    w->setObjectName(QString::fromStdString(m.Name()));
+  ImageBinding(ui::Image& m, QLabel* w) : ControlBinding(m, w) {
     w->setCursor(Qt::PointingHandCursor);
     w->installEventFilter(new ClickFilter(w, [&m] { m.UserClick(); }));
   }
   void push(bool force) override {
-    if (!force && seen_ == m_.revision()) return;
-    seen_ = m_.revision();
+    if (!moved(force)) return;
     w_->setEnabled(m_.Enabled());
   }
-
- private:
-  ui::Image& m_;
-  QLabel* w_;
-  uint64_t seen_ = 0;
 };
 
 class PopupBinding : public Binding {
