@@ -11,6 +11,7 @@
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
+#include "store/html_page.h"
 #include "store/literal.h"
 #include "store/text.h"
 #include "ui/application.h"
@@ -619,57 +620,35 @@ void Tbludo_form::BitBtn3Click() {
 // --- the dish page ----------------------------------------------------------------
 
 std::string Tbludo_form::PageText() const {
-  std::string page;
-  auto line = [&page](std::string_view markup) {
-    page += markup;
-    page += "\r\n";
-  };
-  // Markup, a text from the window (escaped, so that a shared catalogue cannot
-  // put markup into the page), more markup: one line.
-  auto text_line = [&page](std::string_view before, std::string_view text, std::string_view after) {
-    page += before;
-    html_escape_into(page, text);
-    page += after;
-    page += "\r\n";
-  };
+  HtmlPage page;
   const std::string& name = Edit1.Text();
-
-  line("<html>");
-  line("<head>");
-  text_line("<title>Блюдо ::"_cp, name, "</title>");
-  line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
-  line("</head>");
-  line("<body>");
-  text_line("<b>Наименование: </b>"_cp, name, "<br>");
-  text_line("<b>Категория: </b>"_cp, ComboBox1.Text(), "<br>");
-  line("<b>Список ингредиентов:</b><br>"_cp);
-  line("<table border=\"1\">");
-  for (int r = 0; r < StringGrid1.RowCount(); ++r) {
-    line("<tr>");
-    for (int c = 0; c < StringGrid1.ColCount(); ++c) {
-      line("<td>");
-      if (r == 0) line("<b>");
-      text_line("", StringGrid1.Cell(c, r), "");
-      if (r == 0) line("</b>");
-      line("</td>");
-    }
-    line("</tr>");
-  }
-  line("</table><br>");
-  line("<b>Способ приготовления:</b><br>"_cp);
-  text_line("", Memo1.Text(), "");  // its own CR LF line breaks stand as they are
-  line("<br><b>Время приготовления:</b>"_cp);
-  text_line("", Edit2.Text(), "");
-  line("<br><b> ИТОГО:</b>"_cp);
-  text_line("<br> Общая масса блюда:"_cp, Label8.Caption(), "<br>");
-  text_line("Жиры:"_cp, Label10.Caption(), "<br>");
-  text_line("Белки:"_cp, Label11.Caption(), "<br>");
-  text_line("Углеводы:"_cp, Label13.Caption(), "<br>");
-  text_line("Вода:"_cp, Label17.Caption(), "<br>");
-  text_line("ККал:"_cp, Label16.Caption(), "<br>");
-  line("</body>");
-  line("</html>");
-  return page;
+  page.Line("<html>");
+  page.Line("<head>");
+  page.TextLine("<title>Блюдо ::"_cp, name, "</title>");
+  page.Line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
+  page.Line("</head>");
+  page.Line("<body>");
+  page.TextLine("<b>Наименование: </b>"_cp, name, "<br>");
+  page.TextLine("<b>Категория: </b>"_cp, ComboBox1.Text(), "<br>");
+  page.Line("<b>Список ингредиентов:</b><br>"_cp);
+  page.Line("<table border=\"1\">");
+  page.TableRows(StringGrid1.RowCount(), StringGrid1.ColCount(),
+                 [this](int c, int r) -> const std::string& { return StringGrid1.Cell(c, r); });
+  page.Line("</table><br>");
+  page.Line("<b>Способ приготовления:</b><br>"_cp);
+  page.TextLine("", Memo1.Text());  // its own CR LF line breaks stand as they are
+  page.Line("<br><b>Время приготовления:</b>"_cp);
+  page.TextLine("", Edit2.Text());
+  page.Line("<br><b> ИТОГО:</b>"_cp);
+  page.TextLine("<br> Общая масса блюда:"_cp, Label8.Caption(), "<br>");
+  page.TextLine("Жиры:"_cp, Label10.Caption(), "<br>");
+  page.TextLine("Белки:"_cp, Label11.Caption(), "<br>");
+  page.TextLine("Углеводы:"_cp, Label13.Caption(), "<br>");
+  page.TextLine("Вода:"_cp, Label17.Caption(), "<br>");
+  page.TextLine("ККал:"_cp, Label16.Caption(), "<br>");
+  page.Line("</body>");
+  page.Line("</html>");
+  return page.bytes();
 }
 
 void Tbludo_form::BitBtn4Click() {

@@ -9,6 +9,7 @@
 #include "ingred/edit_massa_unit.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
+#include "store/html_page.h"
 #include "store/literal.h"
 #include "store/tables.h"
 #include "store/text.h"
@@ -308,44 +309,27 @@ void Tcalc_form::SpeedButton4Click() {
 }
 
 std::string Tcalc_form::PageText(const std::string& title_name) const {
-  std::string page;
-  auto line = [&page](std::string_view text) {
-    page.append(text);
-    page += "\r\n";
-  };
-  auto text_line = [&line](std::string_view before, std::string_view text, std::string_view after) {
-    line(std::string(before) + html_escape(text) + std::string(after));
-  };
-
-  line("<html>");
-  line("<head>");
-  text_line("<title> калькуляция :: "_cp, title_name, "</title>");
-  line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
-  line("</head>");
-  line("<body>");
-  line("<table border=\"1\">");
-  for (int r = 0; r < StringGrid3.RowCount(); ++r) {
-    line("<tr>");
-    for (int c = 0; c < StringGrid3.ColCount(); ++c) {
-      line("<td>");
-      if (r == 0) line("<b>");
-      line(html_escape(StringGrid3.Cell(c, r)));
-      if (r == 0) line("</b>");
-      line("</td>");
-    }
-    line("</tr>");
-  }
-  line("</table>");
-  line("<br><b> ИТОГО:</b>"_cp);
-  text_line("<br> Общая масса :"_cp, Label8.Caption(), "<br>");
-  text_line("Жиры:"_cp, Label10.Caption(), "<br>");
-  text_line("Белки:"_cp, Label11.Caption(), "<br>");
-  text_line("Углеводы:"_cp, Label13.Caption(), "<br>");
-  text_line("Вода:"_cp, Label17.Caption(), "<br>");
-  text_line("ККал:"_cp, Label16.Caption(), "<br>");
-  line("</body>");
-  line("</html>");
-  return page;
+  HtmlPage page;
+  page.Line("<html>");
+  page.Line("<head>");
+  page.TextLine("<title> калькуляция :: "_cp, title_name, "</title>");
+  page.Line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
+  page.Line("</head>");
+  page.Line("<body>");
+  page.Line("<table border=\"1\">");
+  page.TableRows(StringGrid3.RowCount(), StringGrid3.ColCount(),
+                 [this](int c, int r) -> const std::string& { return StringGrid3.Cell(c, r); });
+  page.Line("</table>");
+  page.Line("<br><b> ИТОГО:</b>"_cp);
+  page.TextLine("<br> Общая масса :"_cp, Label8.Caption(), "<br>");
+  page.TextLine("Жиры:"_cp, Label10.Caption(), "<br>");
+  page.TextLine("Белки:"_cp, Label11.Caption(), "<br>");
+  page.TextLine("Углеводы:"_cp, Label13.Caption(), "<br>");
+  page.TextLine("Вода:"_cp, Label17.Caption(), "<br>");
+  page.TextLine("ККал:"_cp, Label16.Caption(), "<br>");
+  page.Line("</body>");
+  page.Line("</html>");
+  return page.bytes();
 }
 
 }  // namespace tarvela

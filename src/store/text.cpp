@@ -92,11 +92,4 @@ void html_escape_into(std::string& out, std::string_view text) {
   }
 }
 
-std::string html_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  html_escape_into(out, text);
-  return out;
-}
-
 }  // namespace tarvela

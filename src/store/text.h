@@ -23,6 +23,5 @@ bool has_catalogue_separator(std::string_view text);
 // Appends text to an HTML page as text, never as markup: "&", "<", ">" and
 // the double quote become entities.
 void html_escape_into(std::string& out, std::string_view text);
-std::string html_escape(std::string_view text);
 
 }  // namespace tarvela
