@@ -71,8 +71,9 @@ QString escape_mnemonic(QString text) {
 // lets through, replaces or swallows it as the filter says.
 class LineKeyFilter : public QObject {
  public:
-  LineKeyFilter(QLineEdit* w, std::function<char(char)> filter, std::function<void()> edited)
-      : QObject(w), w_(w), filter_(std::move(filter)), edited_(std::move(edited)) {}
+  LineKeyFilter(QObject* owner, QLineEdit* w, std::function<char(char)> filter,
+                std::function<void()> edited)
+      : QObject(owner), w_(w), filter_(std::move(filter)), edited_(std::move(edited)) {}
 
   bool eventFilter(QObject*, QEvent* ev) override {
     if (ev->type() != QEvent::KeyPress) return false;
@@ -109,7 +110,7 @@ class LineKeyFilter : public QObject {
 // Tells whether a key is down on the widget.
 class KeyTracker : public QObject {
  public:
-  KeyTracker(QObject* parent, bool& down) : QObject(parent), down_(down) {}
+  KeyTracker(QObject* owner, bool& down) : QObject(owner), down_(down) {}
   bool eventFilter(QObject*, QEvent* ev) override {
     if (ev->type() == QEvent::KeyPress) down_ = true;
     if (ev->type() == QEvent::KeyRelease || ev->type() == QEvent::FocusOut) down_ = false;
@@ -182,7 +183,8 @@ class ButtonBinding : public ControlBinding<ui::Button, QAbstractButton> {
       push->setAutoDefault(false);
       push->setDefault(false);
     }
-    QObject::connect(w, &QAbstractButton::clicked, w, [&m] { dispatch([&m] { m.UserClick(); }); });
+    QObject::connect(w, &QAbstractButton::clicked, context(),
+                     [&m] { dispatch([&m] { m.UserClick(); }); });
   }
   void push(bool force) override {
     if (!moved(force)) return;
@@ -197,8 +199,8 @@ class EditBinding : public ControlBinding<ui::Edit, QLineEdit> {
  public:
   EditBinding(ui::Edit& m, QLineEdit* w) : ControlBinding(m, w) {
     w->installEventFilter(new LineKeyFilter(
-        w, [&m](char c) { return m.FilterKey(c); }, [this] { take_widget_text(); }));
-    QObject::connect(w, &QLineEdit::textEdited, w, [this] { take_widget_text(); });
+        context(), w, [&m](char c) { return m.FilterKey(c); }, [this] { take_widget_text(); }));
+    QObject::connect(w, &QLineEdit::textEdited, context(), [this] { take_widget_text(); });
   }
   void push(bool force) override {
     if (!moved(force)) return;
@@ -226,7 +228,7 @@ class EditBinding : public ControlBinding<ui::Edit, QLineEdit> {
 class MemoBinding : public ControlBinding<ui::Memo, QPlainTextEdit> {
  public:
   MemoBinding(ui::Memo& m, QPlainTextEdit* w) : ControlBinding(m, w) {
-    QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] {
+    QObject::connect(w, &QPlainTextEdit::textChanged, context(), [this] {
       if (pushing_) return;
       QString text = w_->toPlainText();
       text.replace('\n', "\r\n");
@@ -262,8 +264,8 @@ class ListBinding : public ControlBinding<ui::ListBox, QListWidget> {
     // Only the keyboard's moves count as clicks here: a mouse click comes through
     // the click signal, once, and the row Qt makes current when the list merely
     // takes the focus is no choice of the user's.
-    w->installEventFilter(new KeyTracker(w, keyboard_));
-    QObject::connect(w, &QListWidget::currentRowChanged, w, [this](int row) {
+    w->installEventFilter(new KeyTracker(context(), keyboard_));
+    QObject::connect(w, &QListWidget::currentRowChanged, context(), [this](int row) {
       if (pushing_ || row < 0) return;
       if (!keyboard_) {
         pushing_ = true;
@@ -273,10 +275,10 @@ class ListBinding : public ControlBinding<ui::ListBox, QListWidget> {
       }
       dispatch([this, row] { m_.UserSelect(row); });
     });
-    QObject::connect(w, &QListWidget::clicked, w, [this](const QModelIndex& index) {
+    QObject::connect(w, &QListWidget::clicked, context(), [this](const QModelIndex& index) {
       if (index.isValid()) dispatch([this, r = index.row()] { m_.UserSelect(r); });
     });
-    QObject::connect(w, &QListWidget::doubleClicked, w,
+    QObject::connect(w, &QListWidget::doubleClicked, context(),
                      [this] { dispatch([this] { m_.UserDoubleClick(); }); });
   }
   void push(bool force) override {
@@ -309,18 +311,18 @@ class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
     w->setEditable(true);
     w->setInsertPolicy(QComboBox::NoInsert);
     w->setCompleter(nullptr);
-    QObject::connect(w, qOverload<int>(&QComboBox::activated), w, [this](int index) {
+    QObject::connect(w, qOverload<int>(&QComboBox::activated), context(), [this](int index) {
       if (!pushing_) dispatch([this, index] { m_.UserPick(index); });
     });
     if (QLineEdit* le = w->lineEdit()) {
       le->installEventFilter(new LineKeyFilter(
-          le,
+          context(), le,
           [&m](char c) {
             if (m.OnKeyPress) m.OnKeyPress(c);
             return c;
           },
           [this] { take_widget_text(); }));
-      QObject::connect(le, &QLineEdit::textEdited, w, [this] { take_widget_text(); });
+      QObject::connect(le, &QLineEdit::textEdited, context(), [this] { take_widget_text(); });
     }
   }
   void push(bool force) override {
@@ -355,7 +357,7 @@ class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
 
 class GridKeyFilter : public QObject {
  public:
-  GridKeyFilter(QTableView* w, ui::StringGrid& m) : QObject(w), m_(m) {}
+  GridKeyFilter(QObject* owner, ui::StringGrid& m) : QObject(owner), m_(m) {}
   bool eventFilter(QObject*, QEvent* ev) override {
     if (ev->type() != QEvent::KeyPress) return false;
     char c = 0;
@@ -384,13 +386,13 @@ class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
                                     : QAbstractItemView::ContiguousSelection);
     w->setWordWrap(false);
     w->setTextElideMode(Qt::ElideRight);
-    w->installEventFilter(new GridKeyFilter(w, m));
-    QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, w,
+    w->installEventFilter(new GridKeyFilter(context(), m));
+    QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, context(),
                      [this](const QModelIndex& current) {
                        if (pushing_ || !current.isValid()) return;
                        m_.UserSelect(current.column(), current.row() + 1);
                      });
-    QObject::connect(w, &QTableView::doubleClicked, w,
+    QObject::connect(w, &QTableView::doubleClicked, context(),
                      [this] { dispatch([this] { m_.UserDoubleClick(); }); });
     apply_geometry();
   }
@@ -433,8 +435,9 @@ class UpDownBinding : public Binding {
     down->setObjectName(QString::fromStdString(m.Name()) + "Down");
     up->setAutoRepeat(true);
     down->setAutoRepeat(true);
-    QObject::connect(up, &QAbstractButton::clicked, up, [&m] { dispatch([&m] { m.UserUp(); }); });
-    QObject::connect(down, &QAbstractButton::clicked, down,
+    QObject::connect(up, &QAbstractButton::clicked, context(),
+                     [&m] { dispatch([&m] { m.UserUp(); }); });
+    QObject::connect(down, &QAbstractButton::clicked, context(),
                      [&m] { dispatch([&m] { m.UserDown(); }); });
   }
   void push(bool force) override {
@@ -463,8 +466,8 @@ class ProgressBinding : public ControlBinding<ui::ProgressBar, QProgressBar> {
 
 class ClickFilter : public QObject {
  public:
-  ClickFilter(QObject* parent, std::function<void()> on_click)
-      : QObject(parent), on_click_(std::move(on_click)) {}
+  ClickFilter(QObject* owner, std::function<void()> on_click)
+      : QObject(owner), on_click_(std::move(on_click)) {}
   bool eventFilter(QObject*, QEvent* ev) override {
     if (ev->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton) {
@@ -482,7 +485,7 @@ class ImageBinding : public ControlBinding<ui::Image, QLabel> {
  public:
   ImageBinding(ui::Image& m, QLabel* w) : ControlBinding(m, w) {
     w->setCursor(Qt::PointingHandCursor);
-    w->installEventFilter(new ClickFilter(w, [&m] { m.UserClick(); }));
+    w->installEventFilter(new ClickFilter(context(), [&m] { m.UserClick(); }));
   }
   void push(bool force) override {
     if (!moved(force)) return;
@@ -494,7 +497,7 @@ class PopupBinding : public Binding {
  public:
   PopupBinding(ui::PopupMenu& m, QWidget* target) {
     target->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(target, &QWidget::customContextMenuRequested, target,
+    QObject::connect(target, &QWidget::customContextMenuRequested, context(),
                      [&m, target](const QPoint& pos) {
                        QMenu menu(target);
                        menu.setObjectName(QString::fromStdString(m.Name()));

@@ -38,6 +38,14 @@ class Binding {
   virtual ~Binding() = default;
   // Pushes the control into the widget when its revision moved (or always).
   virtual void push(bool force) = 0;
+
+ protected:
+  // The receiver of every connection and the owner of every event filter a binding makes: when
+  // the binding goes they go with it, so a widget that outlives it calls nothing of it.
+  QObject* context() { return &context_; }
+
+ private:
+  QObject context_;
 };
 
 class Bindings {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -91,6 +92,35 @@ TEST(ListBinding, TakingTheFocusChoosesNothingButArrowKeysDo) {
   QTest::keyClick(&widget, Qt::Key_Down);
   EXPECT_EQ(clicks, 1);
   EXPECT_GE(list.ItemIndex(), 0);
+}
+
+// Widgets may outlive their bindings (a view test's locals, a window torn down
+// in parts): what the user then does to them reaches no binding and no model.
+TEST(Bindings, AWidgetThatOutlivesItsBindingCallsNothingOfIt) {
+  testing::Fakes fakes;
+  ui::ListBox list("ListBox1");
+  for (const char* item : {"a", "b", "c"}) list.Add(item);
+  ui::Button button("Button1");
+  int clicks = 0;
+  list.OnClick = [&] { ++clicks; };
+  button.OnClick = [&] { ++clicks; };
+  QListWidget widget;
+  QPushButton push;
+  {
+    qt::Bindings bindings;
+    bindings.list(list, &widget);
+    bindings.button(button, &push);
+    bindings.push_all(true);
+  }
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  widget.setFocus();
+  QTest::keyClick(&widget, Qt::Key_Down);
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(&widget, &out);
+  push.click();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(list.ItemIndex(), -1);
 }
 
 }  // namespace
