@@ -1,5 +1,8 @@
 #include "net/http_client.h"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -28,12 +31,6 @@ using Deadline = std::chrono::steady_clock::time_point;
 constexpr std::uint64_t kBodyLimit = 64 * 1024 * 1024;
 constexpr std::size_t kFirstRead = 16 * 1024;
 
-// What a server does to a kept-alive connection it has dropped while idle.
-bool IsClosedByPeer(const error_code& ec) {
-  return ec == asio::error::eof || ec == asio::error::connection_reset ||
-         ec == asio::error::connection_aborted || ec == asio::error::broken_pipe;
-}
-
 bool IsParseError(const error_code& ec) {
   return ec.category() == http::make_error_code(http::error::bad_version).category();
 }
@@ -60,9 +57,10 @@ struct HttpClient::Impl {
   std::string Get(const std::string& url_text);
   std::string BuildRequest(const Url& url);
   void Connect(const Url& url);
-  // False when a kept-alive connection turns out to have been closed by the server before any
-  // byte of the reply came: the request may then go again on a new connection.
-  bool Exchange(const std::string& request, const Url& url, bool reused, std::string& body);
+  // Whether the open connection can take a request: a server that dropped it while it was idle
+  // has left an end-of-stream or a reset to read (and a stray byte spoils it as well).
+  bool StillUsable();
+  std::string Exchange(const std::string& request, const Url& url);
   bool Wait(const bool& done, Deadline deadline);
   void Close();
 
@@ -161,8 +159,19 @@ void HttpClient::Impl::Connect(const Url& url) {
   connected_to = where;
 }
 
-bool HttpClient::Impl::Exchange(const std::string& request, const Url& url, bool reused,
-                                std::string& body) {
+bool HttpClient::Impl::StillUsable() {
+  pollfd p{};
+  p.fd = socket.native_handle();
+  p.events = POLLIN;
+  int n;
+  while ((n = ::poll(&p, 1, 0)) < 0 && errno == EINTR) {
+  }
+  return n == 0;
+}
+
+// Once the request is written, any failure is the failure of this request: it is never sent
+// again, since the server may have acted on it.
+std::string HttpClient::Impl::Exchange(const std::string& request, const Url& url) {
   const std::string where = Where(url);
   const Deadline deadline = std::chrono::steady_clock::now() + options.reply_timeout;
   const auto timed_out = [&] { return HttpError("timed out waiting for the reply from " + where); };
@@ -174,11 +183,10 @@ bool HttpClient::Impl::Exchange(const std::string& request, const Url& url, bool
     done = true;
   });
   if (!Wait(done, deadline)) throw timed_out();
-  if (ec && reused) return false;
   if (ec) throw HttpError("cannot send the request to " + where + ": " + ec.message());
 
-  // The first bytes are read apart from the parser so that a connection the server dropped while
-  // idle can be told from one that broke in the middle of a reply.
+  // The first bytes are read apart from the parser so that a connection closed before the reply
+  // began can be told from one that broke in the middle of it.
   done = false;
   std::size_t received = 0;
   socket.async_read_some(buffer.prepare(kFirstRead), [&](const error_code& e, std::size_t n) {
@@ -189,34 +197,45 @@ bool HttpClient::Impl::Exchange(const std::string& request, const Url& url, bool
   if (!Wait(done, deadline)) throw timed_out();
   buffer.commit(received);
   if (ec && received == 0) {
-    if (reused && IsClosedByPeer(ec)) return false;
     if (ec == asio::error::eof)
       throw HttpError("connection closed by " + where + " before the reply");
+    if (ec == asio::error::connection_reset)
+      throw HttpError("connection reset by " + where + " before the reply");
     throw HttpError("cannot read the reply from " + where + ": " + ec.message());
   }
 
+  const auto too_large = [&] {
+    return HttpError("the reply from " + where + " is larger than 64 MiB");
+  };
   for (;;) {
     http::response_parser<http::string_body> parser;
     parser.body_limit(kBodyLimit);
-    done = false;
-    http::async_read(socket, buffer, parser, [&](const error_code& e, std::size_t) {
-      ec = e;
-      done = true;
-    });
-    if (!Wait(done, deadline)) throw timed_out();
-    if (ec == http::error::partial_message || ec == http::error::end_of_stream) {
-      throw HttpError("connection closed by " + where + " in the middle of the reply");
-    }
-    if (ec == http::error::body_limit) {
-      throw HttpError("the reply from " + where + " is larger than 64 MiB");
-    }
-    if (IsParseError(ec)) {
-      throw HttpError("malformed reply from " + where + ": " + ec.message());
-    }
-    if (ec == asio::error::connection_reset) {
-      throw HttpError("connection reset by " + where + " in the middle of the reply");
-    }
-    if (ec) throw HttpError("cannot read the reply from " + where + ": " + ec.message());
+    const auto read = [&](const auto& start) {
+      done = false;
+      start([&](const error_code& e, std::size_t) {
+        ec = e;
+        done = true;
+      });
+      if (!Wait(done, deadline)) throw timed_out();
+      if (ec == http::error::partial_message || ec == http::error::end_of_stream) {
+        throw HttpError("connection closed by " + where + " in the middle of the reply");
+      }
+      if (ec == http::error::body_limit) throw too_large();
+      if (IsParseError(ec)) {
+        throw HttpError("malformed reply from " + where + ": " + ec.message());
+      }
+      if (ec == asio::error::connection_reset) {
+        throw HttpError("connection reset by " + where + " in the middle of the reply");
+      }
+      if (ec) throw HttpError("cannot read the reply from " + where + ": " + ec.message());
+    };
+    read([&](auto handler) { http::async_read_header(socket, buffer, parser, handler); });
+    // This Beast lets a declared length past the body limit and then reserves all of it for the
+    // body, so the length is held to the limit here, before the body is read.
+    if (const auto length = parser.content_length(); length && *length > kBodyLimit)
+      throw too_large();
+    if (!parser.is_done())
+      read([&](auto handler) { http::async_read(socket, buffer, parser, handler); });
 
     auto& reply = parser.get();
     const auto [first, last] = reply.equal_range(http::field::set_cookie);
@@ -238,8 +257,7 @@ bool HttpClient::Impl::Exchange(const std::string& request, const Url& url, bool
     }
     // Bytes past the reply would be taken for the next one: better start afresh.
     if (!parser.keep_alive() || buffer.size() != 0) Close();
-    body = std::move(reply.body());
-    return true;
+    return std::move(reply.body());
   }
 }
 
@@ -247,14 +265,8 @@ std::string HttpClient::Impl::Get(const std::string& url_text) {
   try {
     const Url url = ParseUrl(url_text);
     const std::string request = BuildRequest(url);
-    std::string body;
-    const bool reused = connected_to == Where(url) && socket.is_open();
-    if (!reused) Connect(url);
-    if (!Exchange(request, url, reused, body)) {
-      Connect(url);
-      Exchange(request, url, false, body);
-    }
-    return body;
+    if (connected_to != Where(url) || !socket.is_open() || !StillUsable()) Connect(url);
+    return Exchange(request, url);
   } catch (...) {
     Close();
     throw;

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tarvela {
@@ -10,12 +11,17 @@ std::string env_or(const char* name, const char* fallback) {
   return v && *v ? v : fallback;
 }
 
+// A day: a longer limit is no limit a user could wait out, and the clock
+// arithmetic of a deadline must not overflow.
+constexpr long kMaxMs = 86'400'000;
+
 std::chrono::milliseconds env_ms_or(const char* name, long fallback) {
   const char* v = std::getenv(name);
   if (!v || !*v) return std::chrono::milliseconds(fallback);
   char* end = nullptr;
-  const long ms = std::strtol(v, &end, 10);
-  return std::chrono::milliseconds(end && *end == 0 && ms > 0 ? ms : fallback);
+  const long ms = std::strtol(v, &end, 10);  // too many digits give LONG_MAX
+  if (!end || *end != 0 || ms <= 0) return std::chrono::milliseconds(fallback);
+  return std::chrono::milliseconds(std::min(ms, kMaxMs));
 }
 
 }  // namespace

@@ -207,28 +207,43 @@ TEST_F(HttpClientTest, BodyFramingAndWhetherTheConnectionLasts) {
   }
 }
 
-TEST_F(HttpClientTest, ResendsOnceWhenAKeptConnectionWasDropped) {
-  const struct {
-    const char* name;
-    std::vector<Answer> answers;
-  } cases[] = {
-      {"closed after the reply", {{Ok("1"), Then::kClose}}},
-      {"reset after the reply", {{Ok("1"), Then::kReset}}},
-      {"closed on the next request", {{Ok("1")}, {"", Then::kClose}}},
-      {"reset on the next request", {{Ok("1")}, {"", Then::kReset}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+// A kept connection the server dropped while it was idle is noticed before the next request
+// goes out, and that request goes on a new connection.
+TEST_F(HttpClientTest, ANewConnectionWhenTheKeptOneWasDroppedWhileIdle) {
+  for (const Then drop : {Then::kClose, Then::kReset}) {
+    SCOPED_TRACE(drop == Then::kClose ? "closed" : "reset");
     LoopbackServer server([&](const ReceivedRequest& r) {
-      return r.connection == 0 && r.index < static_cast<int>(c.answers.size()) ? c.answers[r.index]
-                                                                               : Answer{Ok("2")};
+      return r.overall == 0 ? Answer{Ok("1"), drop} : Answer{Ok("2")};
     });
     HttpClient client(ShortTimeouts());
     EXPECT_EQ(client.Get(server.Url("/a")), "1");
+    server.WaitForDrops(1);
     EXPECT_EQ(client.Get(server.Url("/b")), "2");
-    const auto connections = server.Connections();
-    ASSERT_EQ(connections.size(), 2u);
-    EXPECT_EQ(connections[1], RequestBytes("/b", server.HostPort()));
+    EXPECT_EQ(server.Connections(),
+              (std::vector<std::string>{RequestBytes("/a", server.HostPort()),
+                                        RequestBytes("/b", server.HostPort())}));
+  }
+}
+
+// Once a request is written, a close or reset before its reply fails that request: it is never
+// sent again, since the server may already have acted on it (an upload would store a record
+// twice). The next request goes on a new connection.
+TEST_F(HttpClientTest, ARequestIsNeverSentTwice) {
+  for (const Then drop : {Then::kClose, Then::kReset}) {
+    SCOPED_TRACE(drop == Then::kClose ? "closed" : "reset");
+    LoopbackServer server([&](const ReceivedRequest& r) {
+      return r.overall == 1 ? Answer{"", drop} : Answer{Ok(std::to_string(r.overall))};
+    });
+    HttpClient client(ShortTimeouts());
+    EXPECT_EQ(client.Get(server.Url("/a")), "0");
+    const std::string message = FailureOf(client, server.Url("/b"));
+    EXPECT_NE(message.find("before the reply"), std::string::npos) << message;
+    EXPECT_NE(message.find(server.HostPort()), std::string::npos) << message;
+    EXPECT_EQ(client.Get(server.Url("/c")), "2");
+    const std::string host = server.HostPort();
+    EXPECT_EQ(server.Connections(),
+              (std::vector<std::string>{RequestBytes("/a", host) + RequestBytes("/b", host),
+                                        RequestBytes("/c", host)}));
   }
 }
 
@@ -288,6 +303,30 @@ TEST_F(HttpClientTest, ErrorRepliesThrowAndCloseTheConnection) {
     EXPECT_EQ(client.Get(server.Url("/")), "fine");
     EXPECT_EQ(server.Connections().size(), 2u);
   }
+}
+
+// A declared length over the limit fails at once, before any of the body is awaited or any
+// memory is set aside for it.
+TEST_F(HttpClientTest, ADeclaredLengthOverTheLimitFailsAtOnce) {
+  for (const char* length : {"67108865", "100000000", "100000000000", "18446744073709551615"}) {
+    SCOPED_TRACE(length);
+    LoopbackServer server([&](const ReceivedRequest&) {
+      return Answer{"HTTP/1.1 200 OK\r\nContent-Length: " + std::string(length) + "\r\n\r\nab"};
+    });
+    HttpClient client(ShortTimeouts());
+    const std::string message = FailureOf(client, server.Url("/"));
+    EXPECT_NE(message.find("larger than 64 MiB"), std::string::npos) << message;
+  }
+}
+
+// The longest time limit the settings allow must not overflow a deadline.
+TEST(HttpClientTimeout, TheLongestLimitsStillWork) {
+  LoopbackServer server;
+  HttpOptions options;
+  options.connect_timeout = std::chrono::milliseconds(86'400'000);
+  options.reply_timeout = std::chrono::milliseconds(86'400'000);
+  HttpClient client(options);
+  EXPECT_EQ(client.Get(server.Url("/")), "ok");
 }
 
 TEST_F(HttpClientTest, LocationIsNamedInTheError) {

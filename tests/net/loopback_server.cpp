@@ -77,6 +77,11 @@ std::vector<ReceivedRequest> LoopbackServer::Requests() const {
   return requests_;
 }
 
+void LoopbackServer::WaitForDrops(int count) const {
+  std::unique_lock lock(mutex_);
+  dropped_.wait(lock, [&] { return drops_ >= count; });
+}
+
 void LoopbackServer::Run() {
   std::vector<Connection> open;
   for (;;) {
@@ -129,6 +134,11 @@ void LoopbackServer::Run() {
         if (answer.then == Then::kClose || answer.then == Then::kReset) {
           answer.then == Then::kClose ? static_cast<void>(::close(c.fd)) : Reset(c.fd);
           gone.push_back(c.fd);
+          {
+            std::lock_guard lock(mutex_);
+            ++drops_;
+          }
+          dropped_.notify_all();
           break;
         }
         if (answer.then == Then::kHang) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -50,6 +51,8 @@ class LoopbackServer {
   // Everything received, one string per accepted connection.
   std::vector<std::string> Connections() const;
   std::vector<ReceivedRequest> Requests() const;
+  // Waits until the server has closed or reset this many connections as its script said.
+  void WaitForDrops(int count) const;
 
  private:
   void Run();
@@ -61,6 +64,8 @@ class LoopbackServer {
   mutable std::mutex mutex_;
   std::vector<std::string> connections_;
   std::vector<ReceivedRequest> requests_;
+  int drops_ = 0;
+  mutable std::condition_variable dropped_;
   std::thread thread_;
 };
 

@@ -88,6 +88,27 @@ TEST(Settings, EmptyOrInvalidValuesKeepTheDefaults) {
   }
 }
 
+TEST(Settings, TimeLimitsAboveADayAreADay) {
+  const struct {
+    const char* value;
+    const char* read_as;
+  } cases[] = {
+      {"86400000", "86400000"},
+      {"86400001", "86400000"},
+      {"9223372036854775807", "86400000"},
+      {"99999999999999999999999", "86400000"},
+      {"1", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const auto s = settings_under(
+        {{"TARVELA_CONNECT_TIMEOUT_MS", c.value}, {"TARVELA_REPLY_TIMEOUT_MS", c.value}});
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[4], c.read_as);
+    EXPECT_EQ(s[5], c.read_as);
+  }
+}
+
 TEST(ExecutableDir, IsTheFolderOfTheRunningProgram) {
   const std::filesystem::path dir = executable_dir();
   EXPECT_TRUE(dir.is_absolute());
