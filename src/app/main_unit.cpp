@@ -45,6 +45,10 @@ std::vector<std::string> notice_lines() {
   };
 }
 
+std::string application_title() {
+  return s("Velmora \"Тарвела\""_cp);
+}
+
 // The windows live for the whole run; the globals point into this list.
 std::vector<std::unique_ptr<ui::Form>>& owned_forms() {
   static std::vector<std::unique_ptr<ui::Form>> forms;
@@ -152,9 +156,26 @@ void Tmain_form::SaveBluda() {
   tarvela::SaveBluda();
 }
 
+std::optional<std::filesystem::path> OpenDataFolder(const std::function<DataFolder()>& locate) {
+  ui::Application& app = ui::application();
+  app.SetTitle(application_title());
+  try {
+    const DataFolder folder = locate();
+    prepare_data_folder(folder);
+    return folder.path;
+  } catch (const DataFolderError& e) {
+    app.messages().Show(app.Title(),
+                        s("Не удаётся создать папку данных программы \""_cp) +
+                            utf8_to_cp1251_lossy(e.folder().string()) + "\" (" +
+                            utf8_to_cp1251_lossy(e.reason()) + ").",
+                        ui::MessageService::Icon::Error);
+    return std::nullopt;
+  }
+}
+
 void CreateForms(const std::filesystem::path& program_dir) {
   ui::Application& app = ui::application();
-  app.SetTitle(s("Velmora \"Тарвела\""_cp));
+  app.SetTitle(application_title());
 
   create_form(main_form, program_dir);
   // An error in a create handler is shown and creation goes on; the loads

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "store/data_folder.h"
 
 #include "ui/form.h"
 
@@ -48,6 +52,11 @@ class Tmain_form : public ui::Form {
 };
 
 extern Tmain_form* main_form;
+
+// Before the windows: finds the data folder of the run and makes it ready.
+// When it cannot be, one error box names the folder and the result is empty;
+// the program then ends.
+std::optional<std::filesystem::path> OpenDataFolder(const std::function<DataFolder()>& locate);
 
 // Start-up: sets the application title and creates the nine windows in their
 // order (creating the main window loads the data). DestroyForms releases them.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
 #include "store/cp1251.h"
+#include "store/data_folder.h"
 #include "store/decimal.h"
 #include "store/errors.h"
 #include "store/literal.h"
@@ -37,14 +39,16 @@ struct DataError {
 struct Options {
   std::string command;
   std::vector<std::string> args;
-  std::string data_dir;
+  std::optional<std::string> data_dir;  // --data DIR
+  std::function<DataFolder()> default_data;
   std::string output;
   bool json = false, per100 = false, replace = false, dry_run = false, help = false;
 };
 
-Options parse_options(const std::vector<std::string>& argv, const std::string& default_dir) {
+Options parse_options(const std::vector<std::string>& argv,
+                      const std::function<DataFolder()>& default_data) {
   Options o;
-  o.data_dir = default_dir;
+  o.default_data = default_data;
   bool options_done = false;
   for (size_t i = 0; i < argv.size(); ++i) {
     const std::string& a = argv[i];
@@ -115,8 +119,21 @@ std::string to_1251(const std::string& utf8, const char* what) {
 
 // --- the data folder ----------------------------------------------------------
 
+// The folder of --data as it stands; else the program's own, made ready when installed.
+fs::path data_folder(const Options& o) {
+  if (o.data_dir) return *o.data_dir;
+  try {
+    const DataFolder folder = o.default_data();
+    prepare_data_folder(folder);
+    return folder.path;
+  } catch (const DataFolderError& e) {
+    throw DataError{"cannot create the data folder " + e.folder().string() + " (" + e.reason() +
+                    ")"};
+  }
+}
+
 void open_data(const Options& o) {
-  const fs::path dir = o.data_dir;
+  const fs::path dir = data_folder(o);
   std::error_code ec;
   if (!fs::is_directory(dir / "sprav", ec))
     throw DataError{"no catalogue folder: " + (dir / "sprav").string()};
@@ -599,10 +616,10 @@ int cmd_import(const Options& o, std::ostream& out) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& argv, const std::string& default_data_dir,
+int run(const std::vector<std::string>& argv, const std::function<DataFolder()>& default_data,
         std::ostream& out, std::ostream& err) {
   try {
-    const Options o = parse_options(argv, default_data_dir);
+    const Options o = parse_options(argv, default_data);
     if (o.command.empty() || o.command == "help") {
       if (o.command.empty() && !o.help) throw UsageError{"no command given"};
       out << help_text(o.args.empty() ? "" : o.args[0]);
@@ -629,6 +646,16 @@ int run(const std::vector<std::string>& argv, const std::string& default_data_di
     err << "tarvela-cli: " << u8(e.what()) << '\n';
     return kBadData;
   }
+}
+
+int run(const std::vector<std::string>& argv, const std::string& default_data_dir,
+        std::ostream& out, std::ostream& err) {
+  return run(
+      argv,
+      [&] {
+        return DataFolder{default_data_dir, {}};
+      },
+      out, err);
 }
 
 }  // namespace tarvela::cli

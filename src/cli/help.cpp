@@ -12,9 +12,12 @@ SYNOPSIS
     tarvela-cli [--data DIR] COMMAND [OPTIONS] [ARGUMENTS]
 
 DESCRIPTION
-    Works on the catalogues of a Tarvela portable folder: DIR/sprav/ingred.dat and
-    DIR/sprav/bluda.dat. DIR is the folder tarvela-cli stands in unless --data names
-    another. Every figure comes from the same code the program's windows run, so it
+    Works on the catalogues of a Tarvela data folder: DIR/sprav/ingred.dat and
+    DIR/sprav/bluda.dat. Unless --data names another, DIR is the program's own: the
+    folder tarvela-cli stands in when that holds sprav/ (a portable folder), else the
+    installed program's $XDG_DATA_HOME/tarvela (~/.local/share/tarvela), which the
+    first command that reads it creates and fills with the starting catalogues.
+    Every figure comes from the same code the program's windows run, so it
     reads exactly as the dish window and the calculator show it (hundredths, decimal
     comma). Output is UTF-8; the catalogue files stay Windows-1251.
 
@@ -36,7 +39,7 @@ COMMANDS
         This text, or one command's.
 
 OPTIONS
-    --data DIR   the portable folder whose sprav/ holds the catalogues
+    --data DIR   the data folder whose sprav/ holds the catalogues
     --json       machine-readable output (dish, meal, check)
     -h, --help   help on the command given
 

@@ -9,12 +9,13 @@
 #include "qt/icons.h"
 #include "qt/services.h"
 #include "qt/view.h"
-#include "store/tables.h"
+#include "store/data_folder.h"
 #include "ui/application.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("tarvela");
+  QGuiApplication::setDesktopFileName("example.velmora.Tarvela");
   QApplication::setQuitOnLastWindowClosed(false);  // the launcher's close ends the run itself
   QFont font("DejaVu Sans");
   font.setPixelSize(11);
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(tarvela::qt::make_logo(41, 41)));
 
   tarvela::qt::install_qt_services();
-  tarvela::CreateForms(tarvela::executable_dir());
+  const auto data_folder = tarvela::OpenDataFolder([] { return tarvela::locate_data_folder(); });
+  if (!data_folder) return 1;
+  tarvela::CreateForms(*data_folder);
 
   tarvela::qt::View& main_view = tarvela::qt::view_of(*tarvela::main_form);
   QWidget* window = main_view.widget();

@@ -14,6 +14,7 @@
 namespace tarvela {
 namespace {
 
+using testing::U;
 using testing::W;
 namespace fs = std::filesystem;
 
@@ -138,6 +139,36 @@ TEST_F(StartUp, NoticeHoldsNineLinesWithTheContactAndSite) {
   EXPECT_EQ(lines[0], W("Внимание! Данная программа является "));
   EXPECT_EQ(lines[6], W("электронный ящик: ") + settings().contact_email + W(" . За "));
   EXPECT_EQ(lines[8], W("сайт: ") + settings().site_url + " .");
+}
+
+// Installed, the data lives in the user's folder, filled from the starting data.
+TEST_F(StartUp, AnInstalledProgramStartsOnItsFilledDataFolder) {
+  const DataFolder installed{dir / "home/tarvela", dir.path()};
+  const auto folder = OpenDataFolder([&] { return installed; });
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(*folder, installed.path);
+  CreateForms(*folder);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(prog_path, installed.path);
+  EXPECT_EQ(ingred_sprav.size(), 2u);
+  EXPECT_EQ(bluda_sprav.size(), 1u);
+  EXPECT_TRUE(fs::exists(installed.path / "profiles.dat"));
+}
+
+TEST_F(StartUp, ADataFolderThatCannotBeCreatedIsNamedInOneErrorBox) {
+  dir.WriteBytes("home", "");  // a file where the folder should go
+  const DataFolder installed{dir / "home/tarvela", dir.path()};
+  EXPECT_FALSE(OpenDataFolder([&] { return installed; }));
+  ASSERT_EQ(fakes.messages->shown.size(), 1u);
+  const auto& box = fakes.messages->shown[0];
+  EXPECT_EQ(box.caption, W("Velmora \"Тарвела\""));
+  EXPECT_EQ(box.icon, ui::MessageService::Icon::Error);
+  EXPECT_EQ(
+      box.text.rfind(
+          W("Не удаётся создать папку данных программы \"") + installed.path.string() + "\"", 0),
+      0u)
+      << U(box.text);
+  EXPECT_EQ(box.text.back(), '.');
 }
 
 }  // namespace

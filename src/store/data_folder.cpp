@@ -1,0 +1,95 @@
+#include "store/data_folder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "store/errors.h"
+#include "store/tables.h"
+
+#ifndef TARVELA_SHARE_FROM_BIN
+#define TARVELA_SHARE_FROM_BIN "../share/tarvela"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace tarvela {
+namespace {
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+bool absolute(const std::string& p) {
+  return !p.empty() && fs::path(p).is_absolute();
+}
+
+std::string home_of_user() {
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found) return "";
+  return found->pw_dir ? found->pw_dir : "";
+}
+
+// Creates the folder and whatever leads to it, private to the user as the
+// base-directory convention asks of folders it makes.
+void make_folder(const fs::path& dir, const fs::path& shown_as) {
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return;
+  if (dir.has_relative_path() && dir.parent_path() != dir) make_folder(dir.parent_path(), shown_as);
+  if (::mkdir(dir.c_str(), 0700) == 0) return;
+  int err = errno;
+  if (err == EEXIST) {
+    if (fs::is_directory(dir, ec)) return;  // made meanwhile by another start
+    err = ENOTDIR;
+  }
+  throw DataFolderError(shown_as, std::system_category().message(err) + ": " + dir.string());
+}
+
+}  // namespace
+
+DataFolderError::DataFolderError(fs::path folder, const std::string& reason)
+    : std::runtime_error(folder.string() + ": " + reason),
+      folder_(std::move(folder)),
+      reason_(reason) {}
+
+DataFolder locate_data_folder(const fs::path& exe_dir, const DataFolderEnv& e) {
+  std::error_code ec;
+  if (fs::is_directory(exe_dir / "sprav", ec)) return {exe_dir, {}};
+  const fs::path seed = (exe_dir / TARVELA_SHARE_FROM_BIN).lexically_normal();
+  if (absolute(e.xdg_data_home)) return {fs::path(e.xdg_data_home) / "tarvela", seed};
+  const std::string home = absolute(e.home) ? e.home : home_of_user();
+  if (home.empty())
+    throw DataFolderError("~/.local/share/tarvela", "the user's home folder is not known");
+  return {fs::path(home) / ".local/share/tarvela", seed};
+}
+
+DataFolder locate_data_folder() {
+  return locate_data_folder(executable_dir(), {env("XDG_DATA_HOME"), env("HOME")});
+}
+
+void prepare_data_folder(const DataFolder& folder) {
+  if (folder.seed_from.empty()) return;
+  make_folder(folder.path, folder.path);
+  for (const char* dir : {"sprav", kUsrDir}) make_folder(folder.path / dir, folder.path);
+  for (const char* rel : {kIngredFile, kBludaFile, kHelpFile}) {
+    const fs::path target = folder.path / rel;
+    std::error_code ec;
+    // A link counts as a file that is there, even one that leads nowhere.
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
+    try {
+      write_file_atomic(target, read_file(folder.seed_from / rel));
+    } catch (const EInOutError&) {
+      // Left out: the program reports the file as missing when it loads it.
+    }
+  }
+}
+
+}  // namespace tarvela
