@@ -81,6 +81,8 @@ std::string for_mass(const std::string& value, const std::string& mass) {
   return format_hundredths(product);
 }
 
+}  // namespace
+
 bool ends_with_htm(std::string_view name) {
   if (name.size() < 4) return false;
   std::string tail(name.substr(name.size() - 4));
@@ -88,8 +90,6 @@ bool ends_with_htm(std::string_view name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return tail == ".htm";
 }
-
-}  // namespace
 
 Tcalc_form::Tcalc_form()
     : ui::Form("calc_form", "calc_form"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -64,5 +65,9 @@ class Tcalc_form : public ui::Form {
 };
 
 extern Tcalc_form* calc_form;
+
+// Whether a page name already ends in ".htm", in any letter case; the export
+// adds the extension only when it does not.
+bool ends_with_htm(std::string_view name);
 
 }  // namespace tarvela

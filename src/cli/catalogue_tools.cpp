@@ -1,5 +1,6 @@
 #include "cli/catalogue_tools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -144,6 +145,12 @@ std::string export_dishes_csv(const std::vector<TSpravRow>& rows, size_t* skippe
 ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::string_view csv,
                                     bool replace) {
   ImportResult result;
+  const size_t malformed = first_malformed_utf8(csv);
+  if (malformed != std::string_view::npos) {
+    const auto line = 1 + std::count(csv.begin(), csv.begin() + static_cast<long>(malformed), '\n');
+    result.refused.push_back("line " + std::to_string(line) + ": not UTF-8");
+    return result;
+  }
   CsvError error{0, ""};
   const auto records = read_csv(csv, &error);
   if (!error.message.empty()) {
@@ -204,6 +211,16 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
         break;
       }
       std::string field = *bytes;
+      const auto control = std::find_if(field.begin(), field.end(),
+                                        [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+      if (f < 2 && control != field.end()) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*control));
+        result.refused.push_back(at + kIngredientColumns[f] + " holds a control character (byte " +
+                                 code + ")");
+        ok = false;
+        break;
+      }
       if (f >= 2) {
         field = dot_to_comma(field);
         if (field.empty()) field = "0";

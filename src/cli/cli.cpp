@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -237,6 +238,13 @@ int find_dish_item(const std::string& name) {
   return -1;
 }
 
+int find_row(const ui::StringGrid& g, int col, const std::string& name) {
+  const std::string key = ru_upper(upper_case_1251(name));
+  for (int r = 1; r < g.RowCount(); ++r)
+    if (!g.Cell(col, r).empty() && ru_upper(upper_case_1251(g.Cell(col, r))) == key) return r;
+  return -1;
+}
+
 void show_dish(Windows& w, const std::string& name_utf8) {
   const std::string name = to_1251(name_utf8, "the dish name");
   w.call([] { bludo_form->FormShow(); });
@@ -246,6 +254,34 @@ void show_dish(Windows& w, const std::string& name_utf8) {
     bludo_form->ListBox1.SetItemIndex(item);
     bludo_form->ListBox1Click();
   });
+  if (bludo_buf.size() < 4) throw DataError{"no dish '" + name_utf8 + "'"};
+}
+
+// The grid rows the dish window fills: one per line of the dish.
+int dish_line_count() {
+  return bludo_buf.size() < 4 ? 0 : static_cast<int>((bludo_buf.size() - 4) / 2);
+}
+
+// Shows the calculator. Its filling stops at a dish it cannot compute; that
+// dish is reported once and left out of this run's catalogue, and the filling
+// goes again, so that one bad dish costs only itself.
+void show_calculator(Windows& w, std::ostream& err) {
+  for (;;) {
+    w.messages->shown.clear();
+    try {
+      calc_form->FormShow();
+    } catch (const std::exception& e) {
+      throw DataError{u8(e.what())};
+    }
+    if (w.messages->shown.empty()) return;
+    const size_t failed = static_cast<size_t>(calc_form->StringGrid2.RowCount() - 1);
+    const std::string reason = u8(w.messages->shown.front());
+    w.messages->shown.clear();
+    if (failed >= bluda_sprav.size()) throw DataError{reason};
+    const std::string& name = bluda_sprav[failed].empty() ? std::string() : bluda_sprav[failed][0];
+    err << "tarvela-cli: dish '" << u8(name) << "' cannot be computed: " << reason << '\n';
+    bluda_sprav.erase(failed);
+  }
 }
 
 // --- output --------------------------------------------------------------------
@@ -339,7 +375,7 @@ std::string json_values(const ui::StringGrid& g, int row, int first_value_col) {
 
 // --- the commands ---------------------------------------------------------------
 
-int cmd_dish(const Options& o, std::ostream& out) {
+int cmd_dish(const Options& o, std::ostream& out, std::ostream& err) {
   allow_only(o, {"--json", "--per100"});
   if (o.args.size() != 1) throw UsageError{"dish takes one dish name"};
   open_data(o);
@@ -348,25 +384,22 @@ int cmd_dish(const Options& o, std::ostream& out) {
   Windows w;
   show_dish(w, o.args[0]);
   const ui::StringGrid& g = bludo_form->StringGrid1;
-  std::vector<int> lines;
-  for (int r = 1; r < g.RowCount(); ++r)
-    if (!g.Cell(1, r).empty()) lines.push_back(r);
+  const int lines = dish_line_count();
 
   // The calculator's row for the dish, if asked for: the calculator lists the
   // dishes in the dish window's order, one row per entry.
   int per100_row = -1;
   if (o.per100) {
-    const int item = bludo_form->ListBox1.ItemIndex();
-    w.call([] { calc_form->FormShow(); });
-    per100_row = item + 1;
-    if (per100_row >= calc_form->StringGrid2.RowCount())
-      throw DataError{"the calculator lists no such dish"};
+    const std::string name = bludo_buf[0];
+    show_calculator(w, err);
+    per100_row = find_row(calc_form->StringGrid2, 0, name);
+    if (per100_row < 0) throw DataError{"the calculator lists no dish '" + o.args[0] + "'"};
     show_dish(w, o.args[0]);  // the calculator's filling moved the dish window on
   }
 
   if (o.json) {
     std::vector<std::string> items;
-    for (int r : lines) {
+    for (int r = 1; r <= lines; ++r) {
       std::vector<std::pair<std::string, std::string>> m = {
           {"ingredient", json_string(u8(g.Cell(1, r)))},
           {"category", json_string(u8(g.Cell(0, r)))},
@@ -389,7 +422,7 @@ int cmd_dish(const Options& o, std::ostream& out) {
   std::vector<std::string> header = grid_row(g, 0);
   std::swap(header[0], header[1]);
   out << join_tab(header) << '\n';
-  for (int r : lines) {
+  for (int r = 1; r <= lines; ++r) {
     std::vector<std::string> cells = grid_row(g, r);
     std::swap(cells[0], cells[1]);  // the ingredient first, then its category
     out << join_tab(cells) << '\n';
@@ -408,6 +441,21 @@ struct MealItem {
   std::string mass;  // Windows-1251, with a decimal comma
 };
 
+// What the mass dialog lets through: digits and at most one decimal comma
+// (typed as "," or "."), and a number.
+bool is_mass_text(const std::string& mass) {
+  if (mass.find_first_not_of("0123456789,") != std::string::npos ||
+      mass.find_first_of("0123456789") == std::string::npos ||
+      std::count(mass.begin(), mass.end(), ',') > 1)
+    return false;
+  try {
+    parse_decimal(mass);
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
 std::vector<MealItem> parse_items(const std::vector<std::string>& args) {
   if (args.empty()) throw UsageError{"meal takes at least one ITEM:MASS"};
   std::vector<MealItem> items;
@@ -422,27 +470,16 @@ std::vector<MealItem> parse_items(const std::vector<std::string>& args) {
     if (name.empty()) throw UsageError{"'" + a + "' names no item"};
     it.name = to_1251(name, "the item name");
     it.mass = dot_to_comma(a.substr(colon + 1));
-    try {
-      parse_decimal(it.mass);
-    } catch (const EConvertError&) {
-      throw UsageError{"the mass in '" + a + "' is not a number"};
-    }
+    if (!is_mass_text(it.mass)) throw UsageError{"the mass in '" + a + "' is not a number"};
     if (it.mass == "0") throw UsageError{"the mass in '" + a + "' is 0"};
     items.push_back(std::move(it));
   }
   return items;
 }
 
-int find_row(const ui::StringGrid& g, int col, const std::string& name) {
-  const std::string key = ru_upper(upper_case_1251(name));
-  for (int r = 1; r < g.RowCount(); ++r)
-    if (!g.Cell(col, r).empty() && ru_upper(upper_case_1251(g.Cell(col, r))) == key) return r;
-  return -1;
-}
-
 // Builds the meal in the calculator as a user would: picks each row, gives its mass.
-void build_meal(Windows& w, const std::vector<MealItem>& items) {
-  w.call([] { calc_form->FormShow(); });
+void build_meal(Windows& w, const std::vector<MealItem>& items, std::ostream& err) {
+  show_calculator(w, err);
   for (const auto& it : items) {
     ui::StringGrid& source = it.dish ? calc_form->StringGrid2 : calc_form->StringGrid1;
     const int row = find_row(source, it.dish ? 0 : 1, it.name);
@@ -459,14 +496,14 @@ void build_meal(Windows& w, const std::vector<MealItem>& items) {
   }
 }
 
-int cmd_meal(const Options& o, std::ostream& out) {
+int cmd_meal(const Options& o, std::ostream& out, std::ostream& err) {
   allow_only(o, {"--json"});
   const auto items = parse_items(o.args);
   open_data(o);
   load_ingredients(false);
   load_dishes();
   Windows w;
-  build_meal(w, items);
+  build_meal(w, items, err);
   const ui::StringGrid& g = calc_form->StringGrid3;
   if (o.json) {
     std::vector<std::string> rows;
@@ -485,13 +522,14 @@ int cmd_meal(const Options& o, std::ostream& out) {
   return kOk;
 }
 
-int cmd_page(const Options& o, std::ostream& out) {
+int cmd_page(const Options& o, std::ostream& out, std::ostream& err) {
   allow_only(o, {"-o"});
   if (o.args.empty()) throw UsageError{"page takes 'dish NAME' or 'meal ITEM:MASS ...'"};
   if (o.output.empty()) throw UsageError{"page needs -o FILE"};
   const std::string kind = o.args[0];
   const std::vector<std::string> rest(o.args.begin() + 1, o.args.end());
   std::string bytes;
+  std::string path = o.output;
   if (kind == "dish") {
     if (rest.size() != 1) throw UsageError{"page dish takes one dish name"};
     open_data(o);
@@ -506,20 +544,24 @@ int cmd_page(const Options& o, std::ostream& out) {
     load_ingredients(false);
     load_dishes();
     Windows w;
-    build_meal(w, items);
-    // The title carries the page's name without its extension, as the calculator writes it.
-    fs::path title = o.output;
-    if (title.extension() == ".htm" || title.extension() == ".HTM") title.replace_extension();
-    w.call([&] { bytes = calc_form->PageText(utf8_to_cp1251_lossy(title.string())); });
+    build_meal(w, items, err);
+    // Named as the calculator names its page: ".htm" is added unless the name
+    // has it, and the title carries the name without it.
+    std::string title = o.output;
+    if (ends_with_htm(title))
+      title.resize(title.size() - 4);
+    else
+      path += ".htm";
+    w.call([&] { bytes = calc_form->PageText(utf8_to_cp1251_lossy(title)); });
   } else {
     throw UsageError{"page makes a 'dish' or a 'meal' page, not '" + kind + "'"};
   }
   try {
-    write_file_atomic(o.output, bytes);
+    write_file_atomic(path, bytes);
   } catch (const EInOutError& e) {
     throw DataError{u8(e.what())};
   }
-  out << o.output << '\n';
+  out << path << '\n';
   return kOk;
 }
 
@@ -589,6 +631,15 @@ int cmd_import(const Options& o, std::ostream& out) {
   }
   load_ingredients(true);
   ImportResult r = import_ingredients_csv(ingred_sprav.rows(), csv, o.replace);
+  const bool write = r.refused.empty() && !o.dry_run;
+  if (write) {
+    ingred_sprav.assign(std::move(r.rows));
+    try {
+      SaveIngred();
+    } catch (const EInOutError& e) {
+      throw DataError{u8(e.what())};
+    }
+  }
   for (const auto& n : r.added) out << "added: " << n << '\n';
   for (const auto& n : r.changed) out << "changed: " << n << '\n';
   for (const auto& n : r.removed) out << "removed: " << n << '\n';
@@ -600,17 +651,7 @@ int cmd_import(const Options& o, std::ostream& out) {
     out << "; nothing was written\n";
     return kBadData;
   }
-  if (o.dry_run) {
-    out << "; nothing was written (dry run)\n";
-    return kOk;
-  }
-  out << '\n';
-  ingred_sprav.assign(std::move(r.rows));
-  try {
-    SaveIngred();
-  } catch (const EInOutError& e) {
-    throw DataError{u8(e.what())};
-  }
+  out << (o.dry_run ? "; nothing was written (dry run)\n" : "\n");
   return kOk;
 }
 
@@ -622,6 +663,9 @@ int run(const std::vector<std::string>& argv, const std::function<DataFolder()>&
     const Options o = parse_options(argv, default_data);
     if (o.command.empty() || o.command == "help") {
       if (o.command.empty() && !o.help) throw UsageError{"no command given"};
+      if (!o.args.empty() && !has_help(o.args[0]))
+        throw UsageError{"no help on '" + o.args[0] + "': no such command"};
+      if (o.args.size() > 1) throw UsageError{"help takes one command"};
       out << help_text(o.args.empty() ? "" : o.args[0]);
       return kOk;
     }
@@ -630,9 +674,9 @@ int run(const std::vector<std::string>& argv, const std::function<DataFolder()>&
       out << help_text(o.command);
       return kOk;
     }
-    if (o.command == "dish") return cmd_dish(o, out);
-    if (o.command == "meal") return cmd_meal(o, out);
-    if (o.command == "page") return cmd_page(o, out);
+    if (o.command == "dish") return cmd_dish(o, out, err);
+    if (o.command == "meal") return cmd_meal(o, out, err);
+    if (o.command == "page") return cmd_page(o, out, err);
     if (o.command == "check") return cmd_check(o, out);
     if (o.command == "export-csv") return cmd_export(o, out, err);
     return cmd_import(o, out);

@@ -69,7 +69,8 @@ const std::map<std::string, std::string>& commands() {
     line per ingredient (ingredient, category, mass in grams, fat, water,
     carbohydrates, protein, kilocalories, each scaled to the line's mass and rounded
     to hundredths) and the six totals. --per100 adds the line the calculator shows for
-    the dish: its values per 100 g. --json prints one JSON object with "dish", "type",
+    the dish: its values per 100 g (a dish of the catalogue that cannot be computed is
+    named on standard error and left out). --json prints one JSON object with "dish", "type",
     "lines", "totals" (and "per100"); values are the window's texts, decimal comma
     included, and the total mass comes without its "г." suffix.
 
@@ -79,13 +80,15 @@ const std::map<std::string, std::string>& commands() {
     tarvela-cli meal ITEM:MASS ... [--json]
 
     Builds a meal in the calculator: each ITEM is an ingredient name, or a dish name
-    after "dish:", and MASS its mass in grams ("12,5" or "12.5"). Prints the
+    after "dish:", and MASS its mass in grams: digits with at most one decimal comma
+    or point ("12,5" or "12.5"), as the mass dialog takes it. Prints the
     calculation table (item, mass, fat, water, carbohydrates, protein, kilocalories)
     and the six totals as the calculator's labels show them. The last ":" of an
-    argument separates the mass, so names may hold colons.
+    argument separates the mass, so names may hold colons. A dish of the catalogue
+    that cannot be computed is named on standard error, and the meal goes on without it.
 
-    Exit status 1 when an item is not in the catalogues, 2 for a mass that is not a
-    number or is 0.
+    Exit status 1 when an item is not in the catalogues or cannot be computed, 2 for
+    a mass that is not such a number or is 0.
 )"},
       {"page", R"(USAGE
     tarvela-cli page dish NAME -o FILE
@@ -93,8 +96,9 @@ const std::map<std::string, std::string>& commands() {
 
     Writes the HTML page (Windows-1251) that the dish window's "Экспорт" or the
     calculator's export would write for the same dish or meal, to FILE, without
-    opening it. FILE is replaced atomically. A meal page's title holds FILE without
-    its ".htm" extension, as the calculator's does.
+    opening it. FILE is replaced atomically. As the calculator names its pages, a
+    meal page gets ".htm" after FILE unless FILE ends in it (in any letter case), and
+    its title holds FILE without that extension.
 )"},
       {"check", R"(USAGE
     tarvela-cli check [--json]
@@ -129,8 +133,10 @@ const std::map<std::string, std::string>& commands() {
 
     Every row is refused, with its line number, that holds a value that is not a
     number, a character that Windows-1251 cannot hold, a "|", "#", line break or
-    Ctrl-Z (which the catalogue cannot store), a name shorter than 3 characters, or a
-    name already given earlier in the file. Prints what was added, changed, (removed)
+    Ctrl-Z (which the catalogue cannot store), a control character (such as NUL or
+    TAB) in the category or the name, a name shorter than 3 characters, or a name
+    already given earlier in the file. A file that is not UTF-8 is refused at the
+    first line that is not. Prints what was added, changed, (removed)
     and refused. With any refusal, or with --dry-run, nothing is written; otherwise
     sprav/ingred.dat is replaced atomically.
 )"},

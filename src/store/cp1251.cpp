@@ -115,6 +115,14 @@ std::optional<std::string> utf8_to_cp1251(std::string_view text) {
   return out;
 }
 
+size_t first_malformed_utf8(std::string_view text) {
+  size_t i = 0;
+  char32_t cp;
+  while (i < text.size())
+    if (!next_utf8(text, i, cp)) return i;
+  return std::string_view::npos;
+}
+
 std::string utf8_to_cp1251_lossy(std::string_view text) {
   std::string out;
   to_cp1251(text, out, [](std::string& o) {

@@ -16,6 +16,9 @@ int unicode_to_cp1251(char32_t code_point);
 std::string cp1251_to_utf8(std::string_view text);
 // nullopt when the UTF-8 text holds a character Windows-1251 lacks (or is malformed).
 std::optional<std::string> utf8_to_cp1251(std::string_view text);
+// The offset of the first byte that starts no well-formed UTF-8 sequence, or
+// npos when the whole text is UTF-8.
+size_t first_malformed_utf8(std::string_view text);
 // Same, with "?" for every character Windows-1251 lacks.
 std::string utf8_to_cp1251_lossy(std::string_view text);
 

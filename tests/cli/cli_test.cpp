@@ -148,6 +148,11 @@ TEST_F(Cli, CsvRoundTripIntoAnEmptyFolderIsByteForByte) {
 TEST_F(Cli, ImportRefusalsAndDryRunsWriteNothing) {
   const std::string before = dir.Read("sprav/ingred.dat");
   const std::string header = "category,name,fat,water,carbohydrates,protein,kcal\r\n";
+  dir.WriteBytes("nul.csv", header + std::string("Овощи,Лук\0репка,1,1,1,1,1\r\n", 46));
+  const Result nul = Run({"import-csv", "ingredients", (dir / "nul.csv").string()});
+  EXPECT_EQ(nul.status, kBadData);
+  EXPECT_NE(nul.out.find("line 2: name holds a control character (byte 0x00)"), std::string::npos)
+      << nul.out;
   struct Case {
     const char* row;
     int status;
@@ -157,6 +162,11 @@ TEST_F(Cli, ImportRefusalsAndDryRunsWriteNothing) {
       {"Овощи,Лук,abc,1,1,1,1", kBadData, "refused: line 2: fat 'abc' is not a number"},
       {"Овощи,Лук 😀,1,1,1,1,1", kBadData, "Windows-1251"},
       {"Овощи,Лук|репка,1,1,1,1,1", kBadData, "cannot store"},
+      {"Овощи,Лук\tрепка,1,1,1,1,1", kBadData,
+       "refused: line 2: name holds a control character (byte 0x09)"},
+      {"Ово\x01щи,Лук,1,1,1,1,1", kBadData, "line 2: category holds a control character"},
+      {"Овощи,Лук,1,1,1,1,1\r\nОвощи,\xCB\xF3\xEA,1,1,1,1,1", kBadData,
+       "refused: line 3: not UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
@@ -178,6 +188,70 @@ TEST_F(Cli, ImportRefusalsAndDryRunsWriteNothing) {
   ASSERT_EQ(Run({"import-csv", "ingredients", (dir / "in.csv").string()}).status, kOk);
   EXPECT_EQ(dir.Read("sprav/ingred.dat"),
             before + W("Соусы, \"домашние\"|Майонез \"Провансаль\"|0|67,5|1|2,6|627|30#\r\n"));
+}
+
+TEST_F(Cli, AFailedSaveReportsNoSuccess) {
+  dir.WriteBytes("in.csv",
+                 "category,name,fat,water,carbohydrates,protein,kcal\r\n"
+                 "Овощи,Лук репчатый,0.1,86,9,1.4,41\r\n");
+  fs::permissions(dir / "sprav/ingred.dat", fs::perms::owner_read);
+  const Result r = Run({"import-csv", "ingredients", (dir / "in.csv").string()});
+  fs::permissions(dir / "sprav/ingred.dat", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(r.status, kBadData);
+  EXPECT_EQ(r.out, "") << r.out;
+  EXPECT_NE(r.err.find("ingred.dat"), std::string::npos) << r.err;
+}
+
+// A dish the calculator cannot compute comes first; every command on other
+// dishes and ingredients goes on past it.
+class CliWithBadDish : public Cli {
+ protected:
+  void SetUp() override {
+    dir.WriteUtf8("sprav/ingred.dat", kIngredients);
+    dir.WriteUtf8("sprav/bluda.dat", std::string("ПЛОХОЕ|МОРКОВЬ|много|||#\r\n") + kDishes +
+                                         "КОРОТКОЕ|МОРКОВЬ|100#\r\n"
+                                         "С ПУСТОЙ|МОРКОВЬ|100||50|||#\r\n");
+  }
+};
+
+TEST_F(CliWithBadDish, CommandsGoOnPastADishThatCannotBeComputed) {
+  const std::string page = (dir / "обед").string();
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> out;  // each found in the output
+    bool reports_bad_dish;
+  } cases[] = {
+      {{"meal", "Морковь:100"}, kOk, {"Морковь\t100\t0,24\t", "Общая масса 100\n"}, true},
+      {{"meal", "dish:с пустой:150"}, kOk, {"С ПУСТОЙ\t150\t0,24\t"}, true},
+      {{"meal", "Морковь:100", "dish:плохое:100"}, kBadData, {}, true},
+      {{"dish", "тест", "--per100"}, kOk, {"ТЕСТ\t100\t0,24\t"}, true},
+      {{"page", "meal", "Морковь:100", "-o", page}, kOk, {page + ".htm\n"}, true},
+      {{"page", "meal", "Морковь:100", "-o", page + ".HtM"}, kOk, {page + ".HtM\n"}, true},
+      {{"dish", "плохое"}, kBadData, {}, false},
+      {{"dish", "с пустой"},
+       kOk,
+       {"МОРКОВЬ\tОвощи\t100\t0,24\t88,29\t9,58\t0,93\t41\n", "\t\t50\t0\t0\t0\t0\t0\n",
+        "Общая масса блюда: 150г.\n"},
+       false},
+      {{"dish", "короткое"}, kBadData, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (const auto& text : c.out) EXPECT_NE(r.out.find(text), std::string::npos) << r.out;
+    const size_t reported = r.err.find("dish 'ПЛОХОЕ' cannot be computed");
+    EXPECT_EQ(reported != std::string::npos, c.reports_bad_dish) << r.err;
+    if (reported != std::string::npos) {
+      EXPECT_EQ(r.err.find("ПЛОХОЕ", reported + 20), std::string::npos) << r.err;  // once
+    }
+  }
+  EXPECT_TRUE(fs::exists(page + ".htm"));
+  EXPECT_TRUE(fs::exists(page + ".HtM"));
+  EXPECT_FALSE(fs::exists(page + ".HtM.htm"));
+  // The title holds the name without its extension.
+  EXPECT_NE(dir.Read("обед.HtM").find(W(":: " + page + "</title>")), std::string::npos);
 }
 
 TEST_F(Cli, CheckReportsWhatWouldTroubleTheWindows) {
@@ -209,6 +283,14 @@ TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
       {{"meal", "Морковь"}, kUsage},
       {{"meal", "Морковь:abc"}, kUsage},
       {{"meal", "Морковь:0"}, kUsage},
+      {{"meal", "Морковь:-50"}, kUsage},
+      {{"meal", "Морковь:+50"}, kUsage},
+      {{"meal", "Морковь:1e2"}, kUsage},
+      {{"meal", "Морковь: 50"}, kUsage},
+      {{"meal", "Морковь:50 "}, kUsage},
+      {{"meal", "Морковь:1,2.5"}, kUsage},
+      {{"meal", "Морковь:,"}, kUsage},
+      {{"help", "frobnicate"}, kUsage},
       {{"page", "dish", "ТЕСТ"}, kUsage},
       {{"export-csv", "everything"}, kUsage},
       {{"dish", "НЕТ ТАКОГО"}, kBadData},
@@ -222,6 +304,9 @@ TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
     if (c.status != kOk) {
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line
       EXPECT_EQ(r.err.rfind("tarvela-cli: ", 0), 0u) << r.err;
+    }
+    if (c.status == kUsage && c.args.size() == 2 && c.args[0] == "meal") {
+      EXPECT_NE(r.err.find("'" + c.args[1] + "'"), std::string::npos) << r.err;
     }
   }
   // Nothing of the failures wrote anything: no page, no profile file.
