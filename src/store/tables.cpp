@@ -3,9 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -49,25 +46,9 @@ constexpr bool special(unsigned char c) {
   return c == '|' || c == '#' || c == '\r' || c == '\n' || c == 26;
 }
 
-// The first special byte in [p, end), or end. Catalogues run to megabytes, so
-// sixteen bytes are looked at in one step.
+// The first special byte in [p, end), or end.
 const char* find_special(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i bar = _mm_set1_epi8('|'), hash = _mm_set1_epi8('#');
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), eof = _mm_set1_epi8(26);
-  while (end - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hit =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, bar), _mm_cmpeq_epi8(v, hash)),
-                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                  _mm_cmpeq_epi8(v, eof)));
-    const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-    p += 16;
-  }
-#endif
-  while (p < end && !special(static_cast<unsigned char>(*p))) ++p;
-  return p;
+  return std::find_if(p, end, [](char c) { return special(static_cast<unsigned char>(c)); });
 }
 
 void write_all(int fd, std::string_view bytes, const fs::path& shown_as) {

@@ -114,6 +114,63 @@ TEST(ParseDecimal, OverflowOfTheExtendedRangeIsInvalid) {
   EXPECT_TRUE(std::isfinite(parse_decimal("-1E4932")));
 }
 
+// The ends of the extended range, and texts whose digits or scale go beyond
+// what 64 bits or one exact power of ten hold.
+TEST(ParseDecimal, ReadsEveryValueInsideTheExtendedRange) {
+  const long double least = std::numeric_limits<long double>::denorm_min();
+  const std::vector<Accepted> exact = {
+      {"0e4999", 0.0L},
+      {"-0e4999", -0.0L},
+      {",0E-4999", 0.0L},
+      {"1e-4933", 1e-4933L},  // a subnormal
+      {"4e-4951", least},     // the least subnormal, 3,645E-4951
+      {"1e-4951", 0.0L},      // below half of it: no error, as no underflow is one
+      {"9999999999999999999", 9999999999999999999.0L},  // 19 digits, below 2^64
+      {"18446744073709551615", 18446744073709551615.0L},
+      // 20 digits: 99999999999999999990 rounds to 1e20 - 8, plus 9 to 1e20.
+      {"99999999999999999999", 1e20L},
+      {",0000000000000000001", 1e-19L},                 // one division by 10^19
+      {"1234567890,123456789", 1234567890.123456789L},  // one division by 10^9
+      {"-0,000000000000000000000000001", -1e-27L},      // the largest exact power
+      {"1E27", 1e27L},
+  };
+  for (const auto& c : exact) {
+    SCOPED_TRACE("text '" + c.text + "'");
+    EXPECT_EQ(parse_decimal(c.text), c.value);
+    EXPECT_EQ(std::signbit(parse_decimal(c.text)), std::signbit(c.value));
+  }
+  EXPECT_EQ(std::fpclassify(parse_decimal("1e-4933")), FP_SUBNORMAL);
+
+  // Far scales go in several exact steps; what the fifteen shown digits say.
+  struct Shown {
+    const char* text;
+    const char* shown;
+  };
+  const Shown far[] = {
+      {"420228992718127268335e-4938", "4,20228992718127E-4918"},
+      {"3,3621031431120935E-4932", "3,36210314311209E-4932"},  // the least normal value
+      {"1,18973149535723E4932", "1,18973149535723E4932"},      // just below the largest
+      {"0,1e4933", "1E4932"},
+      {"12345678901234567890123e-4950", "1,23456789012346E-4928"},
+      {"1e28", "1E28"},
+      {"1,5e-30", "1,5E-30"},
+  };
+  for (const auto& c : far) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(format_decimal(parse_decimal(c.text)), c.shown);
+  }
+  EXPECT_EQ(std::fpclassify(parse_decimal("420228992718127268335e-4938")), FP_NORMAL);
+  // Beyond the largest value, whatever the split between digits and exponent.
+  for (const std::string text : {"1,2E4932", "10000e4929", "-0,00012e4937"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(error_text<EConvertError>([&] { parse_decimal(text); }),
+              "'" + text + "' is not a valid floating point value");
+  }
+  // A fraction of 5000 digits reads as its value: the scale is the fraction's length.
+  EXPECT_EQ(parse_decimal("," + std::string(4999, '0') + "1"), 0.0L);
+  EXPECT_EQ(parse_decimal(std::string(4000, '0') + ",5"), 0.5L);
+}
+
 struct Formatted {
   long double value;
   const char* text;
@@ -195,6 +252,26 @@ TEST(RoundHundredths, ExtendedProductAndTiesToEven) {
     EXPECT_EQ(round_hundredths(c.y), static_cast<long double>(c.hundredths) / 100.0L);
     EXPECT_EQ(format_hundredths(c.y), c.text);
   }
+}
+
+// Hundredths shown with all their digits up to fifteen of them; beyond, the
+// general format's fifteen significant digits.
+TEST(RoundHundredths, ShownDigitsAroundFifteen) {
+  const std::vector<Formatted> cases = {
+      {-0.0L, "0"},
+      {-0.005L, "0"},
+      {1e12L, "1000000000000"},
+      {9999999999999.99L, "9999999999999,99"},  // fifteen digits
+      {-9999999999999.99L, "-9999999999999,99"},
+      {10000000000000.0L, "10000000000000"},
+      {123456789012345.67L, "123456789012346"},  // seventeen digits cut to fifteen
+      {92233720368547758.07L, "9,22337203685478E16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(format_hundredths(c.value), c.text);
+  }
+  EXPECT_FALSE(std::signbit(round_hundredths(-0.001L)));  // the 64-bit integer has no -0
 }
 
 TEST(RoundHundredths, ProductOutsideSixtyFourBitsIsAnInvalidOperation) {
