@@ -1,6 +1,5 @@
 #include "bluda/bluda_unit.h"
 
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -58,33 +57,6 @@ bool fits_method(std::string_view text) {
 }
 void refuse_separator_key(char& key) {
   if (is_field_separator(key)) key = 0;
-}
-
-// fp_to_double, asked only when its checks can fail.
-double held_as_double(long double value) {
-  const double d = static_cast<double>(value);
-  return std::isfinite(d) ? d : fp_to_double(value);
-}
-
-bool has_point(std::string_view text) {
-  for (char c : text)
-    if (c == '.') return true;
-  return false;
-}
-
-// Whether ru_upper would leave the text as it is.
-bool is_ru_upper(std::string_view text) {
-  static const std::array<bool, 256> changes = [] {
-    std::array<bool, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      const std::string one(1, static_cast<char>(b));
-      t[static_cast<size_t>(b)] = ru_upper(one) != one;
-    }
-    return t;
-  }();
-  for (char c : text)
-    if (changes[static_cast<unsigned char>(c)]) return false;
-  return true;
 }
 
 void write_headers(ui::StringGrid& grid) {
@@ -255,12 +227,7 @@ int Tbludo_form::FindBludo(const std::string& name) {
 // --- lookups ------------------------------------------------------------------
 
 const NameIndex& Tbludo_form::IngredIndex() {
-  static const std::vector<size_t> shown_fields = [] {
-    std::vector<size_t> fields;
-    for (const Source& src : kIngredCells) fields.push_back(src.field);
-    return fields;
-  }();
-  ingred_index_.Update(ingred_sprav, 1, 2, shown_fields);
+  ingred_index_.Update(ingred_sprav, 1, 2);
   return ingred_index_;
 }
 
@@ -269,32 +236,27 @@ const NameIndex& Tbludo_form::BludoIndex() {
   return bludo_index_;
 }
 
-std::shared_ptr<const Tbludo_form::TypeList> Tbludo_form::Types() {
-  if (types_ && types_->revision == bluda_sprav.revision()) return types_;
-  auto list = std::make_shared<TypeList>();
-  list->revision = bluda_sprav.revision();
+// The type box's items, each type once in the order of first appearance. The
+// calculator clears the editor once for every dish, so the walk over the dish
+// catalogue is done again only when that catalogue has changed.
+const std::vector<std::string>& Tbludo_form::Types() {
+  if (types_revision_ == bluda_sprav.revision()) return types_;
+  types_.clear();
   for (const TSpravRow& row : bluda_sprav) {
     if (row.size() < 4) continue;  // not a dish: its last field is no type
-    const std::string type = ru_upper(row.back());
-    if (list->first.contains(type)) continue;
-    // The box is upper case: it holds the item as its own case rule gives it,
+    // The box is upper case: it holds each item as its own case rule gives it,
     // and later types are compared with that.
-    std::string held = upper_case_1251(type);
-    list->first.try_emplace(ru_upper(held), static_cast<int>(list->items.size()));
-    list->items.push_back(std::move(held));
+    const std::string type = ru_upper(row.back());
+    if (TypeItemIn(types_, type) < 0) types_.push_back(upper_case_1251(type));
   }
-  types_ = std::move(list);
+  types_revision_ = bluda_sprav.revision();
   return types_;
 }
 
-int Tbludo_form::TypeItem(const std::string& type) {
+int Tbludo_form::TypeItemIn(const std::vector<std::string>& items, const std::string& type) {
   const std::string key = ru_upper(type);
-  if (shown_types_ && ComboBox1.Items() == shown_types_->items) {
-    const auto it = shown_types_->first.find(key);
-    return it == shown_types_->first.end() ? -1 : it->second;
-  }
-  for (int i = 0; i < ComboBox1.Count(); ++i)
-    if (ru_upper(ComboBox1.Items()[static_cast<size_t>(i)]) == key) return i;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (ru_upper(items[i]) == key) return static_cast<int>(i);
   return -1;
 }
 
@@ -359,20 +321,13 @@ void Tbludo_form::ClearEditor() {
     label->SetCaption("0");
   bludo_buf.clear();
 
-  std::shared_ptr<const TypeList> types = Types();
-  if (ComboBox1.Items() != types->items) {
-    ComboBox1.Clear();
-    for (const std::string& item : types->items) ComboBox1.Add(item);
-  } else {
-    ComboBox1.SetText("");  // the same items: only the text and the selection go
-  }
-  shown_types_ = std::move(types);
+  ComboBox1.Clear();
+  for (const std::string& item : Types()) ComboBox1.Add(item);
   SetCaption(s("Справочник блюд"_cp));
 }
 
 void Tbludo_form::ShowBuf() {
   if (bludo_buf.size() < 4) return;
-  shown_revision_ = 0;
   for (int r = 1; r < StringGrid1.RowCount(); ++r) StringGrid1.ClearRow(r);
   StringGrid1.SetRowCount(2);
   StringGrid1.SetColCount(kGridCols);
@@ -381,7 +336,7 @@ void Tbludo_form::ShowBuf() {
   Edit1.SetText(bludo_buf[0]);  // Edit1Change writes the upper-case name back
   const size_t n = bludo_buf.size();
   const std::string type = bludo_buf[n - 1];
-  const int item = TypeItem(type);
+  const int item = TypeItemIn(ComboBox1.Items(), type);
   if (item >= 0) {
     ComboBox1.SetItemIndex(item);
   } else {
@@ -400,99 +355,45 @@ void Tbludo_form::ShowBuf() {
   if (lines.empty()) return;
 
   StringGrid1.SetRowCount(static_cast<int>(lines.size()) + 1);
-  shown_values_.assign((lines.size() + 1) * kShownCols, kUnknown);
-  // All the lines' ingredients are looked up at once, before any is shown:
-  // the lookups change nothing, and together they wait for memory only once.
-  std::vector<const NameIndex::Entry*> found(lines.size(), nullptr);
-  if (!ingred_sprav.empty()) {
-    std::vector<std::string_view> names(lines.size());
-    for (size_t j = 0; j < lines.size(); ++j) names[j] = lines[j].name;
-    IngredIndex().FindAll(names.data(), names.size(), found.data());
-  }
-  for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j], found[j]);
-  shown_revision_ = StringGrid1.revision();
+  for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j]);
 }
 
-// found: the line's ingredient, as IngredIndex found it by the line's name.
-void Tbludo_form::ShowLine(int row, const TIngred& line, const NameIndex::Entry* found) {
-  if (is_ru_upper(line.name))
-    StringGrid1.SetCell(1, row, line.name);
-  else
-    StringGrid1.SetCell(1, row, ru_upper(line.name));
+void Tbludo_form::ShowLine(int row, const TIngred& line) {
+  StringGrid1.SetCell(1, row, ru_upper(line.name));
   StringGrid1.SetCell(2, row, line.mass);
   if (ingred_sprav.empty()) return;
 
   // The first ingredient of that name supplies the values; with none, the
   // line shows no category and no nutrients.
+  const NameIndex::Entry* found = IngredIndex().Find(line.name);
   if (!found) {
     StringGrid1.SetCell(0, row, "");
     for (int c = 3; c <= 7; ++c) StringGrid1.SetCell(c, row, "0");
     return;
   }
-  // The index that found the line carries the fields of that first row: the
-  // category and the five values per 100 g, decimal points made commas.
-  std::string_view texts[std::size(kIngredCells)];
-  std::string converted[std::size(kIngredCells)];
-  ingred_index_.CarriedAll(*found, texts);
-  for (size_t k = 0; k < std::size(kIngredCells); ++k) {
-    if (has_point(texts[k])) {
-      converted[k] = dot_to_comma(texts[k]);
-      texts[k] = converted[k];
-    }
-  }
-  StringGrid1.SetCell(0, row, texts[0]);
-  const std::string& mass_text = StringGrid1.Cell(2, row);
-  auto show_as_read = [&](int from) {
-    for (int c = from; c <= 7; ++c) StringGrid1.SetCell(c, row, texts[c - 2]);
-  };
-  if (mass_text.empty()) {  // no mass: the values per 100 g stay
-    show_as_read(3);
-    return;
-  }
-  // Each value goes into its cell scaled. Should one fail, it and the values
-  // after it are left in their cells as read, where writing them all first
-  // and scaling them in turn would have left them. The mass is read after the
-  // first value, as each column reads it; the same text gives the same number.
-  long double mass = 0;
-  int c = 3;
-  try {
-    long double* shown = &shown_values_[static_cast<size_t>(row) * kShownCols];
-    for (; c <= 7; ++c) {
-      const long double value = parse_decimal(texts[c - 2]);
-      if (c == 3) shown[0] = mass = parse_decimal(mass_text);
-      const double scaled = held_as_double(value / 100.0L * mass);
-      StringGrid1.SetCell(c, row, format_hundredths(scaled));
-      // Below 1e13 the text holds the hundredths digits of the rounded value,
-      // and reading it back gives that value again.
-      const long double rounded = round_hundredths(scaled);
-      if (std::fabs(rounded) < 1e13L) shown[c - 2] = rounded;
-    }
-  } catch (...) {
-    show_as_read(c);
-    throw;
+  const TSpravRow& ingred = ingred_sprav[found->first];
+  for (const Source& src : kIngredCells)
+    StringGrid1.SetCell(src.col, row, dot_to_comma(ingred[src.field]));
+  if (line.mass.empty()) return;  // no mass: the values per 100 g stay
+  // A value that does not read stops the handler: the cells before it are
+  // scaled, it and those after it stay as read.
+  for (int c = 3; c <= 7; ++c) {
+    const long double value = parse_decimal(StringGrid1.Cell(c, row));
+    const long double mass = parse_decimal(StringGrid1.Cell(2, row));
+    StringGrid1.SetCell(c, row, format_hundredths(fp_to_double(value / 100.0L * mass)));
   }
 }
 
 void Tbludo_form::CalcTotals() {
-  // Untouched since ShowBuf wrote them, the scaled cells hold what it computed.
-  const bool shown = shown_revision_ == StringGrid1.revision();
-  shown_revision_ = 0;
   const int rows = StringGrid1.RowCount();
   for (int c = 2; c <= 7; ++c)
     for (int r = 1; r < rows; ++r)
       if (StringGrid1.Cell(c, r).empty()) StringGrid1.SetCell(c, r, "0");
 
-  auto value_of = [&](int c, int r) {
-    if (shown) {
-      const size_t at = static_cast<size_t>(r) * kShownCols + static_cast<size_t>(c - 2);
-      if (at < shown_values_.size() && !std::isnan(shown_values_[at])) return shown_values_[at];
-    }
-    return parse_decimal(StringGrid1.Cell(c, r));
-  };
   std::string totals[6];
   for (int c = 2; c <= 7; ++c) {
     double sum = 0;
-    for (int r = 1; r < rows; ++r) sum = held_as_double(sum + value_of(c, r));
+    for (int r = 1; r < rows; ++r) sum = fp_to_double(sum + parse_decimal(StringGrid1.Cell(c, r)));
     totals[c - 2] = format_hundredths(sum);
   }
   Label8.SetCaption(totals[0] + s("г."_cp));

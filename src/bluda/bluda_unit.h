@@ -1,11 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "bluda/name_index.h"
@@ -102,36 +99,20 @@ class Tbludo_form : public ui::Form {
   };
   using TIngreds = std::vector<TIngred>;
 
-  // The type box's items as ClearEditor's walk over the dish catalogue gives them.
-  struct TypeList {
-    uint64_t revision = 0;
-    std::vector<std::string> items;              // as the box holds them
-    std::unordered_map<std::string, int> first;  // ru_upper(item) -> its first position
-  };
-
   const NameIndex& IngredIndex();
   const NameIndex& BludoIndex();
-  std::shared_ptr<const TypeList> Types();
-  int TypeItem(const std::string& type);
+  const std::vector<std::string>& Types();
+  static int TypeItemIn(const std::vector<std::string>& items, const std::string& type);
   int BludoAtListItem(int item);
-  void ShowLine(int row, const TIngred& line, const NameIndex::Entry* found);
+  void ShowLine(int row, const TIngred& line);
   void TakeMethodAndTime();
   std::string MethodText() const;
   std::string TypeText() const;
 
-  // Name lookups over the global tables, so that a dish shows in the same
-  // time whatever the size of the catalogues.
   NameIndex ingred_index_;
-  // The numbers in the cells of columns 2 to 7 of each grid row as ShowBuf
-  // read or computed them, NaN where it did not; good while the grid keeps
-  // shown_revision_.
-  static constexpr size_t kShownCols = 6;
-  static constexpr long double kUnknown = std::numeric_limits<long double>::quiet_NaN();
-  std::vector<long double> shown_values_;
-  uint64_t shown_revision_ = 0;
   NameIndex bludo_index_;
-  std::shared_ptr<const TypeList> types_;        // the cache
-  std::shared_ptr<const TypeList> shown_types_;  // what the type box was last filled with
+  std::vector<std::string> types_;
+  uint64_t types_revision_ = 0;
 };
 
 extern Tbludo_form* bludo_form;
