@@ -259,6 +259,7 @@ StringGrid::StringGrid(std::string name, int col_count, int row_count)
 
 void StringGrid::reshape() {
   ++shape_revision_;
+  ++cells_revision_;
   touch();
 }
 
@@ -300,6 +301,7 @@ void StringGrid::SetCell(int col, int row, std::string_view text) {
   std::string* cell = cell_at(col, row);
   if (!cell || *cell == text) return;
   cell->assign(text);
+  ++cells_revision_;
   touch();
 }
 
@@ -307,12 +309,14 @@ void StringGrid::SetCell(int col, int row, std::string&& text) {
   std::string* cell = cell_at(col, row);
   if (!cell || *cell == text) return;
   *cell = std::move(text);
+  ++cells_revision_;
   touch();
 }
 
 void StringGrid::ClearRow(int row) {
   if (row < 0 || row >= row_count_) return;
   for (auto& c : rows_[static_cast<size_t>(row)]) c.clear();
+  ++cells_revision_;
   touch();
 }
 

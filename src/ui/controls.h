@@ -246,6 +246,8 @@ class StringGrid : public Control {
   // A structural change (row or column count) as opposed to cell text only,
   // so that a view can reset its model only when it must.
   uint64_t shape_revision() const { return shape_revision_; }
+  // Any change of the texts or the shape, not of the current cell or the looks.
+  uint64_t cells_revision() const { return cells_revision_; }
 
   void UserSelect(int col, int row);  // moves the current cell
   void UserDoubleClick();
@@ -271,6 +273,7 @@ class StringGrid : public Control {
   std::vector<int> col_widths_;
   int row_height_ = 24;
   uint64_t shape_revision_ = 1;
+  uint64_t cells_revision_ = 1;
 };
 
 // Spinner bound to an Edit; steps the number in it.
