@@ -4,32 +4,22 @@
 # its main window by title, clicks "Выход" and expects the program to end.
 set -euo pipefail
 binary=$1 data=$2 shots=$3
+source "$(dirname "$0")/../support/xvfb.sh"
 work=$(mktemp -d)
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-mkdir -p "$work/portable" "$work/bin" "$shots"
+mkdir -p "$work/portable" "$shots"
 cp "$binary" "$work/portable/tarvela"
 cp -r "$data/sprav" "$work/portable/"
 mkdir -p "$work/portable/usr"
 # The program opens the home page at start: record it instead of starting a browser.
-printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
-chmod +x "$work/bin/xdg-open"
-
-exec 3<> "$work/displayfd" || true
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do
-  display=$(head -n1 "$work/displayfd" 2>/dev/null || true)
-  [ -n "$display" ] && break
-  sleep 0.1
-done
-[ -n "$display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
+fake_xdg_open "$work"
+start_xvfb "$work"
 
 env -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" XDG_RUNTIME_DIR="$work" "$work/portable/tarvela" \
   >"$work/app.log" 2>&1 &
