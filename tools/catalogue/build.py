@@ -4,6 +4,7 @@
     build.py ABBREV.txt            writes data/sprav/ingred.dat and data/sprav/bluda.dat
     build.py --check ABBREV.txt    fails unless the committed files equal a fresh build
     build.py --check               checks the committed files alone (format, dish lines)
+    build.py --check --energy      also lists the foods whose kcal is far from 9F+4P+4C
 
 ABBREV.txt is the USDA National Nutrient Database (Standard Reference) abbreviated
 file, plain or gzip-compressed. Only the Python standard library is used.
@@ -30,6 +31,17 @@ NUMBER = re.compile(r"^-?[0-9]+(,[0-9]+)?$")
 # (kcal), protein, total lipid, ash, carbohydrate by difference.
 COL_WATER, COL_KCAL, COL_PROTEIN, COL_FAT, COL_CARB = 2, 3, 4, 5, 7
 
+# What the windows show without cutting: the name and category columns.
+MAX_NAME, MAX_CATEGORY = 40, 30
+MIN_LINES, MAX_LINES = 3, 20
+DISH_TYPES = ("Первое", "Второе", "Гарнир", "Салат", "Завтрак", "Выпечка", "Десерт", "Напиток")
+
+# Stated energy further than this from 9 fat + 4 protein + 4 carbohydrate needs a reason in
+# foods.tsv ("# energy: ..."). A few kcal either way is rounding on near-empty foods (tea,
+# broth), so differences below ENERGY_SLACK never count.
+ENERGY_SHARE, ENERGY_SLACK = 0.20, 5.0
+ENERGY_NOTE = "# energy:"
+
 
 class CatalogueError(Exception):
     pass
@@ -45,6 +57,12 @@ def upper(text):
             ch = "Ё"
         out.append(ch)
     return "".join(out)
+
+
+def name_key(text):
+    """Two names that this key makes equal are one name to the user: the program compares
+    names in capitals, and its search takes Ё and Е alike."""
+    return upper(text).replace("Ё", "Е")
 
 
 def number(value):
@@ -84,9 +102,17 @@ def read_abbrev(path):
 
 
 def read_foods():
-    foods = []
+    """Returns [(line, ndb, category, name, energy_note)] in file order."""
+    foods, note = [], None
     for n, line in enumerate(FOODS.read_text(encoding="utf-8").splitlines(), 1):
-        if not line.strip() or line.startswith("#"):
+        if not line.strip():
+            note = None
+            continue
+        if line.startswith("#"):
+            if line.startswith(ENERGY_NOTE):
+                note = line[len(ENERGY_NOTE):].strip()
+                if not note:
+                    raise CatalogueError(f"{FOODS.name}:{n}: empty energy note")
             continue
         parts = line.split("\t")
         if len(parts) != 3:
@@ -98,12 +124,17 @@ def read_foods():
         check_field(name, f"{FOODS.name}:{n}")
         if len(name.encode(ENCODING)) < 3:
             raise CatalogueError(f"{FOODS.name}:{n}: name shorter than 3 bytes")
-        foods.append((n, ndb, category, name))
+        if len(name) > MAX_NAME or len(category) > MAX_CATEGORY:
+            raise CatalogueError(f"{FOODS.name}:{n}: name over {MAX_NAME} or category over "
+                                 f"{MAX_CATEGORY} characters")
+        foods.append((n, ndb, category, name, note))
+        note = None
     seen = {}
-    for n, _, _, name in foods:
-        key = upper(name)
+    for n, _, _, name, _ in foods:
+        key = name_key(name)
         if key in seen:
-            raise CatalogueError(f"{FOODS.name}:{n}: {name!r} equals line {seen[key]} in capitals")
+            raise CatalogueError(f"{FOODS.name}:{n}: {name!r} equals line {seen[key]} "
+                                 "in capitals (Ё as Е)")
         seen[key] = n
     return foods
 
@@ -149,8 +180,11 @@ def parse_dish(block):
         check_field(head[key], where)
     if not re.fullmatch(r"[0-9]+", head["время"]):
         raise CatalogueError(f"{where}: time must be whole minutes")
-    if not lines:
-        raise CatalogueError(f"{where}: no ingredients")
+    if not MIN_LINES <= len(lines) <= MAX_LINES:
+        raise CatalogueError(f"{where}: {len(lines)} ingredient lines, "
+                             f"expected {MIN_LINES} to {MAX_LINES}")
+    if head["тип"] not in DISH_TYPES:
+        raise CatalogueError(f"{where}: type {head['тип']!r} is not one of {', '.join(DISH_TYPES)}")
     return (upper(head["блюдо"]), lines, head["способ"], head["время"], upper(head["тип"]))
 
 
@@ -158,7 +192,7 @@ def build(abbrev_path):
     usda = read_abbrev(abbrev_path)
     foods = read_foods()
     records = []
-    for n, ndb, category, name in foods:
+    for n, ndb, category, name, _ in foods:
         row = usda.get(ndb)
         if row is None:
             raise CatalogueError(f"{FOODS.name}:{n}: NDB {ndb} not in {abbrev_path}")
@@ -205,15 +239,32 @@ def energy_outliers(ingredients):
     for r in ingredients:
         fat, protein, carb, kcal = (float(x.replace(",", ".")) for x in r[3:7])
         estimate = 9 * fat + 4 * protein + 4 * carb
-        if abs(kcal - estimate) > max(20.0, 0.15 * max(kcal, estimate)):
+        gap = abs(kcal - estimate)
+        if gap >= ENERGY_SLACK and gap > ENERGY_SHARE * estimate:
             out.append((r[1], kcal, round(estimate)))
     return out
+
+
+def check_energy_notes(outliers, foods):
+    """Every outlier is explained in foods.tsv, and no explanation outlives its outlier."""
+    notes = {name: note for _, _, _, name, note in foods if note}
+    far = {name for name, _, _ in outliers}
+    unexplained = [f"{name} ({kcal:g} kcal, 9F+4P+4C gives {estimate})"
+                   for name, kcal, estimate in outliers if name not in notes]
+    if unexplained:
+        raise CatalogueError(f"energy far from 9F+4P+4C without an '{ENERGY_NOTE}' comment in "
+                             f"{FOODS.name}: " + "; ".join(unexplained))
+    stale = sorted(set(notes) - far)
+    if stale:
+        raise CatalogueError(f"{FOODS.name}: energy notes on foods that match 9F+4P+4C: "
+                             + ", ".join(stale))
+    return notes
 
 
 def verify(ingred, bluda):
     """Checks the two files as the program will read them; returns (ingredients, dishes)."""
     ingredients = decode(ingred, "ingred.dat")
-    names = set()
+    names, keys = set(), set()
     for r in ingredients:
         if len(r) != 8:
             raise CatalogueError(f"ingred.dat: {len(r)} fields in {r[:2]!r}")
@@ -222,10 +273,10 @@ def verify(ingred, bluda):
         for x in r[2:]:
             if not NUMBER.match(x):
                 raise CatalogueError(f"ingred.dat: {r[1]!r}: bad number {x!r}")
-        key = upper(r[1])
-        if key in names:
-            raise CatalogueError(f"ingred.dat: {r[1]!r} is not unique in capitals")
-        names.add(key)
+        if name_key(r[1]) in keys:
+            raise CatalogueError(f"ingred.dat: {r[1]!r} is not unique in capitals (Ё as Е)")
+        keys.add(name_key(r[1]))
+        names.add(upper(r[1]))
     dishes = decode(bluda, "bluda.dat")
     for r in dishes:
         if len(r) < 6 or len(r) % 2:
@@ -248,7 +299,7 @@ def main():
     p.add_argument("--check", action="store_true", help="verify the committed files, write nothing")
     p.add_argument("--data", type=Path, default=DATA, help="folder of ingred.dat and bluda.dat")
     p.add_argument("--energy", action="store_true",
-                   help="list foods whose kcal is far from 9F+4P+4C (alcohol, fibre-rich spices)")
+                   help="list the foods whose kcal is far from 9F+4P+4C, with their reasons")
     args = p.parse_args()
     ingred_path, bluda_path = args.data / "ingred.dat", args.data / "bluda.dat"
     try:
@@ -268,15 +319,17 @@ def main():
             ingred_path.write_bytes(ingred)
             bluda_path.write_bytes(bluda)
         ingredients, dishes = verify(ingred, bluda)
+        outliers = energy_outliers(ingredients)
+        notes = check_energy_notes(outliers, read_foods())
     except (CatalogueError, OSError) as e:
         print(f"error: {e}", file=sys.stderr)
         return 1
-    outliers = energy_outliers(ingredients)
     if args.energy:
         for name, kcal, estimate in outliers:
-            print(f"{name}: {kcal:g} kcal, 9F+4P+4C gives {estimate}")
+            print(f"{name}: {kcal:g} kcal, 9F+4P+4C gives {estimate}: {notes[name]}")
     print(f"{len(ingredients)} ingredients, {len(dishes)} dishes: ok; "
-          f"{len(ingredients) - len(outliers)} match 9F+4P+4C within 15%")
+          f"{len(ingredients) - len(outliers)} match 9F+4P+4C within {ENERGY_SHARE:.0%}, "
+          f"{len(outliers)} explained")
     return 0
 
 
