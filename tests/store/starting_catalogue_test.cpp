@@ -1,0 +1,96 @@
+// The catalogues a fresh portable folder starts with, read as the program
+// reads them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "store/decimal.h"
+#include "store/tables.h"
+#include "store/text.h"
+
+namespace tarvela {
+namespace {
+
+using testing::U;
+using Rows = std::vector<TSpravRow>;
+
+const std::filesystem::path kStartingData = TARVELA_STARTING_DATA;
+
+std::string starting_file(const char* name) {
+  return read_file(kStartingData / name);
+}
+
+// A name as the user tells names apart: in capitals, and with Ё read as Е,
+// as the search field matches them.
+std::string user_key(const std::string& name) {
+  std::string key = ru_upper(name);
+  std::replace(key.begin(), key.end(), '\xA8', '\xC5');
+  return key;
+}
+
+TEST(StartingCatalogue, FilesSurviveReadingAndWritingByteForByte) {
+  for (const char* name : {"ingred.dat", "bluda.dat"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = starting_file(name);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(serialize_catalogue(parse_catalogue(bytes)), bytes);
+  }
+}
+
+TEST(StartingCatalogue, EveryFoodHasEightFieldsOfNameAndNumbers) {
+  const Rows foods = parse_catalogue(starting_file("ingred.dat"));
+  EXPECT_GE(foods.size(), 800u);
+  for (const auto& row : foods) {
+    ASSERT_EQ(row.size(), 8u) << U(row.front());
+    SCOPED_TRACE(U(row[1]));
+    EXPECT_FALSE(row[0].empty());
+    EXPECT_GE(row[1].size(), 3u);
+    EXPECT_LE(row[1].size(), 40u);
+    EXPECT_LE(row[0].size(), 30u);
+    for (size_t field = 2; field < row.size(); ++field)
+      EXPECT_GE(parse_decimal(row[field]), 0) << "field " << field;
+  }
+}
+
+TEST(StartingCatalogue, NoTwoFoodsShareANameInCapitalsOrByYoAndYe) {
+  std::map<std::string, std::string> seen;
+  for (const auto& row : parse_catalogue(starting_file("ingred.dat"))) {
+    const auto [it, fresh] = seen.emplace(user_key(row[1]), row[1]);
+    EXPECT_TRUE(fresh) << U(row[1]) << " collides with " << U(it->second);
+  }
+}
+
+TEST(StartingCatalogue, EveryDishLineNamesAFoodOfTheCatalogue) {
+  std::set<std::string> foods;
+  for (const auto& row : parse_catalogue(starting_file("ingred.dat")))
+    foods.insert(ru_upper(row[1]));
+  const Rows dishes = parse_catalogue(starting_file("bluda.dat"));
+  EXPECT_GE(dishes.size(), 60u);
+  std::set<std::string> names;
+  for (const auto& dish : dishes) {
+    ASSERT_GE(dish.size(), 4u);
+    SCOPED_TRACE(U(dish.front()));
+    EXPECT_TRUE(names.insert(ru_upper(dish.front())).second) << "dish twice";
+    ASSERT_EQ(dish.size() % 2, 0u);
+    const size_t lines = (dish.size() - 4) / 2;
+    EXPECT_GE(lines, 3u);
+    EXPECT_LE(lines, 20u);
+    for (size_t i = 1; i + 3 < dish.size(); i += 2) {
+      EXPECT_TRUE(foods.count(dish[i])) << U(dish[i]);
+      EXPECT_GT(parse_decimal(dish[i + 1]), 0) << U(dish[i]);
+    }
+    EXPECT_FALSE(dish[dish.size() - 3].empty()) << "no method";
+    EXPECT_GT(parse_decimal(dish[dish.size() - 2]), 0) << "no time";
+    EXPECT_EQ(dish.back(), ru_upper(dish.back()));
+  }
+}
+
+}  // namespace
+}  // namespace tarvela
