@@ -12,6 +12,7 @@
 #include "store/errors.h"
 #include "store/html_page.h"
 #include "store/literal.h"
+#include "store/rows.h"
 #include "store/text.h"
 #include "ui/application.h"
 
@@ -34,9 +35,11 @@ constexpr std::string_view kGridHeaders[kGridCols] = {
 // Grid column <- ingredient field, for the category and the five nutrients.
 struct Source {
   int col;
-  size_t field;
+  IngredField field;
 };
-constexpr Source kIngredCells[] = {{0, 0}, {3, 3}, {4, 7}, {5, 5}, {6, 4}, {7, 6}};
+constexpr Source kIngredCells[] = {{0, IngredField::Category}, {3, IngredField::Fat},
+                                   {4, IngredField::Water},    {5, IngredField::Carbohydrates},
+                                   {6, IngredField::Protein},  {7, IngredField::Kcal}};
 
 bool same_name(std::string_view a, std::string_view b) {
   return ru_upper(a) == ru_upper(b);
@@ -149,60 +152,43 @@ void Tbludo_form::LoadBuf(int index) {
 }
 
 void Tbludo_form::CollectBuf() {
-  if (Edit1.Text().empty() || StringGrid1.Cell(1, 1).empty() || bludo_buf.size() < 4) return;
-  bludo_buf.resize(4);
-  bludo_buf[0] = Edit1.Text();
-  bludo_buf[1] = MethodText();
-  bludo_buf[2] = Edit2.Text();
-  bludo_buf[3] = TypeText();
+  if (Edit1.Text().empty() || StringGrid1.Cell(1, 1).empty() || !is_dish(bludo_buf)) return;
+  bludo_buf = {Edit1.Text(), MethodText(), Edit2.Text(), TypeText()};
   for (int r = 1; r < StringGrid1.RowCount(); ++r)
     AddBufIngred(StringGrid1.Cell(1, r), StringGrid1.Cell(2, r));
 }
 
 void Tbludo_form::AddBufIngred(const std::string& name, const std::string& mass) {
-  if (bludo_buf.size() < 4) return;
-  bludo_buf.resize(bludo_buf.size() + 2);
-  const size_t n = bludo_buf.size();
-  bludo_buf[n - 1] = bludo_buf[n - 3];
-  bludo_buf[n - 2] = bludo_buf[n - 4];
-  bludo_buf[n - 3] = bludo_buf[n - 5];
-  bludo_buf[n - 4] = mass;
-  bludo_buf[n - 5] = ru_upper(name);
+  if (!is_dish(bludo_buf)) return;
+  append_dish_line(bludo_buf, ru_upper(name), mass);
 }
 
 void Tbludo_form::SetBufMass(const std::string& name, const std::string& mass) {
   const std::string key = ru_upper(name);
-  const int n = static_cast<int>(bludo_buf.size());
-  for (int p = 1; p < n - 3; p += 2)
-    if (ru_upper(bludo_buf[static_cast<size_t>(p)]) == key)
-      bludo_buf[static_cast<size_t>(p) + 1] = mass;
+  for (size_t line = 0; line < dish_line_count(bludo_buf); ++line)
+    if (ru_upper(dish_line_name(bludo_buf, line)) == key) dish_line_mass(bludo_buf, line) = mass;
 }
 
 void Tbludo_form::RemoveBufIngred(const std::string& name) {
-  if (bludo_buf.size() < 4) return;
+  if (!is_dish(bludo_buf)) return;
   const std::string key = ru_upper(name);
-  const size_t n = bludo_buf.size();
-  TSpravRow row;
-  row.reserve(n);
-  row.push_back(bludo_buf[0]);
-  for (size_t p = 1; p + 3 < n; p += 2) {
-    if (ru_upper(bludo_buf[p]) == key) continue;
-    row.push_back(bludo_buf[p]);
-    row.push_back(bludo_buf[p + 1]);
-  }
-  for (size_t f = n - 3; f < n; ++f) row.push_back(bludo_buf[f]);
+  TSpravRow row = {dish_name(bludo_buf), dish_method(bludo_buf), dish_time(bludo_buf),
+                   dish_type(bludo_buf)};
+  for (size_t line = 0; line < dish_line_count(bludo_buf); ++line)
+    if (ru_upper(dish_line_name(bludo_buf, line)) != key)
+      append_dish_line(row, dish_line_name(bludo_buf, line), dish_line_mass(bludo_buf, line));
   bludo_buf = std::move(row);
 }
 
 void Tbludo_form::StoreBuf() {
   const int index = ListBox1.ItemIndex();
-  if (bludo_buf.size() < 4 || index < 0 || index > static_cast<int>(bluda_sprav.size()) - 1) return;
+  if (!is_dish(bludo_buf) || index < 0 || index > static_cast<int>(bluda_sprav.size()) - 1) return;
   bluda_sprav.set_row(static_cast<size_t>(index), bludo_buf);
   SaveBluda();
 }
 
 void Tbludo_form::AppendBuf() {
-  if (bludo_buf.size() < 4 || Edit1.Text().empty()) return;
+  if (!is_dish(bludo_buf) || Edit1.Text().empty()) return;
   if (FindBludo(Edit1.Text()) >= 0) {
     ui::application().ShowMessage(
         s("Блюдо с таким наименование уже существует! Измените наименование ..."_cp));
@@ -227,7 +213,9 @@ int Tbludo_form::FindBludo(const std::string& name) {
 // --- lookups ------------------------------------------------------------------
 
 const NameIndex& Tbludo_form::IngredIndex() {
-  ingred_index_.Update(ingred_sprav, 1, 2);
+  // A row with a name is listed.
+  ingred_index_.Update(ingred_sprav, field_index(IngredField::Name),
+                       field_index(IngredField::Name) + 1);
   return ingred_index_;
 }
 
@@ -243,10 +231,10 @@ const std::vector<std::string>& Tbludo_form::Types() {
   if (types_revision_ == bluda_sprav.revision()) return types_;
   types_.clear();
   for (const TSpravRow& row : bluda_sprav) {
-    if (row.size() < 4) continue;  // not a dish: its last field is no type
+    if (!is_dish(row)) continue;
     // The box is upper case: it holds each item as its own case rule gives it,
     // and later types are compared with that.
-    const std::string type = ru_upper(row.back());
+    const std::string type = ru_upper(dish_type(row));
     if (TypeItemIn(types_, type) < 0) types_.push_back(upper_case_1251(type));
   }
   types_revision_ = bluda_sprav.revision();
@@ -266,7 +254,7 @@ int Tbludo_form::BludoAtListItem(int item) {
   const std::string& name = ListBox1.Items()[static_cast<size_t>(item)];
   if (item < static_cast<int>(bluda_sprav.size())) {
     const TSpravRow& row = bluda_sprav[static_cast<size_t>(item)];
-    if (!row.empty() && same_name(row[0], name)) return item;
+    if (!row.empty() && same_name(dish_name(row), name)) return item;
   }
   return FindBludo(name);
 }
@@ -298,15 +286,15 @@ std::string Tbludo_form::TypeText() const {
 // ShowBuf puts the buffer's method and time back into the editor: what the
 // user typed there must be in the buffer before the lines change.
 void Tbludo_form::TakeMethodAndTime() {
-  const size_t n = bludo_buf.size();
-  if (n < 4) return;
-  bludo_buf[n - 3] = MethodText();
-  bludo_buf[n - 2] = Edit2.Text();
+  if (!is_dish(bludo_buf)) return;
+  dish_method(bludo_buf) = MethodText();
+  dish_time(bludo_buf) = Edit2.Text();
 }
 
 void Tbludo_form::FillBludoList() {
   ListBox1.Clear();
-  for (const TSpravRow& row : bluda_sprav) ListBox1.Add(row.empty() ? std::string() : row[0]);
+  for (const TSpravRow& row : bluda_sprav)
+    ListBox1.Add(row.empty() ? std::string() : dish_name(row));
 }
 
 void Tbludo_form::ClearEditor() {
@@ -327,15 +315,14 @@ void Tbludo_form::ClearEditor() {
 }
 
 void Tbludo_form::ShowBuf() {
-  if (bludo_buf.size() < 4) return;
+  if (!is_dish(bludo_buf)) return;
   for (int r = 1; r < StringGrid1.RowCount(); ++r) StringGrid1.ClearRow(r);
   StringGrid1.SetRowCount(2);
   StringGrid1.SetColCount(kGridCols);
   write_headers(StringGrid1);  // the whole of row 0
 
-  Edit1.SetText(bludo_buf[0]);  // Edit1Change writes the upper-case name back
-  const size_t n = bludo_buf.size();
-  const std::string type = bludo_buf[n - 1];
+  Edit1.SetText(dish_name(bludo_buf));  // Edit1Change writes the upper-case name back
+  const std::string type = dish_type(bludo_buf);
   const int item = TypeItemIn(ComboBox1.Items(), type);
   if (item >= 0) {
     ComboBox1.SetItemIndex(item);
@@ -343,15 +330,15 @@ void Tbludo_form::ShowBuf() {
     ComboBox1.SetItemIndex(-1);
     ComboBox1.SetText(type);
   }
-  const std::string time = bludo_buf[n - 2];
-  const std::string method = bludo_buf[n - 3];
+  const std::string time = dish_time(bludo_buf);
+  const std::string method = dish_method(bludo_buf);
   Edit2.SetText(time);
   Memo1.SetText(method);
 
   TIngreds lines;
-  lines.reserve((bludo_buf.size() - 3) / 2);
-  for (size_t p = 1; p + 3 < bludo_buf.size(); p += 2)
-    lines.push_back({bludo_buf[p], bludo_buf[p + 1]});
+  lines.reserve(dish_line_count(bludo_buf));
+  for (size_t line = 0; line < dish_line_count(bludo_buf); ++line)
+    lines.push_back({dish_line_name(bludo_buf, line), dish_line_mass(bludo_buf, line)});
   if (lines.empty()) return;
 
   StringGrid1.SetRowCount(static_cast<int>(lines.size()) + 1);
@@ -373,7 +360,7 @@ void Tbludo_form::ShowLine(int row, const TIngred& line) {
   }
   const TSpravRow& ingred = ingred_sprav[found->first];
   for (const Source& src : kIngredCells)
-    StringGrid1.SetCell(src.col, row, dot_to_comma(ingred[src.field]));
+    StringGrid1.SetCell(src.col, row, dot_to_comma(ingred_field(ingred, src.field)));
   if (line.mass.empty()) return;  // no mass: the values per 100 g stay
   // A value that does not read stops the handler: the cells before it are
   // scaled, it and those after it stay as read.
@@ -421,15 +408,15 @@ void Tbludo_form::ListBox1Click() {
 }
 
 void Tbludo_form::Edit1Change() {
-  if (bludo_buf.size() >= 4) bludo_buf[0] = Edit1.Text();
+  if (is_dish(bludo_buf)) dish_name(bludo_buf) = Edit1.Text();
 }
 
 void Tbludo_form::ComboBox1Change() {
-  if (bludo_buf.size() >= 4) bludo_buf.back() = TypeText();
+  if (is_dish(bludo_buf)) dish_type(bludo_buf) = TypeText();
 }
 
 void Tbludo_form::N1Click() {
-  if (bludo_buf.size() < 4) return;
+  if (!is_dish(bludo_buf)) return;
   add_ingred_form->ShowModal();
   const int row = add_ingred_form->Tag();
   if (row == -1) return;
@@ -470,19 +457,19 @@ void Tbludo_form::N3Click() {
 void Tbludo_form::BitBtn1Click() {
   ClearEditor();
   SetCaption(s("Справочник блюд [Новое блюдо]"_cp));
-  bludo_buf.assign(4, std::string());
+  bludo_buf.assign(kDishFrameFields, std::string());
   ListBox1.SetItemIndex(-1);
 }
 
 void Tbludo_form::BitBtn2Click() {
   const int selected = ListBox1.ItemIndex();
   CollectBuf();
-  if (bludo_buf.size() < 4) return;  // no dish in the editor: nothing to save
+  if (!is_dish(bludo_buf)) return;  // no dish in the editor: nothing to save
   const std::string duplicate =
       s("Блюдо с таким наименованием уже существует! Измените наименование и повторите попытку"_cp);
 
   if (selected < 0) {
-    if (FindBludo(bludo_buf[0]) >= 0) {
+    if (FindBludo(dish_name(bludo_buf)) >= 0) {
       ui::application().ShowMessage(duplicate);
       return;
     }
@@ -495,11 +482,11 @@ void Tbludo_form::BitBtn2Click() {
 
   // Another dish of this name would be the one the list shows and the next
   // save copies over: the dish being edited must keep a name of its own.
-  const NameIndex::Entry* named = BludoIndex().Find(bludo_buf[0]);
+  const NameIndex::Entry* named = BludoIndex().Find(dish_name(bludo_buf));
   size_t others = named ? named->count : 0;
   if (others > 0 && selected < static_cast<int>(bluda_sprav.size())) {
     const TSpravRow& edited = bluda_sprav[static_cast<size_t>(selected)];
-    if (!edited.empty() && same_name(edited[0], bludo_buf[0])) --others;
+    if (!edited.empty() && same_name(dish_name(edited), dish_name(bludo_buf))) --others;
   }
   if (others > 0) {
     ui::application().ShowMessage(duplicate);
@@ -516,6 +503,11 @@ void Tbludo_form::BitBtn3Click() {
   FillBludoList();
   ListBox1.SetItemIndex(ListBox1.Count() - 1);
   ListBox1Click();
+}
+
+Totals Tbludo_form::ShownTotals() const {
+  return {Label8.Caption(),  Label10.Caption(), Label11.Caption(),
+          Label13.Caption(), Label17.Caption(), Label16.Caption()};
 }
 
 // --- the dish page ----------------------------------------------------------------

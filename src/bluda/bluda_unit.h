@@ -7,6 +7,7 @@
 
 #include "bluda/name_index.h"
 #include "store/tables.h"
+#include "store/totals.h"
 #include "ui/form.h"
 
 namespace tarvela {
@@ -81,6 +82,9 @@ class Tbludo_form : public ui::Form {
   ui::BitBtn BitBtn2;
   ui::BitBtn BitBtn3;
   ui::BitBtn BitBtn4;
+
+  // The totals as the labels show them; the mass ends in "г.".
+  Totals ShownTotals() const;
 
   // The dish page as the export writes it, from what the window shows.
   std::string PageText() const;

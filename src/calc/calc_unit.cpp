@@ -7,6 +7,7 @@
 
 #include "bluda/bluda_unit.h"
 #include "ingred/edit_massa_unit.h"
+#include "ingred/ingred_grid.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/html_page.h"
@@ -26,13 +27,10 @@ namespace fs = std::filesystem;
 constexpr int kColumns = 7;
 using Row = std::array<std::string, kColumns>;
 
-const std::array<std::string_view, kColumns> kIngredHeaders = {
-    "Категория"_cp, "Наименование"_cp, "Жиры"_cp, "Вода"_cp, "Углеводы"_cp, "Белки"_cp, "ККал"_cp};
 // The dish table and the calculation share their headers.
 const std::array<std::string_view, kColumns> kItemHeaders = {
     "Наименование"_cp, "Масса, г."_cp, "Жиры"_cp, "Вода"_cp, "Углеводы"_cp, "Белки"_cp, "ККал"_cp};
-// The ingredient field shown in each column of the ingredient table.
-constexpr std::array<size_t, kColumns> kIngredFields = {0, 1, 3, 7, 5, 4, 6};
+static_assert(kIngredGridFields.size() == kColumns);
 
 void set_headers(ui::StringGrid& grid, const std::array<std::string_view, kColumns>& headers) {
   grid.SetColCount(kColumns);
@@ -49,12 +47,6 @@ void setup_grid(ui::StringGrid& grid) {
   grid.Editable = false;
   grid.SetColWidths({129, 128, 64, 64, 64});
   grid.SetEnabled(false);
-}
-
-// A row read by the loader has 8 fields, but one added during the run may be shorter.
-const std::string& field(const TSpravRow& row, size_t index) {
-  static const std::string none;
-  return index < row.size() ? row[index] : none;
 }
 
 // The dish window's mass label without its two-character unit.
@@ -142,7 +134,7 @@ bool Tcalc_form::CalculationEmpty() const {
 void Tcalc_form::FormShow() {
   // The source tables hold only what this showing lists: shrinking them to the
   // header first empties every row an earlier showing filled.
-  set_headers(StringGrid1, kIngredHeaders);
+  write_ingredient_headers(StringGrid1);
   StringGrid1.SetRowCount(1);
   set_headers(StringGrid2, kItemHeaders);
   StringGrid2.SetRowCount(1);
@@ -162,12 +154,7 @@ void Tcalc_form::FormShow() {
 void Tcalc_form::FillIngredients() {
   StringGrid1.SetEnabled(false);
   StringGrid1.SetRowCount(static_cast<int>(ingred_sprav.size()) + 1);
-  int r = 1;
-  for (const TSpravRow& ingredient : ingred_sprav) {
-    for (int c = 0; c < kColumns; ++c)
-      StringGrid1.SetCell(c, r, field(ingredient, kIngredFields[c]));
-    ++r;
-  }
+  write_ingredient_rows(StringGrid1);
   if (StringGrid1.Row() < 1) StringGrid1.SetRow(1);
 }
 
@@ -306,6 +293,11 @@ void Tcalc_form::SpeedButton4Click() {
   }
   write_file_atomic(path, PageText(utf8_to_cp1251_lossy(title)));
   ui::application().shell().Open(path);
+}
+
+Totals Tcalc_form::ShownTotals() const {
+  return {Label8.Caption(),  Label10.Caption(), Label11.Caption(),
+          Label13.Caption(), Label17.Caption(), Label16.Caption()};
 }
 
 std::string Tcalc_form::PageText(const std::string& title_name) const {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/totals.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -49,6 +50,9 @@ class Tcalc_form : public ui::Form {
   ui::Label Label15;
   ui::Label Label16;
   ui::SaveDialog SaveDialog1;
+
+  // The totals of the calculation as the labels show them.
+  Totals ShownTotals() const;
 
   // The calculation page as the export writes it; title_name (Windows-1251)
   // is the chosen file name without its extension.

@@ -5,6 +5,7 @@
 #include "ingred/ingred_grid.h"
 #include "store/decimal.h"
 #include "store/literal.h"
+#include "store/rows.h"
 #include "store/tables.h"
 #include "store/text.h"
 #include "ui/application.h"
@@ -93,15 +94,18 @@ void Tingred_form::ToolButton2Click() {
     ui::application().ShowMessage(s("Название должно быть не менее 3-х символов!"_cp));
     return;
   }
-  TSpravRow row(8);
-  row[0] = Edit1.Text();
-  row[1] = Edit2.Text();
-  row[2] = "0";
-  row[3] = checked_number(Edit3.Text());
-  row[7] = checked_number(Edit4.Text());
-  row[5] = checked_number(Edit5.Text());
-  row[4] = checked_number(Edit6.Text());
-  row[6] = checked_number(Edit7.Text());
+  TSpravRow row(kIngredFieldCount);
+  auto set = [&row](IngredField field, std::string text) {
+    row[field_index(field)] = std::move(text);
+  };
+  set(IngredField::Category, Edit1.Text());
+  set(IngredField::Name, Edit2.Text());
+  set(IngredField::Reserved, "0");
+  set(IngredField::Fat, checked_number(Edit3.Text()));
+  set(IngredField::Water, checked_number(Edit4.Text()));
+  set(IngredField::Carbohydrates, checked_number(Edit5.Text()));
+  set(IngredField::Protein, checked_number(Edit6.Text()));
+  set(IngredField::Kcal, checked_number(Edit7.Text()));
   ingred_sprav.push_back(std::move(row));
 
   for (ui::Edit* e : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7}) e->SetText("");

@@ -1,6 +1,7 @@
 #include "upgrate/upgrate_unit.h"
 
 #include "store/literal.h"
+#include "store/rows.h"
 #include "store/settings.h"
 #include "store/text.h"
 #include "ui/application.h"
@@ -137,7 +138,7 @@ void Tupgrate_form::SendDishes() {
   ProgressBar1.SetPosition(0);
   ui::application().ProcessPaint();
   for (size_t i = 0; i < bluda_sprav.size(); ++i) {
-    if (bluda_sprav[i].size() < 4) continue;
+    if (!is_dish(bluda_sprav[i])) continue;
     SendRecord("rb", bluda_sprav[i]);
     ProgressBar1.SetPosition(static_cast<int>(i));
     ui::application().ProcessPaint();

@@ -90,11 +90,10 @@ class BludaTest : public ::testing::Test {
     for (int c = 0; c < form->StringGrid1.ColCount(); ++c) out.push_back(Cell(c, row));
     return out;
   }
-  // Label8, Label10 (fat), Label11 (protein), Label13 (carbohydrates),
-  // Label16 (kilocalories), Label17 (water).
+  // Mass, fat, protein, carbohydrates, kilocalories, water.
   std::vector<std::string> Totals() const {
-    return {U(form->Label8.Caption()),  U(form->Label10.Caption()), U(form->Label11.Caption()),
-            U(form->Label13.Caption()), U(form->Label16.Caption()), U(form->Label17.Caption())};
+    const tarvela::Totals t = form->ShownTotals();
+    return {U(t.mass), U(t.fat), U(t.protein), U(t.carbohydrates), U(t.kcal), U(t.water)};
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> out;

@@ -74,8 +74,8 @@ class CalcTest : public ::testing::Test {
   std::vector<std::string> Item(int row) const { return GridRow(form->StringGrid3, row); }
   // Mass, fat, protein, carbohydrates, water, kilocalories.
   std::vector<std::string> Totals() const {
-    return {form->Label8.Caption(),  form->Label10.Caption(), form->Label11.Caption(),
-            form->Label13.Caption(), form->Label17.Caption(), form->Label16.Caption()};
+    const tarvela::Totals t = form->ShownTotals();
+    return {t.mass, t.fat, t.protein, t.carbohydrates, t.water, t.kcal};
   }
   int MassDialogShows() const {
     int n = 0;
