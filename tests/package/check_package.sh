@@ -101,4 +101,30 @@ timeout 20 xdotool search --sync --name '^Справочник ингредие�
   fail "the ingredient catalogue did not open"
 sleep 0.5
 if command -v import >/dev/null; then import -window root "$shots/package_ingredients.png" || true; fi
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=
+
+# A data folder that cannot be created: one error box naming it, and the
+# program ends when it is closed.
+: >"$work/not-a-folder"
+env -u QT_QPA_PLATFORM -u XDG_DATA_HOME PATH="$work/bin:$PATH" HOME="$work/not-a-folder" \
+  XDG_RUNTIME_DIR="$work/runtime" "$root/usr/bin/tarvela" >"$work/app.log" 2>&1 &
+app=$!
+box=$(timeout 30 xdotool search --sync --name '^Velmora "Тарвела"$' | head -n1) ||
+  { cat "$work/app.log"; fail "no error box for a folder that cannot be created"; }
+if xdotool search --name 'Velmora :: ' >/dev/null; then fail "the main window opened all the same"; fi
+sleep 0.3
+if command -v import >/dev/null; then import -window root "$shots/package_no_data_folder.png" || true; fi
+xdotool windowfocus --sync "$box" key Return
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "the program went on after the error box"
+rc=0
+wait "$app" || rc=$?
+app=
+[ "$rc" -ne 0 ] || fail "the program ended with 0 without its data folder"
+
 echo "package $(basename "$deb"): $(dpkg-deb -c "$deb" | wc -l) entries, checked"
