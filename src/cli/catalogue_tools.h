@@ -43,6 +43,4 @@ struct ImportResult {
 ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::string_view csv,
                                     bool replace);
 
-std::string json_string(std::string_view utf8);
-
 }  // namespace tarvela::cli

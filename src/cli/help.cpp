@@ -40,7 +40,8 @@ COMMANDS
 
 OPTIONS
     --data DIR   the data folder whose sprav/ holds the catalogues
-    --json       machine-readable output (dish, meal, check)
+    --json       machine-readable output (dish, meal, check): one JSON object,
+                 every figure a JSON number
     -h, --help   help on the command given
 
 EXIT STATUS
@@ -69,10 +70,11 @@ const std::map<std::string, std::string>& commands() {
     line per ingredient (ingredient, category, mass in grams, fat, water,
     carbohydrates, protein, kilocalories, each scaled to the line's mass and rounded
     to hundredths) and the six totals. --per100 adds the line the calculator shows for
-    the dish: its values per 100 g (a dish of the catalogue that cannot be computed is
-    named on standard error and left out). --json prints one JSON object with "dish", "type",
-    "lines", "totals" (and "per100"); values are the window's texts, decimal comma
-    included, and the total mass comes without its "г." suffix.
+    the dish: its values per 100 g (another dish of the catalogue that cannot be
+    computed is named on standard error and left out). --json prints one JSON object
+    with "dish", "type", "lines", "totals" (and "per100"); every figure is a JSON
+    number, the window's text with its decimal comma read as a point (a text that is
+    not a number stays a string), and the total mass comes without its "г." suffix.
 
     Exit status 1 when there is no such dish or a value of it does not parse.
 )"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "bluda/bluda_unit.h"
@@ -80,15 +81,29 @@ TEST_F(Cli, DishFiguresAreTheDishWindowsOwn) {
     EXPECT_NE(r.out.find(": " + U(l->Caption()) + "\n"), std::string::npos) << l->Name() << "\n"
                                                                             << r.out;
   EXPECT_NE(r.out.find("Общая масса блюда: 400г.\n"), std::string::npos);
-  const std::string fat = U(bludo_form->Label10.Caption());
+  EXPECT_EQ(U(bludo_form->Label10.Caption()), "0,96");
   TearDown();  // the command makes windows of its own
 
+  // Every figure is a JSON number; a mass the catalogue holds with a blank is
+  // shown as it stands, so it stays text, while its line is computed.
+  dir.WriteUtf8("sprav/bluda.dat", std::string(kDishes) + "ПРОБЕЛ|МОРКОВЬ| 50|||#\r\n");
   const Result json = Run({"dish", "ТЕСТ", "--json", "--per100"});
   ASSERT_EQ(json.status, kOk) << json.err;
-  EXPECT_NE(json.out.find("\"totals\": {\"mass\": \"400\", \"fat\": \"" + fat), std::string::npos)
-      << json.out;
-  EXPECT_NE(json.out.find("\"per100\": {\"fat\": \"0,24\""), std::string::npos)
-      << json.out;  // 0,96 * 100 / 400
+  const auto doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc["dish"], "ТЕСТ");
+  EXPECT_EQ(doc["lines"].size(), 2u);
+  EXPECT_EQ(doc["lines"][0]["mass"], 50);
+  EXPECT_EQ(doc["lines"][0]["fat"], 0.12);
+  EXPECT_EQ(doc["totals"]["mass"], 400);
+  EXPECT_EQ(doc["totals"]["fat"], 0.96);
+  EXPECT_EQ(doc["totals"]["kcal"], 193.5);
+  EXPECT_EQ(doc["per100"]["fat"], 0.24);  // 0,96 * 100 / 400
+
+  const Result blank = Run({"dish", "пробел", "--json"});
+  ASSERT_EQ(blank.status, kOk) << blank.err;
+  const auto line = nlohmann::json::parse(blank.out)["lines"][0];
+  EXPECT_EQ(line["mass"], " 50");
+  EXPECT_EQ(line["fat"], 0.12);
 }
 
 TEST_F(Cli, MealFiguresAreTheCalculatorsOwn) {
@@ -102,10 +117,12 @@ TEST_F(Cli, MealFiguresAreTheCalculatorsOwn) {
 
   const Result json = Run({"meal", "Морковь:100", "--json"});
   ASSERT_EQ(json.status, kOk) << json.err;
-  EXPECT_NE(
-      json.out.find("\"totals\": {\"mass\": \"100\", \"fat\": \"0,24\", \"protein\": \"0,93\""),
-      std::string::npos)
-      << json.out;
+  const auto doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc["items"][0]["item"], "Морковь");
+  EXPECT_EQ(doc["items"][0]["mass"], 100);
+  EXPECT_EQ(doc["totals"]["fat"], 0.24);
+  EXPECT_EQ(doc["totals"]["protein"], 0.93);
+  EXPECT_EQ(doc["totals"]["water"], 88.29);
 }
 
 TEST_F(Cli, PagesAreTheWindowsPagesAndNothingIsOpened) {
@@ -260,11 +277,11 @@ TEST_F(Cli, CheckReportsWhatWouldTroubleTheWindows) {
   dir.WriteUtf8("sprav/bluda.dat", std::string(kDishes) + "СУП|ЩАВЕЛЬ|100|||#\r\n");
   const Result dirty = Run({"check", "--json"});
   EXPECT_EQ(dirty.status, kBadData);
-  EXPECT_NE(
-      dirty.out.find(
-          "\"record\": 3, \"problem\": \"line 1: ingredient 'ЩАВЕЛЬ' is not in the catalogue\""),
-      std::string::npos)
-      << dirty.out;
+  const auto doc = nlohmann::json::parse(dirty.out);
+  EXPECT_EQ(doc["dishes"], 3);
+  ASSERT_EQ(doc["problems"].size(), 1u) << dirty.out;
+  EXPECT_EQ(doc["problems"][0]["record"], 3);
+  EXPECT_EQ(doc["problems"][0]["problem"], "line 1: ingredient 'ЩАВЕЛЬ' is not in the catalogue");
 }
 
 TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
@@ -291,6 +308,14 @@ TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
       {{"meal", "Морковь:1,2.5"}, kUsage},
       {{"meal", "Морковь:,"}, kUsage},
       {{"help", "frobnicate"}, kUsage},
+      {{"help", "dish"}, kOk},
+      {{"frobnicate", "ingredients", "in.csv"}, kUsage},
+      {{"check", "--data"}, kUsage},
+      {{"--json", "check"}, kUsage},
+      {{"dish", "ТЕСТ", "--output=x.htm"}, kUsage},
+      {{"dish", "--", "ТЕСТ"}, kOk},
+      {{"export-csv", "ingredients", "-o", "-"}, kOk},
+      {{"check", "--json", "--data=" + dir.path().string()}, kOk},
       {{"page", "dish", "ТЕСТ"}, kUsage},
       {{"export-csv", "everything"}, kUsage},
       {{"dish", "НЕТ ТАКОГО"}, kBadData},

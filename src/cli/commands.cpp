@@ -1,0 +1,491 @@
+#include "cli/commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "bluda/bluda_unit.h"
+#include "calc/calc_unit.h"
+#include "cli/catalogue_tools.h"
+#include "cli/cli.h"
+#include "cli/help.h"
+#include "store/cp1251.h"
+#include "store/decimal.h"
+#include "store/errors.h"
+#include "store/literal.h"
+#include "store/text.h"
+
+namespace fs = std::filesystem;
+
+namespace tarvela::cli {
+namespace {
+
+// Objects keep their members in the order written.
+using Json = nlohmann::ordered_json;
+
+void print_json(std::ostream& out, const Json& doc) {
+  out << doc.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+bool is_digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A figure as the windows show it (Windows-1251), as a JSON number with its
+// decimal comma read as a point. A text that is not a plain number (an empty
+// cell, a mass typed with blanks) stays a string.
+Json figure(std::string_view shown) {
+  std::string text(shown);
+  std::replace(text.begin(), text.end(), ',', '.');
+  std::string_view rest = text;
+  if (!rest.empty() && rest.front() == '-') rest.remove_prefix(1);
+  const size_t e = rest.find_first_of("eE");
+  std::string_view mantissa = rest.substr(0, e), exponent;
+  if (e != std::string_view::npos) {
+    exponent = rest.substr(e + 1);
+    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-'))
+      exponent.remove_prefix(1);
+    if (!is_digits(exponent)) return u8(shown);
+  }
+  const size_t point = mantissa.find('.');
+  if (!is_digits(mantissa.substr(0, point)) ||
+      (point != std::string_view::npos && !is_digits(mantissa.substr(point + 1))))
+    return u8(shown);
+
+  const char* const first = text.data();
+  const char* const last = text.data() + text.size();
+  if (point == std::string_view::npos && e == std::string_view::npos) {
+    std::int64_t whole = 0;
+    const auto [end, ec] = std::from_chars(first, last, whole);
+    if (ec == std::errc() && end == last) return whole;
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last || !std::isfinite(value)) return u8(shown);
+  return value;
+}
+
+// --- the dish window and the calculator ------------------------------------------
+
+// The dish list entry of a name, compared as the windows compare names.
+int find_dish_item(const std::string& name) {
+  const std::string key = ru_upper(upper_case_1251(name));
+  for (int i = 0; i < bludo_form->ListBox1.Count(); ++i)
+    if (ru_upper(upper_case_1251(bludo_form->ListBox1.Items()[static_cast<size_t>(i)])) == key)
+      return i;
+  return -1;
+}
+
+// The first data row whose cell in col holds the name, compared as the windows compare names.
+int find_row(const ui::StringGrid& g, int col, const std::string& name) {
+  const std::string key = ru_upper(upper_case_1251(name));
+  for (int r = 1; r < g.RowCount(); ++r)
+    if (!g.Cell(col, r).empty() && ru_upper(upper_case_1251(g.Cell(col, r))) == key) return r;
+  return -1;
+}
+
+void show_dish(Windows& w, const std::string& name_utf8) {
+  const std::string name = to_1251(name_utf8, "the dish name");
+  w.call([] { bludo_form->FormShow(); });
+  const int item = find_dish_item(name);
+  if (item < 0) throw DataError{"no dish '" + name_utf8 + "'"};
+  w.call([item] {
+    bludo_form->ListBox1.SetItemIndex(item);
+    bludo_form->ListBox1Click();
+  });
+  if (bludo_buf.size() < 4) throw DataError{"no dish '" + name_utf8 + "'"};
+}
+
+// The grid rows the dish window fills: one per line of the dish.
+int dish_line_count() {
+  return bludo_buf.size() < 4 ? 0 : static_cast<int>((bludo_buf.size() - 4) / 2);
+}
+
+// Shows the calculator. Its filling stops at a dish it cannot compute; that
+// dish is reported once and left out of this run's catalogue, and the filling
+// goes again, so that one bad dish costs only itself.
+void show_calculator(Windows& w, std::ostream& err) {
+  for (;;) {
+    w.messages->shown.clear();
+    try {
+      calc_form->FormShow();
+    } catch (const std::exception& e) {
+      throw DataError{u8(e.what())};
+    }
+    if (w.messages->shown.empty()) return;
+    const size_t failed = static_cast<size_t>(calc_form->StringGrid2.RowCount() - 1);
+    const std::string reason = u8(w.messages->shown.front());
+    w.messages->shown.clear();
+    if (failed >= bluda_sprav.size()) throw DataError{reason};
+    const std::string& name = bluda_sprav[failed].empty() ? std::string() : bluda_sprav[failed][0];
+    err << "tarvela-cli: dish '" << u8(name) << "' cannot be computed: " << reason << '\n';
+    bluda_sprav.erase(failed);
+  }
+}
+
+// Builds the meal in the calculator as a user would: picks each row, gives its mass.
+void build_meal(Windows& w, const std::vector<MealItem>& items, std::ostream& err) {
+  show_calculator(w, err);
+  for (const auto& it : items) {
+    ui::StringGrid& source = it.dish ? calc_form->StringGrid2 : calc_form->StringGrid1;
+    const int row = find_row(source, it.dish ? 0 : 1, it.name);
+    if (row < 0)
+      throw DataError{std::string(it.dish ? "no dish '" : "no ingredient '") + u8(it.name) + "'"};
+    source.SetRow(row);
+    w.runner->masses.push_back(it.mass);
+    w.call([&] {
+      if (it.dish)
+        calc_form->SpeedButton2Click();
+      else
+        calc_form->SpeedButton1Click();
+    });
+  }
+}
+
+// --- output --------------------------------------------------------------------
+
+std::string join_tab(const std::vector<std::string>& cells) {
+  std::string out;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i) out += '\t';
+    out += cells[i];
+  }
+  return out;
+}
+
+std::vector<std::string> grid_row(const ui::StringGrid& g, int row) {
+  std::vector<std::string> cells;
+  for (int c = 0; c < g.ColCount(); ++c) cells.push_back(u8(g.Cell(c, row)));
+  return cells;
+}
+
+// The mass label carries "г." after the number, as the dish window shows it.
+std::string without_grams(const std::string& label) {
+  const std::string suffix(std::string_view("г."_cp));
+  if (label.size() >= suffix.size() &&
+      label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0)
+    return label.substr(0, label.size() - suffix.size());
+  return label;
+}
+
+struct Total {
+  const char* key;
+  const ui::Label* caption;
+  const ui::Label* value;
+};
+
+// The six totals of a window whose labels are laid out as the dish window's
+// (the calculator's are the same).
+template <typename Form>
+std::vector<Total> totals_of(const Form& f) {
+  return {{"mass", &f.Label7, &f.Label8},      {"fat", &f.Label9, &f.Label10},
+          {"protein", &f.Label12, &f.Label11}, {"carbohydrates", &f.Label14, &f.Label13},
+          {"water", &f.Label18, &f.Label17},   {"kcal", &f.Label15, &f.Label16}};
+}
+
+void print_totals(std::ostream& out, const std::vector<Total>& totals) {
+  for (const auto& t : totals)
+    out << u8(t.caption->Caption()) << ' ' << u8(t.value->Caption()) << '\n';
+}
+
+Json json_totals(const std::vector<Total>& totals) {
+  Json m = Json::object();
+  for (const auto& t : totals)
+    m[t.key] = figure(t.key == std::string_view("mass") ? without_grams(t.value->Caption())
+                                                        : t.value->Caption());
+  return m;
+}
+
+// The value columns of the calculator's tables from first_value_col on, by name.
+const char* const kValueKeys[] = {"fat", "water", "carbohydrates", "protein", "kcal"};
+
+void add_values(Json& m, const ui::StringGrid& g, int row, int first_value_col) {
+  for (int k = 0; k < 5; ++k) m[kValueKeys[k]] = figure(g.Cell(first_value_col + k, row));
+}
+
+// --- reading the arguments ----------------------------------------------------------
+
+void no_args(Request& r) {
+  if (!r.args.empty()) throw UsageError{r.command + " takes no arguments"};
+}
+
+// What the mass dialog lets through: digits and at most one decimal comma
+// (typed as "," or "."), and a number.
+bool is_mass_text(const std::string& mass) {
+  if (mass.find_first_not_of("0123456789,") != std::string::npos ||
+      mass.find_first_of("0123456789") == std::string::npos ||
+      std::count(mass.begin(), mass.end(), ',') > 1)
+    return false;
+  try {
+    parse_decimal(mass);
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+std::vector<MealItem> read_items(const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError{"meal takes at least one ITEM:MASS"};
+  std::vector<MealItem> items;
+  for (const auto& a : args) {
+    const size_t colon = a.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == a.size())
+      throw UsageError{"'" + a + "' is not ITEM:MASS"};
+    MealItem it;
+    std::string name = a.substr(0, colon);
+    it.dish = name.rfind("dish:", 0) == 0;
+    if (it.dish) name = name.substr(5);
+    if (name.empty()) throw UsageError{"'" + a + "' names no item"};
+    it.name = to_1251(name, "the item name");
+    it.mass = dot_to_comma(a.substr(colon + 1));
+    if (!is_mass_text(it.mass)) throw UsageError{"the mass in '" + a + "' is not a number"};
+    if (it.mass == "0") throw UsageError{"the mass in '" + a + "' is 0"};
+    items.push_back(std::move(it));
+  }
+  return items;
+}
+
+// --- the commands ---------------------------------------------------------------
+
+void dish_args(Request& r) {
+  if (r.args.size() != 1) throw UsageError{"dish takes one dish name"};
+}
+
+int run_dish(Session& s) {
+  const Request& o = s.request();
+  Windows& w = s.windows();
+  show_dish(w, o.args[0]);
+  const ui::StringGrid& g = bludo_form->StringGrid1;
+  const int lines = dish_line_count();
+
+  // The calculator's row for the dish, if asked for.
+  int per100_row = -1;
+  if (o.per100) {
+    const std::string name = bludo_buf[0];
+    show_calculator(w, s.err);
+    per100_row = find_row(calc_form->StringGrid2, 0, name);
+    if (per100_row < 0) throw DataError{"the calculator lists no dish '" + o.args[0] + "'"};
+    show_dish(w, o.args[0]);  // the calculator's filling moved the dish window on
+  }
+
+  if (o.json) {
+    Json items = Json::array();
+    for (int r = 1; r <= lines; ++r) {
+      Json m = {{"ingredient", u8(g.Cell(1, r))},
+                {"category", u8(g.Cell(0, r))},
+                {"mass", figure(g.Cell(2, r))}};
+      add_values(m, g, r, 3);
+      items.push_back(std::move(m));
+    }
+    Json doc = {{"dish", u8(bludo_form->Edit1.Text())},
+                {"type", u8(bludo_form->ComboBox1.Text())},
+                {"lines", std::move(items)},
+                {"totals", json_totals(totals_of(*bludo_form))}};
+    if (o.per100) {
+      Json per100 = Json::object();
+      add_values(per100, calc_form->StringGrid2, per100_row, 2);
+      doc["per100"] = std::move(per100);
+    }
+    print_json(s.out, doc);
+    return kOk;
+  }
+  std::ostream& out = s.out;
+  out << u8(bludo_form->Edit1.Text());
+  if (!bludo_form->ComboBox1.Text().empty()) out << " (" << u8(bludo_form->ComboBox1.Text()) << ')';
+  out << '\n';
+  std::vector<std::string> header = grid_row(g, 0);
+  std::swap(header[0], header[1]);
+  out << join_tab(header) << '\n';
+  for (int r = 1; r <= lines; ++r) {
+    std::vector<std::string> cells = grid_row(g, r);
+    std::swap(cells[0], cells[1]);  // the ingredient first, then its category
+    out << join_tab(cells) << '\n';
+  }
+  print_totals(out, totals_of(*bludo_form));
+  if (o.per100) {
+    out << join_tab(grid_row(calc_form->StringGrid2, 0)) << '\n';
+    out << join_tab(grid_row(calc_form->StringGrid2, per100_row)) << '\n';
+  }
+  return kOk;
+}
+
+void meal_args(Request& r) {
+  r.items = read_items(r.args);
+}
+
+int run_meal(Session& s) {
+  const Request& o = s.request();
+  build_meal(s.windows(), o.items, s.err);
+  const ui::StringGrid& g = calc_form->StringGrid3;
+  if (o.json) {
+    Json rows = Json::array();
+    for (int r = 1; r < g.RowCount(); ++r) {
+      Json m = {{"item", u8(g.Cell(0, r))}, {"mass", figure(g.Cell(1, r))}};
+      add_values(m, g, r, 2);
+      rows.push_back(std::move(m));
+    }
+    print_json(s.out, {{"items", std::move(rows)}, {"totals", json_totals(totals_of(*calc_form))}});
+    return kOk;
+  }
+  for (int r = 0; r < g.RowCount(); ++r) s.out << join_tab(grid_row(g, r)) << '\n';
+  print_totals(s.out, totals_of(*calc_form));
+  return kOk;
+}
+
+void page_args(Request& r) {
+  if (r.args.empty()) throw UsageError{"page takes 'dish NAME' or 'meal ITEM:MASS ...'"};
+  if (!r.output || r.output->empty()) throw UsageError{"page needs -o FILE"};
+  const std::string& kind = r.args[0];
+  if (kind == "dish") {
+    if (r.args.size() != 2) throw UsageError{"page dish takes one dish name"};
+  } else if (kind == "meal") {
+    r.items = read_items({r.args.begin() + 1, r.args.end()});
+  } else {
+    throw UsageError{"page makes a 'dish' or a 'meal' page, not '" + kind + "'"};
+  }
+}
+
+int run_page(Session& s) {
+  const Request& o = s.request();
+  Windows& w = s.windows();
+  std::string bytes;
+  std::string path = *o.output;
+  if (o.args[0] == "dish") {
+    show_dish(w, o.args[1]);
+    w.call([&] { bytes = bludo_form->PageText(); });
+  } else {
+    build_meal(w, o.items, s.err);
+    // Named as the calculator names its page: ".htm" is added unless the name
+    // has it, and the title carries the name without it.
+    std::string title = path;
+    if (ends_with_htm(title))
+      title.resize(title.size() - 4);
+    else
+      path += ".htm";
+    w.call([&] { bytes = calc_form->PageText(utf8_to_cp1251_lossy(title)); });
+  }
+  s.write(path, bytes);
+  s.out << path << '\n';
+  return kOk;
+}
+
+int run_check(Session& s) {
+  const auto ingredients = s.read_raw(kIngredFile);
+  const auto dishes = s.read_raw(kBludaFile);
+  const auto found = check_catalogues(ingredients, dishes);
+  if (s.request().json) {
+    Json problems = Json::array();
+    for (const auto& f : found)
+      problems.push_back({{"file", f.file}, {"record", f.record}, {"problem", f.problem}});
+    print_json(s.out, {{"ingredients", ingredients.size()},
+                       {"dishes", dishes.size()},
+                       {"problems", std::move(problems)}});
+  } else {
+    for (const auto& f : found) s.out << f.file << ':' << f.record << ": " << f.problem << '\n';
+    s.out << ingredients.size() << " ingredients, " << dishes.size() << " dishes, " << found.size()
+          << (found.size() == 1 ? " problem" : " problems") << '\n';
+  }
+  return found.empty() ? kOk : kBadData;
+}
+
+void export_args(Request& r) {
+  if (r.args.size() != 1 || (r.args[0] != "ingredients" && r.args[0] != "dishes"))
+    throw UsageError{"export-csv takes 'ingredients' or 'dishes'"};
+}
+
+int run_export(Session& s) {
+  const Request& o = s.request();
+  std::string csv;
+  if (o.args[0] == "ingredients") {
+    s.load_ingredients();
+    csv = export_ingredients_csv(ingred_sprav.rows());
+  } else {
+    s.load_dishes();
+    size_t skipped = 0;
+    csv = export_dishes_csv(bluda_sprav.rows(), &skipped);
+    if (skipped)
+      s.err << "tarvela-cli: skipped " << skipped << " dish records of fewer than 4 fields\n";
+  }
+  if (!o.output || o.output->empty() || *o.output == "-")
+    s.out << csv;
+  else
+    s.write(*o.output, csv);
+  return kOk;
+}
+
+void import_args(Request& r) {
+  if (r.args.size() != 2 || r.args[0] != "ingredients")
+    throw UsageError{"import-csv takes 'ingredients FILE'"};
+}
+
+int run_import(Session& s) {
+  const Request& o = s.request();
+  std::string csv;
+  try {
+    csv = read_file(o.args[1]);
+  } catch (const EInOutError& e) {
+    throw DataError{o.args[1] + ": " + u8(e.what())};
+  }
+  s.load_ingredients(true);
+  ImportResult r = import_ingredients_csv(ingred_sprav.rows(), csv, o.replace);
+  if (r.refused.empty() && !o.dry_run) {
+    ingred_sprav.assign(std::move(r.rows));
+    try {
+      SaveIngred();
+    } catch (const EInOutError& e) {
+      throw DataError{u8(e.what())};
+    }
+  }
+  std::ostream& out = s.out;
+  for (const auto& n : r.added) out << "added: " << n << '\n';
+  for (const auto& n : r.changed) out << "changed: " << n << '\n';
+  for (const auto& n : r.removed) out << "removed: " << n << '\n';
+  for (const auto& n : r.refused) out << "refused: " << n << '\n';
+  out << r.added.size() << " added, " << r.changed.size() << " changed, ";
+  if (o.replace) out << r.removed.size() << " removed, ";
+  out << r.refused.size() << " refused";
+  if (!r.refused.empty()) {
+    out << "; nothing was written\n";
+    return kBadData;
+  }
+  out << (o.dry_run ? "; nothing was written (dry run)\n" : "\n");
+  return kOk;
+}
+
+void help_args(Request& r) {
+  if (r.args.size() > 1) throw UsageError{"help takes one command"};
+  if (!r.args.empty() && !find_command(r.args[0]))
+    throw UsageError{"no help on '" + r.args[0] + "': no such command"};
+}
+
+int run_help(Session& s) {
+  const Request& o = s.request();
+  s.out << help_text(o.args.empty() ? "" : o.args[0]);
+  return kOk;
+}
+
+}  // namespace
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> table = {
+      {"dish", kJsonOption | kPer100Option, Needs::Windows, dish_args, run_dish},
+      {"meal", kJsonOption, Needs::Windows, meal_args, run_meal},
+      {"page", kOutputOption, Needs::Windows, page_args, run_page},
+      {"check", kJsonOption, Needs::Folder, no_args, run_check},
+      {"export-csv", kOutputOption, Needs::Folder, export_args, run_export},
+      {"import-csv", kReplaceOption | kDryRunOption, Needs::Folder, import_args, run_import},
+      {"help", 0, Needs::Nothing, help_args, run_help},
+  };
+  return table;
+}
+
+const Command* find_command(const std::string& name) {
+  for (const Command& c : commands())
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+}  // namespace tarvela::cli

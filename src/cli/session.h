@@ -1,0 +1,119 @@
+#pragma once
+
+// One run of tarvela-cli: the parsed command line, the data folder opened
+// once, the catalogues loaded once, and the headless windows the figures come
+// from, made only for a command that needs them.
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/data_folder.h"
+#include "store/tables.h"
+#include "ui/application.h"
+
+namespace tarvela::cli {
+
+// A command line that cannot be carried out as written (exit status 2).
+struct UsageError {
+  std::string message;
+};
+// Data that cannot be read, computed or written (exit status 1).
+struct DataError {
+  std::string message;
+};
+
+struct MealItem {
+  bool dish = false;
+  std::string name;  // Windows-1251
+  std::string mass;  // Windows-1251, with a decimal comma
+};
+
+// What the command line asks for.
+struct Request {
+  std::string command;
+  std::vector<std::string> args;
+  std::optional<std::string> data_dir;  // --data DIR
+  std::optional<std::string> output;    // -o FILE
+  bool json = false, per100 = false, replace = false, dry_run = false, help = false;
+  std::vector<MealItem> items;  // the meal's items, once their arguments are read
+};
+
+std::string u8(std::string_view cp1251);
+// A command-line text as Windows-1251; what is names the text in the error.
+std::string to_1251(const std::string& utf8, const char* what);
+
+// The user of the headless windows: the mass dialog answers with the masses
+// given on the command line; a message a window shows is kept.
+class CliRunner : public ui::ModalRunner {
+ public:
+  void Run(ui::Form& form) override;
+  std::deque<std::string> masses;
+};
+
+class CliMessages : public ui::MessageService {
+ public:
+  void Show(const std::string&, const std::string& text, Icon) override { shown.push_back(text); }
+  bool Confirm(const std::string&, const std::string&) override { return true; }
+  std::vector<std::string> shown;
+};
+
+// Creates the windows the figures come from, and releases them again.
+class Windows {
+ public:
+  Windows();
+  ~Windows();
+  Windows(const Windows&) = delete;
+  Windows& operator=(const Windows&) = delete;
+
+  // Runs a handler; an error, or a message it showed, is bad data.
+  void call(const std::function<void()>& handler);
+
+  std::shared_ptr<CliRunner> runner = std::make_shared<CliRunner>();
+  std::shared_ptr<CliMessages> messages = std::make_shared<CliMessages>();
+};
+
+// What a command needs before its handler runs.
+enum class Needs {
+  Nothing,  // help
+  Folder,   // the data folder; the handler reads what it needs through the session
+  Windows,  // both catalogues loaded and the windows made
+};
+
+class Session {
+ public:
+  Session(Request request, std::function<DataFolder()> default_data, std::ostream& out,
+          std::ostream& err);
+
+  const Request& request() const { return request_; }
+  std::ostream& out;
+  std::ostream& err;
+
+  // Each step runs once, whichever asks first.
+  void prepare(Needs needs);
+  void open_folder();
+  // A missing ingredient catalogue may count as an empty one (an import
+  // into a new folder).
+  void load_ingredients(bool missing_is_empty = false);
+  void load_dishes();
+  Windows& windows();
+
+  // A catalogue file's records as they stand in the file.
+  std::vector<TSpravRow> read_raw(const char* rel) const;
+  // Replaces a file atomically; a failure is bad data.
+  void write(const std::filesystem::path& path, std::string_view bytes) const;
+
+ private:
+  Request request_;
+  std::function<DataFolder()> default_data_;
+  bool opened_ = false, ingredients_ = false, dishes_ = false;
+  std::unique_ptr<Windows> windows_;
+};
+
+}  // namespace tarvela::cli
