@@ -5,9 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libboost-dev libgtest-dev libgmock-dev
-          libbenchmark-dev nlohmann-json3-dev libcli11-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n xvfb xauth xdotool)
+          libbenchmark-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n xvfb xauth xdotool)
 # The installed form: icons rendered from their drawing, the Debian package and its checks.
 packages+=(librsvg2-bin dpkg-dev file desktop-file-utils appstream)
+# tarvela-cli: CLI11 reads its options, nlohmann-json writes its JSON.
+packages+=(libcli11-dev nlohmann-json3-dev)
 
 missing=()
 for p in "${packages[@]}"; do
