@@ -23,10 +23,6 @@ Tmain_form* main_form = nullptr;
 
 namespace {
 
-std::string s(std::string_view text) {
-  return std::string(text);
-}
-
 std::vector<std::string> notice_lines() {
   const Settings& cfg = settings();
   // The addresses come from the settings as UTF-8; the notice is Windows-1251.

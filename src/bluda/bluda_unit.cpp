@@ -23,10 +23,6 @@ Tbludo_form* bludo_form = nullptr;
 
 namespace {
 
-std::string s(std::string_view t) {
-  return std::string(t);
-}
-
 constexpr int kGridCols = 8;
 constexpr std::string_view kGridHeaders[kGridCols] = {
     "Категория"_cp, "Наименование"_cp, "Масса, г"_cp, "жиры"_cp,

@@ -22,10 +22,6 @@ namespace {
 
 constexpr size_t kIngredientFields = 8;
 
-std::string u8(std::string_view cp1251) {
-  return cp1251_to_utf8(cp1251);
-}
-
 bool parses(const std::string& text) {
   try {
     parse_decimal(text);

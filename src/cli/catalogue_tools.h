@@ -8,9 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "store/cp1251.h"
 #include "store/tables.h"
 
 namespace tarvela::cli {
+
+// A Windows-1251 text of the model as the UTF-8 the commands print.
+inline std::string u8(std::string_view cp1251) {
+  return cp1251_to_utf8(cp1251);
+}
 
 struct Finding {
   std::string file;   // "sprav/ingred.dat" or "sprav/bluda.dat"

@@ -13,10 +13,6 @@ namespace fs = std::filesystem;
 
 namespace tarvela::cli {
 
-std::string u8(std::string_view cp1251) {
-  return cp1251_to_utf8(cp1251);
-}
-
 std::string to_1251(const std::string& utf8, const char* what) {
   auto bytes = utf8_to_cp1251(utf8);
   if (!bytes)

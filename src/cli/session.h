@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/catalogue_tools.h"
 #include "store/data_folder.h"
 #include "store/tables.h"
 #include "ui/application.h"
@@ -45,7 +46,6 @@ struct Request {
   std::vector<MealItem> items;  // the meal's items, once their arguments are read
 };
 
-std::string u8(std::string_view cp1251);
 // A command-line text as Windows-1251; what is names the text in the error.
 std::string to_1251(const std::string& utf8, const char* what);
 

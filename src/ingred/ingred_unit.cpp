@@ -16,10 +16,6 @@ Tingred_form* ingred_form = nullptr;
 
 namespace {
 
-std::string s(std::string_view text) {
-  return std::string(text);
-}
-
 // An empty number is stored as "0", as the next load would store it; any
 // other text must read as a number, or no window could compute with it.
 std::string checked_number(const std::string& text) {

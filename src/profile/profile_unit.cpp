@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 constexpr size_t kIdLength = 16;
 constexpr size_t kMinNameLength = 3;
 
-std::string s(std::string_view cp) {
-  return std::string(cp);
-}
-
 // Only an id made of digits names a directory: an id read from a foreign
 // profiles.dat never reaches a path outside usr/.
 bool is_digit_id(std::string_view id) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/utf8.h"
+
 namespace tarvela {
 namespace literal_detail {
 
@@ -44,23 +46,10 @@ template <size_t N>
 consteval Bytes<N> convert(const Utf8<N>& in) {
   Bytes<N> out;
   size_t i = 0;
-  while (i + 1 < N) {  // the last byte is the terminating zero
-    const auto b0 = static_cast<unsigned char>(in.text[i]);
-    char32_t cp;
-    int extra;
-    if (b0 < 0x80) {
-      cp = b0;
-      extra = 0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-      cp = b0 & 0x1F;
-      extra = 1;
-    } else {
-      cp = b0 & 0x0F;
-      extra = 2;
-    }
-    for (int k = 1; k <= extra; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(in.text[i + k]) & 0x3F);
-    i += extra + 1;
+  const std::string_view text(in.text, N - 1);  // without the terminating zero
+  while (i < text.size()) {
+    char32_t cp = 0;
+    if (!next_utf8(text, i, cp)) throw "malformed UTF-8";  // fails the constant evaluation
     const int byte = to_byte(cp);
     if (byte < 0) throw "character outside Windows-1251";  // fails the constant evaluation
     out.data[out.size++] = static_cast<char>(byte);
@@ -74,6 +63,12 @@ struct Converted {
 };
 
 }  // namespace literal_detail
+
+// s("Текст"_cp): the literal as an owned string, where a control or a
+// message takes one.
+inline std::string s(std::string_view text) {
+  return std::string(text);
+}
 
 template <literal_detail::Utf8 L>
 constexpr std::string_view operator""_cp() {

@@ -12,10 +12,6 @@ Tupgrate_form* upgrate_form = nullptr;
 
 namespace {
 
-std::string s(std::string_view cp) {
-  return std::string(cp);
-}
-
 net::HttpOptions options_from_settings() {
   net::HttpOptions options;
   options.connect_timeout = settings().connect_timeout;
