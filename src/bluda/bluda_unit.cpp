@@ -101,7 +101,9 @@ Tbludo_form::Tbludo_form()
       BitBtn1("BitBtn1", s("Новое"_cp)),
       BitBtn2("BitBtn2", s("Сохранить"_cp)),
       BitBtn3("BitBtn3", s("Удалить"_cp)),
-      BitBtn4("BitBtn4", s("Экспорт"_cp)) {
+      BitBtn4("BitBtn4", s("Экспорт"_cp)),
+      Search1("Search1"),
+      Filter1(Search1, ListBox1) {
   StringGrid1.SetColWidths({107, 63, 64, 64, 64, 64, 64, 64});
   StringGrid1.SetDefaultRowHeight(22);
   StringGrid1.RowSelect = true;
@@ -470,6 +472,8 @@ void Tbludo_form::BitBtn2Click() {
       return;
     }
     AppendBuf();
+    // The new dish is last in the list: a search that would hide it goes.
+    Search1.SetText("");
     FillBludoList();
     ListBox1.SetItemIndex(ListBox1.Count() - 1);
     ListBox1Click();

@@ -9,6 +9,7 @@
 #include "store/tables.h"
 #include "store/totals.h"
 #include "ui/form.h"
+#include "ui/row_filter.h"
 
 namespace tarvela {
 
@@ -82,6 +83,9 @@ class Tbludo_form : public ui::Form {
   ui::BitBtn BitBtn2;
   ui::BitBtn BitBtn3;
   ui::BitBtn BitBtn4;
+  // The search over the dish list; the list's items and selection stay the model's.
+  ui::Edit Search1;
+  ui::RowFilter Filter1;
 
   // The totals as the labels show them; the mass ends in "г.".
   Totals ShownTotals() const;

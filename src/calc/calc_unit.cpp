@@ -108,7 +108,11 @@ Tcalc_form::Tcalc_form()
       Label17("Label17", "000"),
       Label15("Label15", std::string("ККал:"_cp)),
       Label16("Label16", "000"),
-      SaveDialog1("SaveDialog1") {
+      SaveDialog1("SaveDialog1"),
+      Search1("Search1"),
+      Filter1(Search1, StringGrid1, {0, 1}),
+      Search2("Search2"),
+      Filter2(Search2, StringGrid2, {0}) {
   for (ui::StringGrid* grid : {&StringGrid1, &StringGrid2, &StringGrid3}) setup_grid(*grid);
   SpeedButton1.SetHint(std::string("Добавить ингредиент"_cp));
   SpeedButton2.SetHint(std::string("Добавить блюдо"_cp));
@@ -193,9 +197,9 @@ void Tcalc_form::FillDishes() {
   if (StringGrid2.Row() < 1) StringGrid2.SetRow(1);
 }
 
-void Tcalc_form::AddItem(ui::StringGrid& source, int name_col) {
-  // An empty source table has nothing to offer.
-  const int r = source.Row();
+void Tcalc_form::AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int name_col) {
+  // An empty source table, or a search that shows nothing, has nothing to offer.
+  const int r = shown.CurrentRow();
   if (source.RowCount() < 2 || r < 1) return;
   CalcTotals();
 
@@ -221,11 +225,11 @@ void Tcalc_form::AddItem(ui::StringGrid& source, int name_col) {
 }
 
 void Tcalc_form::SpeedButton1Click() {
-  AddItem(StringGrid1, 1);
+  AddItem(StringGrid1, Filter1, 1);
 }
 
 void Tcalc_form::SpeedButton2Click() {
-  AddItem(StringGrid2, 0);
+  AddItem(StringGrid2, Filter2, 0);
 }
 
 void Tcalc_form::SpeedButton3Click() {

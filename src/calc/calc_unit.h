@@ -6,6 +6,7 @@
 #include "store/totals.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/row_filter.h"
 
 namespace tarvela {
 
@@ -50,6 +51,11 @@ class Tcalc_form : public ui::Form {
   ui::Label Label15;
   ui::Label Label16;
   ui::SaveDialog SaveDialog1;
+  // The searches over the two source tables; an add takes the row they show.
+  ui::Edit Search1;
+  ui::RowFilter Filter1;
+  ui::Edit Search2;
+  ui::RowFilter Filter2;
 
   // The totals of the calculation as the labels show them.
   Totals ShownTotals() const;
@@ -65,7 +71,7 @@ class Tcalc_form : public ui::Form {
   void FillIngredients();
   void FillDishes();
   // name_col is the source table's column holding the item's name.
-  void AddItem(ui::StringGrid& source, int name_col);
+  void AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int name_col);
 };
 
 extern Tcalc_form* calc_form;

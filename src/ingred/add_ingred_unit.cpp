@@ -15,7 +15,9 @@ Tadd_ingred_form::Tadd_ingred_form()
       ToolButton2("ToolButton2", 63),
       ToolButton3("ToolButton3", -1, true),
       ToolButton4("ToolButton4", 97),
-      StringGrid1("StringGrid1", 7, 2) {
+      StringGrid1("StringGrid1", 7, 2),
+      Search1("Search1"),
+      Filter1(Search1, StringGrid1, {0, 1}) {
   ToolButton2.SetHint(std::string("Выбрать"_cp));
   ToolButton4.SetHint(std::string("Просто закрыть"_cp));
   StringGrid1.SetDefaultRowHeight(22);
@@ -36,12 +38,12 @@ void Tadd_ingred_form::FormShow() {
 
 void Tadd_ingred_form::ToolButton2Click() {
   // The catalogue decides, not the grid: row 1 is there even when it is empty.
-  const int r = StringGrid1.Row();
+  const int r = Filter1.CurrentRow();
   if (ingred_sprav.empty() || r < 1 || r >= StringGrid1.RowCount()) return;
   edit_massa_form->ShowModal();
   SetTag(-1);
   if (edit_massa_form->Edit1.Text() != "0") {
-    SetTag(StringGrid1.Row());
+    SetTag(r);
     Close();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/form.h"
+#include "ui/row_filter.h"
 
 namespace tarvela {
 
@@ -20,6 +21,8 @@ class Tadd_ingred_form : public ui::Form {
   ui::ToolButton ToolButton3;
   ui::ToolButton ToolButton4;
   ui::StringGrid StringGrid1;
+  ui::Edit Search1;
+  ui::RowFilter Filter1;  // the rows Search1 shows; Tag is a row of the grid
 };
 
 extern Tadd_ingred_form* add_ingred_form;

@@ -56,7 +56,9 @@ Tingred_form::Tingred_form()
       Edit6("Edit6", "0"),
       Label7("Label7", s("ККал"_cp)),
       Edit7("Edit7", "0"),
-      StringGrid1("StringGrid1", 7, 2) {
+      StringGrid1("StringGrid1", 7, 2),
+      Search1("Search1"),
+      Filter1(Search1, StringGrid1, {0, 1}) {
   ToolButton2.SetHint(s("Добавить ингредиент"_cp));
   ToolButton3.SetHint(s("Удалить ингредиент"_cp));
   ToolButton5.SetHint(s("Сохранить справочник ингредиентов"_cp));
@@ -104,12 +106,14 @@ void Tingred_form::ToolButton2Click() {
   set(IngredField::Kcal, checked_number(Edit7.Text()));
   ingred_sprav.push_back(std::move(row));
 
+  // The new ingredient is last: a search that would hide it goes.
+  Search1.SetText("");
   for (ui::Edit* e : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7}) e->SetText("");
   FormShow();
 }
 
 void Tingred_form::ToolButton3Click() {
-  const int r = StringGrid1.Row();
+  const int r = Filter1.CurrentRow();
   if (r < 1 || ingred_sprav.empty() || static_cast<size_t>(r - 1) >= ingred_sprav.size()) return;
   ingred_sprav.erase(static_cast<size_t>(r - 1));
   FormShow();

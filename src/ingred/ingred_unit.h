@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/form.h"
+#include "ui/row_filter.h"
 
 namespace tarvela {
 
@@ -45,6 +46,10 @@ class Tingred_form : public ui::Form {
   ui::Label Label7;
   ui::Edit Edit7;
   ui::StringGrid StringGrid1;
+  // The search over the grid's categories and names; the handlers act on the
+  // rows it shows.
+  ui::Edit Search1;
+  ui::RowFilter Filter1;
 };
 
 extern Tingred_form* ingred_form;

@@ -260,6 +260,30 @@ TEST_F(DishWindow, ANewDishIsBegunBuiltAndAppended) {
   EXPECT_EQ(U(form->Label8.Caption()), "300г.");
 }
 
+TEST_F(DishWindow, WithSearchesTheDishAndTheLineAddedAreTheOnesShown) {
+  // The picker's search hides its first rows: the line added is the one it shows.
+  form->BitBtn1.UserClick();
+  form->Edit1.UserTypeText(W("борщ"));
+  fakes.runner->Queue(*add_ingred_form, [this](ui::Form& f) {
+    f.OnShow();
+    add_ingred_form->Search1.UserTypeText(W("морк"));
+    fakes.runner->Queue(*edit_massa_form, [](ui::Form&) { edit_massa_form->Edit1.SetText("300"); });
+    add_ingred_form->ToolButton2.UserClick();
+  });
+  form->N1Click();
+  EXPECT_EQ(Buf(), (Strings{"БОРЩ", "МОРКОВЬ", "300", "", "1", ""}));
+
+  // A search that the new dish does not match goes when it is saved.
+  form->Search1.UserTypeText(W("каша"));
+  ASSERT_EQ(form->Filter1.Count(), 1);
+  form->BitBtn2Click();
+  ASSERT_EQ(bluda_sprav.size(), 4u);
+  EXPECT_EQ(form->Search1.Text(), "");
+  EXPECT_EQ(form->Filter1.Count(), 4);
+  EXPECT_EQ(form->ListBox1.ItemIndex(), 3);
+  EXPECT_EQ(U(form->Edit1.Text()), "БОРЩ");
+}
+
 TEST_F(DishWindow, ATypeTypedIntoTheBoxBecomesTheDishType) {
   EXPECT_EQ(Utf8(form->ComboBox1.Items()), (Strings{"ЗАВТРАК", "ОБЕД"}));
   Select(2);

@@ -65,6 +65,36 @@ TEST_F(CalcDishes, EnterInTheDishTableAddsTheCurrentDish) {
   EXPECT_EQ(MassDialogShows(), 1);
 }
 
+TEST_F(CalcDishes, WithASearchAnAddTakesTheItemTheSearchShows) {
+  form->ShowModal();
+  // Row 1 of each table is current and hidden by the search: the first row shown is added.
+  form->Search1.SetText(W("масло"));
+  AnswerMass("40");
+  form->SpeedButton1.UserClick();
+  form->Search2.SetText(W("масло"));
+  AnswerMass("100");
+  char enter = ui::kEnter;
+  form->StringGrid2KeyPress(enter);
+  ASSERT_EQ(form->StringGrid3.RowCount(), 3);
+  EXPECT_EQ(Item(1)[0], "Масло");
+  EXPECT_EQ(Item(1)[2], "0,01");
+  EXPECT_EQ(Item(2)[0], "МАСЛО 40");
+
+  // A row the user picks among those shown is the one added.
+  form->Search1.SetText(W("а"));
+  AddIngredient(2, "10");
+  EXPECT_EQ(Item(3)[0], "Вода");
+
+  // A search that shows nothing offers nothing: no mass is asked for.
+  const int asked = MassDialogShows();
+  form->Search1.SetText(W("нет такого"));
+  form->Search2.SetText(W("нет такого"));
+  form->SpeedButton1.UserClick();
+  form->SpeedButton2.UserClick();
+  EXPECT_EQ(MassDialogShows(), asked);
+  EXPECT_EQ(form->StringGrid3.RowCount(), 4);
+}
+
 TEST_F(CalcDishes, DishThatFailsIsReportedOnceAndTheTablesStayUsable) {
   form->ShowModal();
   bluda_sprav.set_field(1, 2, "4.0");  // a mass written with a point

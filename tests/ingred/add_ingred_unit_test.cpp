@@ -124,6 +124,35 @@ TEST_F(Picker, TheCallerReadsTheNameAndTheMassAfterTheModalShow) {
   EXPECT_EQ(m->Edit1.Text(), "85");
 }
 
+TEST_F(Picker, WithASearchTheTagIsTheCatalogueRowOfTheIngredientShown) {
+  struct Case {
+    const char* search;
+    int selected;      // 0: the row the showing left, row 1
+    int tag;           // -1: nothing could be chosen
+    const char* name;  // what the caller reads at the tag
+  };
+  const Case cases[] = {
+      {"морк", 0, 3, "Морковь"},  // row 1 is hidden: the first row shown
+      {"р", 2, 2, "Гречка"},      // the row chosen among several shown
+      {"КРУП", 0, 2, "Гречка"},   // found by its category
+      {"нет такого", 0, -1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.search);
+    p->FormShow();
+    p->Search1.SetText(W(c.search));
+    if (c.selected) p->StringGrid1.UserSelect(0, c.selected);
+    const int shows = MassShows();
+    if (c.tag > 0) AnswerMass([this] { m->Edit1.SetText("120"); });
+    p->StringGrid1.UserDoubleClick();
+    EXPECT_EQ(p->Tag(), c.tag);
+    EXPECT_EQ(MassShows(), shows + (c.tag > 0 ? 1 : 0));
+    if (c.tag > 0) {
+      EXPECT_EQ(U(p->StringGrid1.Cell(1, p->Tag())), c.name);
+    }
+  }
+}
+
 TEST_F(Picker, TheOnlyIngredientCanBeChosen) {
   ingred_sprav.assign({testing::ThreeIngredients()[1]});
   p->FormShow();

@@ -214,6 +214,46 @@ TEST_F(IngredWindow, DeleteAgainRemovesTheFirstWhicheverRowWasSelected) {
   EXPECT_EQ(Names(), std::vector<std::string>{"Гречка"});
 }
 
+TEST_F(IngredWindow, WithASearchDeleteRemovesTheIngredientTheUserSees) {
+  struct Case {
+    const char* search;
+    int selected;  // grid row chosen before the search was typed
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {"мо", 3, {"Молоко", "Гречка"}},    // the chosen row is shown: it goes
+      {"мо", 2, {"Гречка", "Морковь"}},   // "Гречка" is hidden: the first row shown goes
+      {"ОВОЩ", 1, {"Молоко", "Гречка"}},  // found by its category
+      {"нет такого", 1, {"Молоко", "Гречка", "Морковь"}},  // nothing shown: nothing goes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.search);
+    Show(testing::ThreeIngredients());
+    f->StringGrid1.UserSelect(0, c.selected);
+    f->Search1.UserTypeText(W(c.search));
+    f->ToolButton3.UserClick();
+    EXPECT_EQ(Names(), c.left);
+    EXPECT_EQ(U(f->Search1.Text()), c.search) << "a delete keeps the search";
+    f->Search1.SetText("");
+  }
+}
+
+TEST_F(IngredWindow, AnAddClearsTheSearchSoThatTheNewIngredientShows) {
+  Show(testing::ThreeIngredients());
+  f->Search1.SetText(W("гречка"));
+  Enter("Молочные", "Творог", "9", "71", "2", "16,7", "159");
+  f->ToolButton2.UserClick();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Молоко", "Гречка", "Морковь", "Творог"}));
+  EXPECT_EQ(f->Search1.Text(), "");
+  EXPECT_EQ(f->Filter1.Count(), 4);
+
+  // A refused add leaves the search as it was.
+  f->Search1.SetText(W("гречка"));
+  Enter("", "Ы", "", "", "", "", "");
+  f->ToolButton2.UserClick();
+  EXPECT_EQ(U(f->Search1.Text()), "гречка");
+}
+
 TEST_F(IngredWindow, DeletingTheOnlyIngredientEmptiesTheTableAndRowOne) {
   Show({testing::ThreeIngredients()[0]});
   f->ToolButton3.UserClick();
