@@ -96,6 +96,7 @@ Tmain_form::Tmain_form(std::filesystem::path program_dir)
 
 void Tmain_form::FormCreate() {
   prog_path = program_dir_;
+  remove_stale_temporaries(prog_path);
   LoadProfiles();
   LoadIngred();
   LoadBluda();

@@ -20,7 +20,7 @@ inline std::string u8(std::string_view cp1251) {
 
 struct Finding {
   std::string file;   // "sprav/ingred.dat" or "sprav/bluda.dat"
-  size_t record = 0;  // from 1, in file order
+  size_t record = 0;  // from 1, in file order; 0 for the file as a whole
   std::string problem;
 };
 

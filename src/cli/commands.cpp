@@ -373,9 +373,18 @@ int run_page(Session& s) {
 }
 
 int run_check(Session& s) {
-  const auto ingredients = s.read_raw(kIngredFile);
-  const auto dishes = s.read_raw(kBludaFile);
-  const auto found = check_catalogues(ingredients, dishes);
+  std::vector<IgnoredText> ignored[2];
+  const auto ingredients = s.read_raw(kIngredFile, &ignored[0]);
+  const auto dishes = s.read_raw(kBludaFile, &ignored[1]);
+  auto found = check_catalogues(ingredients, dishes);
+  for (int i = 0; i < 2; ++i)
+    for (const auto& t : ignored[i])
+      found.push_back({i == 0 ? kIngredFile : kBludaFile, 0,
+                       "text the reading ignores: " + std::to_string(t.length) +
+                           " bytes at byte offset " + std::to_string(t.offset)});
+  for (const auto& p : s.leftovers_removed())
+    found.push_back({p.lexically_relative(prog_path).string(), 0,
+                     "temporary file left by an interrupted save, removed"});
   if (s.request().json) {
     Json problems = Json::array();
     for (const auto& f : found)
@@ -384,7 +393,11 @@ int run_check(Session& s) {
                        {"dishes", dishes.size()},
                        {"problems", std::move(problems)}});
   } else {
-    for (const auto& f : found) s.out << f.file << ':' << f.record << ": " << f.problem << '\n';
+    for (const auto& f : found) {
+      s.out << f.file;
+      if (f.record) s.out << ':' << f.record;
+      s.out << ": " << f.problem << '\n';
+    }
     s.out << ingredients.size() << " ingredients, " << dishes.size() << " dishes, " << found.size()
           << (found.size() == 1 ? " problem" : " problems") << '\n';
   }

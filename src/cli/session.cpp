@@ -88,6 +88,7 @@ void Session::open_folder() {
   if (!fs::is_directory(dir / "sprav", ec))
     throw DataError{"no catalogue folder: " + (dir / "sprav").string()};
   prog_path = dir;
+  leftovers_removed_ = remove_stale_temporaries(dir);
   opened_ = true;
 }
 
@@ -132,9 +133,9 @@ Windows& Session::windows() {
   return *windows_;
 }
 
-std::vector<TSpravRow> Session::read_raw(const char* rel) const {
+std::vector<TSpravRow> Session::read_raw(const char* rel, std::vector<IgnoredText>* ignored) const {
   try {
-    return parse_catalogue(read_file(prog_path / rel));
+    return parse_catalogue(read_file(prog_path / rel), ignored);
   } catch (const EInOutError& e) {
     throw DataError{load_error(rel, e)};
   }

@@ -104,8 +104,12 @@ class Session {
   void load_dishes();
   Windows& windows();
 
-  // A catalogue file's records as they stand in the file.
-  std::vector<TSpravRow> read_raw(const char* rel) const;
+  // A catalogue file's records as they stand in the file, and what the
+  // reading skips of it.
+  std::vector<TSpravRow> read_raw(const char* rel,
+                                  std::vector<IgnoredText>* ignored = nullptr) const;
+  // What opening the folder removed of saves that were killed.
+  const std::vector<std::filesystem::path>& leftovers_removed() const { return leftovers_removed_; }
   // Replaces a file atomically; a failure is bad data.
   void write(const std::filesystem::path& path, std::string_view bytes) const;
 
@@ -114,6 +118,7 @@ class Session {
   std::function<DataFolder()> default_data_;
   bool opened_ = false, ingredients_ = false, dishes_ = false;
   std::unique_ptr<Windows> windows_;
+  std::vector<std::filesystem::path> leftovers_removed_;
 };
 
 }  // namespace tarvela::cli

@@ -1,13 +1,19 @@
 #include "tables.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <random>
 #include <stdexcept>
 
 #include "cp1251.h"
@@ -73,6 +79,63 @@ fs::path follow_links(fs::path path) {
   return path;
 }
 
+fs::path folder_of(const fs::path& file) {
+  fs::path dir = file.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+void sync_folder(const fs::path& dir) {
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+constexpr std::string_view kTempPrefix = ".tarvela-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+// A short name of its own (the target's name may already be as long as the
+// file system allows) that no other process can hold: the process id and a
+// random part. make(name) creates the file exclusively and returns a
+// descriptor (or 0), or -1 with errno; a name that exists already is tried
+// again with another random part. Returns what make returned last.
+template <typename Make>
+int make_temporary(const fs::path& dir, fs::path& temp, Make make) {
+  static std::random_device device;
+  static std::mt19937_64 random(
+      (static_cast<uint64_t>(device()) << 32) ^ device() ^
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    char random_part[17];
+    std::snprintf(random_part, sizeof random_part, "%016llx",
+                  static_cast<unsigned long long>(random()));
+    temp = dir / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + random_part +
+                  std::string(kTempSuffix));
+    const int fd = make(temp);
+    if (fd >= 0) return fd;
+    err = errno;
+  }
+  errno = err;
+  return -1;
+}
+
+// The process id in the name of one of our temporary files, if it is one.
+std::optional<pid_t> temporary_owner(std::string_view name) {
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return std::nullopt;
+  name.remove_prefix(kTempPrefix.size());
+  name.remove_suffix(kTempSuffix.size());
+  const size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return std::nullopt;
+  pid_t pid = 0;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + dash, pid);
+  if (ec != std::errc() || end != name.data() + dash || pid <= 0) return std::nullopt;
+  for (const char c : name.substr(dash + 1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
+  return pid;
+}
+
 // A table that was not read whole from its file must not replace that file.
 [[noreturn]] void refuse_partial(const fs::path& path) {
   throw EInOutError(
@@ -83,7 +146,9 @@ fs::path follow_links(fs::path path) {
 void load_catalogue(TSprav& table, const char* rel, bool ingredients) {
   table.clear();
   table.set_load_state(LoadState::Failed);
-  std::vector<TSpravRow> rows = parse_catalogue(read_file(prog_path / rel));
+  std::vector<IgnoredText> ignored;
+  std::vector<TSpravRow> rows = parse_catalogue(read_file(prog_path / rel), &ignored);
+  table.set_ignored(std::move(ignored));
   if (ingredients) {
     normalise_ingredients(rows);
     pad_ingredients(rows);
@@ -96,7 +161,9 @@ void save_catalogue(TSprav& table, const char* rel) {
   const fs::path path = prog_path / rel;
   std::error_code ec;
   if (table.load_state() != LoadState::Loaded && fs::exists(path, ec)) refuse_partial(path);
+  if (!table.ignored().empty() && fs::exists(path, ec)) keep_backup(path);
   write_file_atomic(path, serialize_catalogue(table.rows()));
+  table.set_ignored({});
   table.set_load_state(LoadState::Loaded);
 }
 
@@ -161,7 +228,23 @@ void TProfile::set_text_at(size_t offset, std::string_view text) {
 
 // --- the catalogue text format ---------------------------------------------
 
-std::vector<TSpravRow> parse_catalogue(std::string_view bytes) {
+namespace {
+
+// Notes [from, to) of the file as skipped, less the line breaks and
+// end-of-file marks at its ends.
+void note_ignored(std::vector<IgnoredText>* ignored, const char* base, const char* from,
+                  const char* to) {
+  if (!ignored) return;
+  const auto blank = [](char c) { return c == '\r' || c == '\n' || c == 26; };
+  while (from < to && blank(*from)) ++from;
+  while (to > from && blank(to[-1])) --to;
+  if (from < to)
+    ignored->push_back({static_cast<size_t>(from - base), static_cast<size_t>(to - from)});
+}
+
+}  // namespace
+
+std::vector<TSpravRow> parse_catalogue(std::string_view bytes, std::vector<IgnoredText>* ignored) {
   std::vector<TSpravRow> rows;
   rows.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '#')));
   TSpravRow record;
@@ -170,6 +253,17 @@ std::vector<TSpravRow> parse_catalogue(std::string_view bytes) {
   std::string field;
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
+  const char* record_start = p;  // just after the last "#"
+  // The skipped text of a record counts only once the record is complete;
+  // what follows the last "#" is noted whole at the end.
+  const auto finish = [&] {
+    if (!ignored) return;
+    std::erase_if(*ignored, [&](const IgnoredText& t) {
+      return t.offset >= static_cast<size_t>(record_start - bytes.data());
+    });
+    note_ignored(ignored, bytes.data(), record_start, end);
+  };
+  if (ignored) ignored->clear();
   bool line_start = true;
   for (;;) {
     const char* const run = p;
@@ -192,6 +286,7 @@ std::vector<TSpravRow> parse_catalogue(std::string_view bytes) {
         if (c == '#') {
           const size_t width = record.size();
           rows.push_back(std::move(record));
+          record_start = p;
           record = TSpravRow();
           record.reserve(width);  // rows of a catalogue tend to have one width
         }
@@ -206,12 +301,21 @@ std::vector<TSpravRow> parse_catalogue(std::string_view bytes) {
       default:  // 26, the end-of-file mark: the rest of its line is not read,
                 // and at the start of a line nothing after it is
         field.append(run, run_end);
-        if (line_start) return rows;
+        if (line_start) {
+          finish();
+          return rows;
+        }
+        const char* const skipped = p;
         p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (p == nullptr) return rows;
+        if (p == nullptr) {
+          finish();
+          return rows;
+        }
+        note_ignored(ignored, bytes.data(), skipped, p);
         break;
     }
   }
+  finish();
   return rows;
 }
 
@@ -261,16 +365,24 @@ void pad_ingredients(std::vector<TSpravRow>& rows) {
 // --- files ----------------------------------------------------------------
 
 std::string read_file(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking, so that a FIFO is refused here rather than waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) throw EInOutError("File not found");
     io_error("Cannot open file", path, errno);
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) io_error("Cannot open file", path, EISDIR);
+    if (st.st_mode != 0)
+      throw EInOutError("Cannot open file \"" + shown(path) + "\": not a regular file");
+    io_error("Cannot open file", path, err);
+  }
   // Read straight into a string of the file's size; a file that grows or
   // shrinks meanwhile is still read to its end.
-  struct stat st {};
-  std::string out;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.resize(static_cast<size_t>(st.st_size));
+  std::string out(static_cast<size_t>(st.st_size), '\0');
   size_t done = 0;
   char more[1 << 14];
   for (;;) {
@@ -299,6 +411,52 @@ bool may_write(const fs::path& path) {
   return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
+namespace {
+
+// Puts bytes in place of target through a temporary file beside it, with the
+// owner and permissions of *like when given; errors name shown_as.
+void replace_file(const fs::path& target, const fs::path& shown_as, std::string_view bytes,
+                  const struct stat* like) {
+  const fs::path dir = folder_of(target);
+  fs::path temp;
+  // 0666 under the umask, as a newly created file would get.
+  const int fd = make_temporary(dir, temp, [](const fs::path& name) {
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  });
+  if (fd < 0) io_error("Cannot create a temporary file in", dir, errno);
+  const auto discard = [&](int err, bool still_open) {
+    if (still_open) ::close(fd);
+    ::unlink(temp.c_str());
+    io_error("Cannot write file", shown_as, err);
+  };
+  if (like) {
+    // Owner and group as before where this process may give them (root may;
+    // another user may at most keep the group, when they belong to it).
+    if (::fchown(fd, like->st_uid, like->st_gid) != 0) (void)!::fchown(fd, -1, like->st_gid);
+    // The old permissions go on before any byte is written, so that the
+    // content of a private file is never readable by others, not even for a
+    // moment; after the owner, since a change of owner clears set-id bits.
+    if (::fchmod(fd, like->st_mode & 07777) != 0) discard(errno, true);
+  }
+  try {
+    write_all(fd, bytes, shown_as);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (::fsync(fd) != 0) discard(errno, true);
+  if (::close(fd) != 0) discard(errno, false);
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    io_error("Cannot replace file", shown_as, err);
+  }
+  sync_folder(dir);
+}
+
+}  // namespace
+
 void write_file_atomic(const fs::path& path, std::string_view bytes) {
   const fs::path target = follow_links(path);
   struct stat old {};
@@ -310,44 +468,47 @@ void write_file_atomic(const fs::path& path, std::string_view bytes) {
     if (S_ISDIR(old.st_mode)) io_error("Cannot write file", path, EISDIR);
     if (!may_write(target)) io_error("Cannot write file", path, EACCES);
   }
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
+  replace_file(target, path, bytes, existed ? &old : nullptr);
+}
 
-  static std::atomic<unsigned> counter{0};
-  // A short name of its own: the target's name may already be as long as the
-  // file system allows.
-  const fs::path temp =
-      dir / (".tarvela-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
-  // 0666 under the umask, as a newly created file would get.
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) io_error("Cannot create file", path, errno);
-  const auto discard = [&](int err, bool still_open) {
-    if (still_open) ::close(fd);
-    ::unlink(temp.c_str());
-    io_error("Cannot write file", path, err);
-  };
-  // The old permissions go on before any byte is written, so that the content
-  // of a private file is never readable by others, not even for a moment.
-  if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) discard(errno, true);
-  try {
-    write_all(fd, bytes, path);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
+void keep_backup(const fs::path& path) {
+  const fs::path target = follow_links(path);
+  const fs::path backup = fs::path(target) += ".bak";
+  struct stat old {};
+  if (::stat(target.c_str(), &old) != 0) io_error("Cannot open file", path, errno);
+  // A second name for the old file itself, so that its bytes, permissions
+  // and owner all stay as they are; a copy where the file system has no links.
+  const fs::path dir = folder_of(target);
+  fs::path temp;
+  if (make_temporary(dir, temp, [&](const fs::path& name) {
+        return ::link(target.c_str(), name.c_str());
+      }) < 0) {
+    replace_file(backup, backup, read_file(target), &old);
+    return;
   }
-  if (::fsync(fd) != 0) discard(errno, true);
-  if (::close(fd) != 0) discard(errno, false);
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (::rename(temp.c_str(), backup.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
-    io_error("Cannot replace file", path, err);
+    io_error("Cannot replace file", backup, err);
   }
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+  sync_folder(dir);
+}
+
+std::vector<fs::path> remove_stale_temporaries(const fs::path& folder) {
+  std::vector<fs::path> removed;
+  for (const fs::path& dir : {folder, folder / "sprav", folder / kUsrDir}) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const auto pid = temporary_owner(it->path().filename().string());
+      if (!pid || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+      // A process of our own id cannot be saving yet: its file is an older
+      // process's (ids come round again, and in a container every start has
+      // the same one).
+      if (*pid != ::getpid() && !(::kill(*pid, 0) != 0 && errno == ESRCH)) continue;
+      if (::unlink(it->path().c_str()) == 0) removed.push_back(it->path());
+    }
   }
+  return removed;
 }
 
 fs::path executable_dir() {

@@ -12,6 +12,16 @@ namespace tarvela {
 // One catalogue record: an ordered list of Windows-1251 fields.
 using TSpravRow = std::vector<std::string>;
 
+// A stretch of a catalogue file that the reading skips: text after the last
+// "#", a final record without "#", the rest of a line after an end-of-file
+// mark or all that follows one at the start of a line. Line breaks and the
+// marks themselves do not count.
+struct IgnoredText {
+  size_t offset = 0;  // in bytes from the start of the file
+  size_t length = 0;
+  bool operator==(const IgnoredText&) const = default;
+};
+
 // Whether a table holds its whole file. A table that is not Loaded is never
 // written over an existing file: a load that failed or was skipped must not
 // cost the user the catalogue on disk.
@@ -45,6 +55,10 @@ class TSprav {
   uint64_t revision() const { return revision_; }
   LoadState load_state() const { return load_state_; }
   void set_load_state(LoadState state) { load_state_ = state; }
+  // What the last load skipped of the file: the first save keeps the old
+  // file as "<name>.bak" before replacing it, so that nothing is lost unseen.
+  const std::vector<IgnoredText>& ignored() const { return ignored_; }
+  void set_ignored(std::vector<IgnoredText> ignored) { ignored_ = std::move(ignored); }
 
  private:
   void touch();
@@ -52,6 +66,7 @@ class TSprav {
   std::vector<TSpravRow> rows_;
   uint64_t revision_;
   LoadState load_state_ = LoadState::NotLoaded;
+  std::vector<IgnoredText> ignored_;
 };
 
 // The 512-byte profile record: a length-prefixed name at 0 and id at 256.
@@ -97,7 +112,9 @@ void SaveIngred();
 void SaveBluda();
 
 // The catalogue text format, for the operations above and for tools.
-std::vector<TSpravRow> parse_catalogue(std::string_view bytes);
+// What the reading skips goes to *ignored when it is given.
+std::vector<TSpravRow> parse_catalogue(std::string_view bytes,
+                                       std::vector<IgnoredText>* ignored = nullptr);
 std::string serialize_catalogue(const std::vector<TSpravRow>& rows);
 // Empty numeric fields become "0" and "." becomes "," from field 2 on.
 void normalise_ingredients(std::vector<TSpravRow>& rows);
@@ -105,13 +122,24 @@ void normalise_ingredients(std::vector<TSpravRow>& rows);
 // reads past the end of a row.
 void pad_ingredients(std::vector<TSpravRow>& rows);
 
-// Whole-file helpers. read_file raises "File not found" for a missing file.
+// Whole-file helpers. read_file raises "File not found" for a missing file
+// and refuses, before reading anything, what is not a regular file (a FIFO
+// would block, a device might never end).
 std::string read_file(const std::filesystem::path& path);
 // Replaces the file atomically: a temporary file in the same directory,
 // flushed and synced, renamed over the old one. A symbolic link is followed;
-// the new file keeps the old one's permissions; a file the user may not write
-// is not replaced. On any failure the old file stays whole.
+// the new file keeps the old one's permissions, and its owner and group where
+// the process may set them; a file the user may not write is not replaced.
+// On any failure the old file stays whole and no temporary file is left.
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
+// Keeps the file as it is now beside it as "<name>.bak" (replacing an older
+// one), with its permissions and owner.
+void keep_backup(const std::filesystem::path& path);
+
+// Removes what saves of this program that were killed left in the folder
+// (and in its sprav/ and usr/): temporary files whose process is gone. Meant
+// for start-up, before this process saves anything. Returns what it removed.
+std::vector<std::filesystem::path> remove_stale_temporaries(const std::filesystem::path& folder);
 // Whether the user may write the file (write permission bits and access).
 bool may_write(const std::filesystem::path& path);
 

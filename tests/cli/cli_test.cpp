@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -165,7 +168,7 @@ TEST_F(Cli, CsvRoundTripIntoAnEmptyFolderIsByteForByte) {
 TEST_F(Cli, ImportRefusalsAndDryRunsWriteNothing) {
   const std::string before = dir.Read("sprav/ingred.dat");
   const std::string header = "category,name,fat,water,carbohydrates,protein,kcal\r\n";
-  dir.WriteBytes("nul.csv", header + std::string("Овощи,Лук\0репка,1,1,1,1,1\r\n", 46));
+  dir.WriteBytes("nul.csv", header + "Овощи,Лук" + '\0' + "репка,1,1,1,1,1\r\n");
   const Result nul = Run({"import-csv", "ingredients", (dir / "nul.csv").string()});
   EXPECT_EQ(nul.status, kBadData);
   EXPECT_NE(nul.out.find("line 2: name holds a control character (byte 0x00)"), std::string::npos)
@@ -282,6 +285,31 @@ TEST_F(Cli, CheckReportsWhatWouldTroubleTheWindows) {
   ASSERT_EQ(doc["problems"].size(), 1u) << dirty.out;
   EXPECT_EQ(doc["problems"][0]["record"], 3);
   EXPECT_EQ(doc["problems"][0]["problem"], "line 1: ingredient 'ЩАВЕЛЬ' is not in the catalogue");
+}
+
+TEST_F(Cli, CheckListsIgnoredTextAndRemovesLeftoversOfKilledSaves) {
+  dir.WriteUtf8("sprav/bluda.dat", std::string(kDishes) + "СУП|ЩАВЕЛЬ");
+  const std::string leftover = "sprav/.tarvela-" + std::to_string(::getpid()) + "-1.tmp";
+  dir.WriteBytes(leftover, "half a save");
+  const Result r = Run({"check"});
+  EXPECT_EQ(r.status, kBadData);
+  const std::string offset = std::to_string(W(kDishes).size());
+  EXPECT_NE(r.out.find("sprav/bluda.dat: text the reading ignores: 10 bytes at byte offset " +
+                       offset + "\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(leftover + ": temporary file left by an interrupted save, removed\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(dir / leftover));
+}
+
+TEST_F(Cli, AFifoIsRefusedNotWaitedOn) {
+  fs::remove(dir / "sprav/bluda.dat");
+  ASSERT_EQ(::mkfifo((dir / "sprav/bluda.dat").c_str(), 0644), 0);
+  const Result r = Run({"check"});
+  EXPECT_EQ(r.status, kBadData);
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
 }
 
 TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {

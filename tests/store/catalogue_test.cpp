@@ -25,6 +25,7 @@ struct ParseCase {
   const char* what;
   std::string bytes;
   Rows rows;
+  std::vector<IgnoredText> ignored = {};  // what the reading skips
 };
 
 TEST(CatalogueFormat, ReadsRecordsByHashAndBarAlone) {
@@ -36,8 +37,8 @@ TEST(CatalogueFormat, ReadsRecordsByHashAndBarAlone) {
       {"LF line ends", "A#\nB#\n", {{"A"}, {"B"}}},
       {"CR LF line ends", "A#\r\nB#\r\n", {{"A"}, {"B"}}},
       {"a lone CR is dropped and the line goes on", "A\rB|C\r#\r\r\n", {{"AB", "C"}}},
-      {"text after the last hash is dropped", "A|B#C|D", {{"A", "B"}}},
-      {"no hash at all", "A|B\r\nC\r\n", {}},
+      {"text after the last hash is dropped", "A|B#C|D", {{"A", "B"}}, {{4, 3}}},
+      {"no hash at all", "A|B\r\nC\r\n", {}, {{0, 6}}},
       {"empty file", "", {}},
       {"hash alone", "#", {{""}}},
       {"bar and hash", "|#", {{"", ""}}},
@@ -46,34 +47,42 @@ TEST(CatalogueFormat, ReadsRecordsByHashAndBarAlone) {
       {"Ctrl-Z mid-line skips the rest of its line",
        "A|B\x1A"
        "C|D#\r\nE#\r\n",
-       {{"A", "BE"}}},
+       {{"A", "BE"}},
+       {{4, 4}}},
       {"Ctrl-Z after a record",
        "A#\x1A"
        "B#\r\nC#\r\n",
-       {{"A"}, {"C"}}},
+       {{"A"}, {"C"}},
+       {{3, 2}}},
       {"Ctrl-Z mid-line in the last line",
        "A#B\x1A"
        "C#",
-       {{"A"}}},
+       {{"A"}},
+       {{2, 4}}},
       {"Ctrl-Z at line start ends the reading",
        "A#\r\n\x1A"
        "B#\r\nC#\r\n",
-       {{"A"}}},
+       {{"A"}},
+       {{5, 6}}},
       {"Ctrl-Z at line start after LF",
        "A|\n\x1A"
        "B#",
-       {}},
+       {},
+       {{0, 6}}},
       {"Ctrl-Z as the first byte",
        "\x1A"
        "A#",
-       {}},
+       {},
+       {{1, 2}}},
       {"Windows-1251 bytes pass through",
        W("Молочные|Молоко|3,2#"),
        {{W("Молочные"), W("Молоко"), "3,2"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(parse_catalogue(c.bytes), c.rows);
+    std::vector<IgnoredText> ignored;
+    EXPECT_EQ(parse_catalogue(c.bytes, &ignored), c.rows);
+    EXPECT_EQ(ignored, c.ignored);
   }
 }
 

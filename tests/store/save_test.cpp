@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -62,8 +63,10 @@ void loaded_dishes(Rows rows) {
 }
 
 // Arranges a folder in which saving sprav/bluda.dat cannot complete, then
-// checks that the save raises an error naming the file and changes nothing.
-void expect_failed_save(const std::function<void(ProgramDir&)>& arrange) {
+// checks that the save raises an error naming the file (or, when the folder
+// refuses the temporary file, the folder and why) and changes nothing.
+void expect_failed_save(const std::function<void(ProgramDir&)>& arrange,
+                        const std::string& named = "sprav/bluda.dat") {
   ProgramDir dir;
   dir.WriteBytes("sprav/bluda.dat", kOld);
   arrange(dir);
@@ -75,7 +78,7 @@ void expect_failed_save(const std::function<void(ProgramDir&)>& arrange) {
 
   loaded_dishes({{"new", "dish", "2"}});
   const std::string text = io_error_text([] { SaveBluda(); });
-  EXPECT_NE(text.find(path_to_name(file)), std::string::npos) << text;
+  EXPECT_NE(text.find(path_to_name(dir / named) + "\": "), std::string::npos) << text;
 
   if (had_file) {
     EXPECT_EQ(dir.Read("sprav/bluda.dat"), kOld);
@@ -88,7 +91,11 @@ void expect_failed_save(const std::function<void(ProgramDir&)>& arrange) {
 }
 
 TEST(AtomicSave, ASaveThatCannotCompleteRaisesAndLeavesTheOldFile) {
-  const std::vector<std::pair<const char*, std::function<void(ProgramDir&)>>> cases = {
+  const struct {
+    const char* what;
+    std::function<void(ProgramDir&)> arrange;
+    std::string named = "sprav/bluda.dat";
+  } cases[] = {
       // Refused by the write bits, so even for root.
       {"read-only file", [](ProgramDir& d) { set_mode(d / "sprav/bluda.dat", 0444); }},
       {"owner may only read", [](ProgramDir& d) { set_mode(d / "sprav/bluda.dat", 0400); }},
@@ -103,7 +110,7 @@ TEST(AtomicSave, ASaveThatCannotCompleteRaisesAndLeavesTheOldFile) {
          fs::remove(d / "sprav/bluda.dat");
          fs::create_directory(d / "sprav/bluda.dat");
        }},
-      {"missing directory", [](ProgramDir& d) { fs::remove_all(d / "sprav"); }},
+      {"missing directory", [](ProgramDir& d) { fs::remove_all(d / "sprav"); }, "sprav"},
       {"symbolic link loop",
        [](ProgramDir& d) {
          fs::remove(d / "sprav/bluda.dat");
@@ -111,15 +118,15 @@ TEST(AtomicSave, ASaveThatCannotCompleteRaisesAndLeavesTheOldFile) {
          fs::create_symlink("bluda.dat", d / "sprav/loop.dat");
        }},
   };
-  for (const auto& [what, arrange] : cases) {
-    SCOPED_TRACE(what);
-    expect_failed_save(arrange);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_failed_save(c.arrange, c.named);
   }
 }
 
 TEST(AtomicSave, ReadOnlyDirectory) {
   if (testing::RunningAsRoot()) GTEST_SKIP() << "directory permissions do not stop root";
-  expect_failed_save([](ProgramDir& d) { set_mode(d / "sprav", 0555); });
+  expect_failed_save([](ProgramDir& d) { set_mode(d / "sprav", 0555); }, "sprav");
 }
 
 TEST(AtomicSave, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
@@ -216,6 +223,108 @@ TEST(AtomicSave, ANameAsLongAsTheFileSystemAllowsCanBeSaved) {
   EXPECT_EQ(names_in(dir / "usr"), (std::set<std::string>{name}));
 }
 
+TEST(AtomicSave, TemporaryNamesOfThisProcessIdLeftFromBeforeDoNotStopASave) {
+  ProgramDir dir;
+  dir.WriteBytes("sprav/bluda.dat", kOld);
+  // What a killed process of the same id would have left, under the names a
+  // counter would give.
+  const std::string pid = std::to_string(::getpid());
+  std::set<std::string> planted;
+  for (int i = 0; i < 256; ++i) {
+    const std::string name = ".tarvela-" + pid + "-" + std::to_string(i) + ".tmp";
+    dir.WriteBytes("sprav/" + name, "stale");
+    planted.insert(name);
+  }
+  loaded_dishes({{"new"}});
+  SaveBluda();
+  EXPECT_EQ(dir.Read("sprav/bluda.dat"), "new#\r\n");
+  planted.insert("bluda.dat");
+  EXPECT_EQ(names_in(dir / "sprav"), planted);
+}
+
+TEST(AtomicSave, TheNewFileKeepsTheOwnerAndGroup) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "only root may give a file to another user";
+  ProgramDir dir;
+  dir.WriteBytes("sprav/bluda.dat", kOld);
+  ASSERT_EQ(::chown((dir / "sprav/bluda.dat").c_str(), 4321, 4322), 0);
+  set_mode(dir / "sprav/bluda.dat", 0600);
+  loaded_dishes({{"new"}});
+  SaveBluda();
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "sprav/bluda.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// --- leftovers of killed saves ------------------------------------------------
+
+pid_t a_finished_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(StaleTemporaries, LeftoversWhoseProcessIsGoneAreRemovedAndNothingElse) {
+  ProgramDir dir;
+  const std::string gone = std::to_string(a_finished_process());
+  const std::string alive = std::to_string(::getppid());
+  const std::string mine = std::to_string(::getpid());
+  const std::vector<std::string> leftovers = {
+      "sprav/.tarvela-" + gone + "-3.tmp", ".tarvela-" + gone + "-0f3a9c.tmp",
+      "usr/.tarvela-" + gone + "-1.tmp", "sprav/.tarvela-" + mine + "-7.tmp"};
+  const std::vector<std::string> kept = {
+      "sprav/.tarvela-" + alive + "-3.tmp",  // a save that may be running
+      "sprav/.tarvela-" + gone + ".tmp",
+      "sprav/.tarvela-x-1.tmp",
+      "sprav/tarvela-" + gone + "-1.tmp",
+      "sprav/.tarvela-" + gone + "-1.tmp.bak",
+      "sprav/bluda.dat"};
+  for (const auto& name : leftovers) dir.WriteBytes(name, "x");
+  for (const auto& name : kept) dir.WriteBytes(name, "x");
+  fs::create_directory(dir / ("sprav/.tarvela-" + gone + "-9.tmp"));
+
+  std::set<fs::path> removed;
+  for (const auto& p : remove_stale_temporaries(dir.path())) removed.insert(p);
+  std::set<fs::path> expected;
+  for (const auto& name : leftovers) expected.insert(dir / name);
+  EXPECT_EQ(removed, expected);
+  for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir / ("sprav/.tarvela-" + gone + "-9.tmp")));
+  EXPECT_TRUE(remove_stale_temporaries(dir.path()).empty());
+}
+
+// --- what is not a regular file -------------------------------------------------
+
+TEST(Loads, WhatIsNotARegularFileIsRefusedBeforeAnyRead) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* message;
+  } kinds[] = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "not a regular file"},
+      {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+  };
+  const std::vector<std::pair<const char*, void (*)()>> loads = {{"sprav/bluda.dat", LoadBluda},
+                                                                 {"sprav/ingred.dat", LoadIngred},
+                                                                 {"profiles.dat", LoadProfiles}};
+  for (const auto& k : kinds) {
+    for (const auto& [file, load] : loads) {
+      SCOPED_TRACE(std::string(k.what) + " " + file);
+      ProgramDir dir;
+      k.make(dir / file);
+      const std::string text = io_error_text(load);
+      EXPECT_NE(text.find(path_to_name(dir / file)), std::string::npos) << text;
+      EXPECT_NE(text.find(k.message), std::string::npos) << text;
+    }
+  }
+}
+
 // --- the lost-data guard ------------------------------------------------------
 
 struct Catalogue {
@@ -300,6 +409,37 @@ TEST(LostDataGuard, ProfilesThatFailedToLoadAreNotSaved) {
   profiles.emplace_back().set_name("Bob");
   EXPECT_THROW(SaveProfiles(), EInOutError);
   EXPECT_EQ(dir.Read("profiles.dat"), old);
+}
+
+// --- what a load skipped ----------------------------------------------------------
+
+TEST(IgnoredText, TheFirstSaveKeepsTheOldFileAsBak) {
+  const std::string with_tail = "a|b|1#\r\nhalf|a record";
+  for (const auto& c : catalogues()) {
+    SCOPED_TRACE(c.file);
+    ProgramDir dir;
+    dir.WriteBytes(c.file, with_tail);
+    set_mode(dir / c.file, 0640);
+    c.load();
+    ASSERT_EQ(c.table.ignored(), (std::vector<IgnoredText>{{8, 13}}));
+    c.table.push_back({"new"});
+    c.save();
+    const std::string bak = std::string(c.file) + ".bak";
+    EXPECT_EQ(dir.Read(bak), with_tail);
+    EXPECT_EQ(mode_of(dir / bak), 0640u);
+    EXPECT_EQ(dir.Read(c.file).substr(dir.Read(c.file).size() - 6), "new#\r\n");
+    // The table is the file's content now: later saves keep no copy.
+    dir.WriteBytes(bak, "older");
+    c.save();
+    EXPECT_EQ(dir.Read(bak), "older");
+    EXPECT_EQ(names_in(dir / "sprav").size(), 2u);
+  }
+  // A file read whole gets no copy.
+  ProgramDir dir;
+  dir.WriteBytes("sprav/bluda.dat", kOld);
+  LoadBluda();
+  SaveBluda();
+  EXPECT_EQ(names_in(dir / "sprav"), (std::set<std::string>{"bluda.dat"}));
 }
 
 }  // namespace
