@@ -9,7 +9,7 @@
 
 #include "bluda/bluda_unit.h"
 #include "calc/calc_unit.h"
-#include "ingred/edit_massa_unit.h"
+#include "calc/headless_windows.h"
 #include "store/literal.h"
 #include "store/tables.h"
 
@@ -62,21 +62,7 @@ void make_catalogues(int dishes) {
   bluda_sprav.assign(std::move(rows));
 }
 
-struct Windows {
-  Windows() {
-    edit_massa_form = new Tedit_massa_form;
-    bludo_form = new Tbludo_form;
-    calc_form = new Tcalc_form;
-  }
-  ~Windows() {
-    delete calc_form;
-    delete bludo_form;
-    delete edit_massa_form;
-    calc_form = nullptr;
-    bludo_form = nullptr;
-    edit_massa_form = nullptr;
-  }
-};
+using Windows = HeadlessWindows;
 
 bool filled(int dishes) {
   return calc_form->StringGrid1.RowCount() == kIngredients + 1 &&

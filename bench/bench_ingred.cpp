@@ -12,6 +12,7 @@
 #include "qt/view.h"
 #include "store/literal.h"
 #include "store/tables.h"
+#include "ui/scoped_form.h"
 
 namespace tarvela {
 namespace {
@@ -41,14 +42,10 @@ size_t heap_in_use() {
 }
 
 struct Window {
-  Window() {
-    ingred_form = new Tingred_form;
-    make_catalogue(kIngredients);
-  }
+  ui::ScopedForm<Tingred_form> form{ingred_form};
+  Window() { make_catalogue(kIngredients); }
   ~Window() {
     qt::destroy_views();
-    delete ingred_form;
-    ingred_form = nullptr;
     ingred_sprav.clear();
   }
 };

@@ -15,27 +15,14 @@
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
 #include "store/tables.h"
+#include "ui/scoped_form.h"
 
 namespace tarvela::testing {
 
 class BludaTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    edit_massa_form = new Tedit_massa_form;
-    add_ingred_form = new Tadd_ingred_form;
-    bludo_form = new Tbludo_form;
-    form = bludo_form;
-    bludo_buf.clear();
-  }
-  void TearDown() override {
-    delete bludo_form;
-    delete add_ingred_form;
-    delete edit_massa_form;
-    bludo_form = nullptr;
-    add_ingred_form = nullptr;
-    edit_massa_form = nullptr;
-    bludo_buf.clear();
-  }
+  void SetUp() override { bludo_buf.clear(); }
+  void TearDown() override { bludo_buf.clear(); }
 
   // Catalogues written as files (UTF-8 here, Windows-1251 on disk) and loaded.
   void Ingredients(std::string_view utf8) {
@@ -103,7 +90,10 @@ class BludaTest : public ::testing::Test {
 
   ProgramDir dir;
   Fakes fakes;
-  Tbludo_form* form = nullptr;
+  ui::ScopedForm<Tedit_massa_form> edit_massa_{edit_massa_form};
+  ui::ScopedForm<Tadd_ingred_form> add_ingred_{add_ingred_form};
+  ui::ScopedForm<Tbludo_form> bludo_{bludo_form};
+  Tbludo_form* form = bludo_form;
 };
 
 using ::testing::ElementsAre;

@@ -13,26 +13,12 @@
 #include "fakes.h"
 #include "ingred/edit_massa_unit.h"
 #include "store/tables.h"
+#include "ui/scoped_form.h"
 
 namespace tarvela::testing {
 
 class CalcTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    edit_massa_form = new Tedit_massa_form;
-    bludo_form = new Tbludo_form;
-    calc_form = new Tcalc_form;
-    form = calc_form;
-  }
-  void TearDown() override {
-    delete calc_form;
-    delete bludo_form;
-    delete edit_massa_form;
-    calc_form = nullptr;
-    bludo_form = nullptr;
-    edit_massa_form = nullptr;
-  }
-
   // category, name, then per 100 g: fat, protein, carbohydrates, kcal, water.
   static TSpravRow Ingredient(const std::string& category, const std::string& name,
                               const std::string& fat, const std::string& protein = "0",
@@ -85,7 +71,10 @@ class CalcTest : public ::testing::Test {
 
   ProgramDir dir;
   Fakes fakes;
-  Tcalc_form* form = nullptr;
+  ui::ScopedForm<Tedit_massa_form> edit_massa_{edit_massa_form};
+  ui::ScopedForm<Tbludo_form> bludo_{bludo_form};
+  ui::ScopedForm<Tcalc_form> calc_{calc_form};
+  Tcalc_form* form = calc_form;
 };
 
 }  // namespace tarvela::testing

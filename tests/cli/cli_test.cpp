@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 
 #include "bluda/bluda_unit.h"
 #include "calc/calc_unit.h"
+#include "calc/headless_windows.h"
 #include "cli/cli.h"
 #include "fakes.h"
 #include "ingred/add_ingred_unit.h"
@@ -48,29 +50,18 @@ class Cli : public ::testing::Test {
   }
   // The dish window as the user would see it, for comparison.
   void ShowDishInWindow(int item) {
-    edit_massa_form = new Tedit_massa_form();
-    add_ingred_form = new Tadd_ingred_form();
-    bludo_form = new Tbludo_form();
-    calc_form = new Tcalc_form();
+    windows.emplace();
     LoadIngred();
     LoadBluda();
     bludo_form->FormShow();
     bludo_form->ListBox1.SetItemIndex(item);
     bludo_form->ListBox1Click();
   }
-  void TearDown() override {
-    delete calc_form;
-    delete bludo_form;
-    delete add_ingred_form;
-    delete edit_massa_form;
-    calc_form = nullptr;
-    bludo_form = nullptr;
-    add_ingred_form = nullptr;
-    edit_massa_form = nullptr;
-  }
+  void TearDown() override { windows.reset(); }
 
   testing::ProgramDir dir;
   testing::Fakes fakes;
+  std::optional<HeadlessWindows> windows;
 };
 
 TEST_F(Cli, DishFiguresAreTheDishWindowsOwn) {

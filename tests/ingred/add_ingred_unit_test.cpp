@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <functional>
 
 #include "fakes.h"
 #include "ingred/edit_massa_unit.h"
 #include "ingred_test_util.h"
+#include "ui/scoped_form.h"
 
 namespace tarvela {
 namespace {
@@ -20,19 +22,9 @@ using testing::W;
 class Picker : public ::testing::Test {
  protected:
   void SetUp() override {
-    edit_massa_form = new Tedit_massa_form;
-    add_ingred_form = new Tadd_ingred_form;
-    p = add_ingred_form;
-    m = edit_massa_form;
     p->close_hook = [this] { ++picker_closes; };
     m->close_hook = [this] { ++mass_closes; };
     ingred_sprav.assign(testing::ThreeIngredients());
-  }
-  void TearDown() override {
-    delete add_ingred_form;
-    delete edit_massa_form;
-    add_ingred_form = nullptr;
-    edit_massa_form = nullptr;
   }
   // The user's answer in the mass dialog at the next choose.
   void AnswerMass(std::function<void()> answer) {
@@ -46,8 +38,10 @@ class Picker : public ::testing::Test {
 
   testing::ProgramDir dir;
   testing::Fakes fakes;
-  Tadd_ingred_form* p = nullptr;
-  Tedit_massa_form* m = nullptr;
+  ui::ScopedForm<Tedit_massa_form> mass_dialog{edit_massa_form};
+  ui::ScopedForm<Tadd_ingred_form> picker{add_ingred_form};
+  Tadd_ingred_form* p = add_ingred_form;
+  Tedit_massa_form* m = edit_massa_form;
   int picker_closes = 0;
   int mass_closes = 0;
 };

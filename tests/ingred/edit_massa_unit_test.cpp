@@ -5,6 +5,7 @@
 
 #include "fakes.h"
 #include "store/errors.h"
+#include "ui/scoped_form.h"
 
 namespace tarvela {
 namespace {
@@ -14,17 +15,12 @@ using testing::U;
 class MassDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    edit_massa_form = new Tedit_massa_form;
-    m = edit_massa_form;
     m->close_hook = [this] { ++closes; };
-  }
-  void TearDown() override {
-    delete edit_massa_form;
-    edit_massa_form = nullptr;
   }
 
   testing::Fakes fakes;
-  Tedit_massa_form* m = nullptr;
+  ui::ScopedForm<Tedit_massa_form> window{edit_massa_form};
+  Tedit_massa_form* m = edit_massa_form;
   int closes = 0;
 };
 

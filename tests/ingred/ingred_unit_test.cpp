@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "ingred_test_util.h"
 #include "store/errors.h"
 #include "store/tables.h"
+#include "ui/scoped_form.h"
 
 namespace tarvela {
 namespace {
@@ -28,14 +30,11 @@ class IngredWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::application().SetTitle(W("Velmora \"Тарвела\""));
-    ingred_form = new Tingred_form;
+    window.emplace(ingred_form);
     ingred_form->close_hook = [this] { ++closes; };
     f = ingred_form;
   }
-  void TearDown() override {
-    delete ingred_form;
-    ingred_form = nullptr;
-  }
+  void TearDown() override { window.reset(); }
   void Show(std::vector<TSpravRow> rows) {
     ingred_sprav.assign(std::move(rows));
     f->FormShow();
@@ -56,6 +55,7 @@ class IngredWindow : public ::testing::Test {
 
   testing::ProgramDir dir;
   testing::Fakes fakes;
+  std::optional<ui::ScopedForm<Tingred_form>> window;
   Tingred_form* f = nullptr;
   int closes = 0;
 };

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include "qt/view.h"
 #include "screenshot.h"
 #include "store/tables.h"
+#include "ui/scoped_form.h"
 
 namespace tarvela {
 namespace {
@@ -47,9 +49,9 @@ class BludaViewTest : public ::testing::Test {
                   "ЩИ|МОРКОВЬ|100|Варить|60|ОБЕД#\n");
     LoadIngred();
     LoadBluda();
-    edit_massa_form = new Tedit_massa_form;
-    add_ingred_form = new Tadd_ingred_form;
-    bludo_form = new Tbludo_form;
+    mass_dialog.emplace(edit_massa_form);
+    picker.emplace(add_ingred_form);
+    dish_window.emplace(bludo_form);
     // Shown as its modal show would, without blocking.
     bludo_form->FormShow();
     qt::View& view = qt::view_of(*bludo_form);
@@ -60,12 +62,9 @@ class BludaViewTest : public ::testing::Test {
   }
   void TearDown() override {
     qt::destroy_views();
-    delete bludo_form;
-    delete add_ingred_form;
-    delete edit_massa_form;
-    bludo_form = nullptr;
-    add_ingred_form = nullptr;
-    edit_massa_form = nullptr;
+    dish_window.reset();
+    picker.reset();
+    mass_dialog.reset();
     bludo_buf.clear();
   }
   template <typename T>
@@ -117,6 +116,9 @@ class BludaViewTest : public ::testing::Test {
 
   testing::ProgramDir dir;
   testing::Fakes fakes;
+  std::optional<ui::ScopedForm<Tedit_massa_form>> mass_dialog;
+  std::optional<ui::ScopedForm<Tadd_ingred_form>> picker;
+  std::optional<ui::ScopedForm<Tbludo_form>> dish_window;
   QWidget* window = nullptr;
 };
 

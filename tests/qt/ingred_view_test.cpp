@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include "qt/view.h"
 #include "screenshot.h"
 #include "store/tables.h"
+#include "ui/scoped_form.h"
 
 namespace tarvela {
 namespace {
@@ -47,20 +49,13 @@ std::vector<TSpravRow> SomeIngredients() {
 class IngredViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    ingred_form = new Tingred_form;
-    edit_massa_form = new Tedit_massa_form;
-    add_ingred_form = new Tadd_ingred_form;
+    windows.emplace();
     ingred_sprav.assign(SomeIngredients());
   }
   void TearDown() override {
     QToolTip::hideText();
     qt::destroy_views();
-    delete add_ingred_form;
-    delete edit_massa_form;
-    delete ingred_form;
-    add_ingred_form = nullptr;
-    edit_massa_form = nullptr;
-    ingred_form = nullptr;
+    windows.reset();
   }
   // Shows a window as its modal show would, without blocking.
   QWidget* Open(ui::Form& form) {
@@ -117,6 +112,12 @@ class IngredViews : public ::testing::Test {
 
   testing::ProgramDir dir;
   testing::Fakes fakes;
+  struct Windows {
+    ui::ScopedForm<Tingred_form> ingred{ingred_form};
+    ui::ScopedForm<Tedit_massa_form> mass_dialog{edit_massa_form};
+    ui::ScopedForm<Tadd_ingred_form> picker{add_ingred_form};
+  };
+  std::optional<Windows> windows;
 };
 
 TEST_F(IngredViews, IngredientWindowHasItsToolBarPanelAndGrid) {
