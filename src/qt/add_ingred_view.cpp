@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "qt/grid_view.h"
-#include "qt/ingred_view.h"
+#include "qt/window_helpers.h"
 
 namespace tarvela::qt {
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,20 +20,15 @@
 #include <utility>
 #include <vector>
 
-#include "qt/convert.h"
 #include "qt/grid_view.h"
 #include "qt/icons.h"
-#include "qt/ingred_view.h"
+#include "qt/window_helpers.h"
 
 namespace tarvela::qt {
 namespace {
 
 constexpr int kPanelWidth = 448;
-constexpr int kLeft = 8;     // the editor's left edge inside the panel
 constexpr int kWidth = 426;  // the width of the grid and of the fields above it
-constexpr int kDesignedHeight = 550;
-constexpr int kGridBottom = 232;  // the grid's designed bottom edge
-constexpr int kMemoBottom = 373;  // the method's
 
 // The method is stored in the catalogue file, which cannot hold "|" or "#":
 // those keys are swallowed as they are typed (a paste holding them is refused
@@ -65,76 +61,19 @@ class RightClickSelects : public QObject {
   QTableView* table_;
 };
 
-// The editor keeps its designed places; the height a taller window gives it
-// goes two thirds to the ingredient lines and one third to the method, and
-// what lies below each moves down with it.
-class EditorPanel : public QWidget {
- public:
-  using QWidget::QWidget;
-  void set_growing(QWidget* grid, QWidget* method) {
-    grid_ = grid;
-    method_ = method;
-    designed_.clear();
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      designed_.push_back({w, w->geometry()});
-  }
-
- protected:
-  void resizeEvent(QResizeEvent*) override {
-    const int extra = std::max(0, height() - kDesignedHeight);
-    const int to_method = extra / 3;
-    const int to_grid = extra - to_method;
-    for (const auto& [w, r] : designed_) {
-      QRect g = r;
-      if (w == grid_) {
-        g.setHeight(r.height() + to_grid);
-      } else if (w == method_) {
-        g.translate(0, to_grid);
-        g.setHeight(r.height() + to_method);
-      } else if (r.top() >= kMemoBottom) {
-        g.translate(0, to_grid + to_method);
-      } else if (r.top() >= kGridBottom) {
-        g.translate(0, to_grid);
-      }
-      w->setGeometry(g);
-    }
-  }
-
- private:
-  QWidget* grid_ = nullptr;
-  QWidget* method_ = nullptr;
-  std::vector<std::pair<QWidget*, QRect>> designed_;
-};
-
-QLabel* make_label(QWidget* parent, Bindings& b, ui::Label& model, int x, int y,
-                   bool bold = false) {
+QLabel* make_label(QWidget* parent, Bindings& b, ui::Label& model) {
   auto* l = new QLabel(parent);
-  if (bold) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
   b.label(model, l);
-  l->setText(to_q(model.Caption()));  // measured now, before the first sync
-  l->move(x, y);
-  l->resize(l->sizeHint().width(), 16);
+  l->setFixedHeight(16);
   return l;
 }
 
-// A caption and its value label side by side; the value gets room to grow.
-void place_total(QWidget* parent, Bindings& b, ui::Label& caption, ui::Label& value, int x, int y,
-                 int value_width) {
-  QLabel* c = make_label(parent, b, caption, x, y);
-  QLabel* v = make_label(parent, b, value, x + c->width() + 4, y, true);
-  v->resize(value_width, 16);
-}
-
-QFrame* separator(QWidget* parent, const char* name, int y) {
+QFrame* separator(QWidget* parent, const char* name) {
   auto* line = new QFrame(parent);
   line->setObjectName(name);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(kLeft, y, kWidth, 2);
+  line->setFixedSize(kWidth, 2);
   return line;
 }
 
@@ -155,33 +94,50 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   tip_cut_lines(list);  // long dish names run past the list's edge
   layout->addWidget(list, 1);
 
-  auto* panel = new EditorPanel(dialog_);
+  auto* panel = new QWidget(dialog_);
   panel->setObjectName("Panel1");
   panel->setFixedWidth(kPanelWidth);
-  panel->setMinimumHeight(kDesignedHeight);
   layout->addWidget(panel, 0);
 
-  make_label(panel, bindings_, f.Label1, kLeft, 6);
+  // The editor top to bottom at its designed places; the height a taller
+  // window gives goes to the ingredient lines and the method, two to one.
+  auto* editor = new QVBoxLayout(panel);
+  editor->setContentsMargins(8, 6, kPanelWidth - 8 - kWidth, 14);
+  editor->setSpacing(0);
+
+  editor->addWidget(make_label(panel, bindings_, f.Label1));
   auto* name = new QLineEdit(panel);
-  name->setGeometry(kLeft, 22, kWidth, 22);
+  name->setFixedSize(kWidth, 22);
   bindings_.edit(f.Edit1, name);
+  editor->addWidget(name);
 
-  make_label(panel, bindings_, f.Label2, kLeft, 50);
+  editor->addSpacing(6);
+  editor->addWidget(make_label(panel, bindings_, f.Label2));
   auto* type = new QComboBox(panel);
-  type->setGeometry(kLeft, 66, kWidth, 22);
+  type->setFixedSize(kWidth, 22);
   bindings_.combo(f.ComboBox1, type);
+  editor->addWidget(type);
 
-  make_label(panel, bindings_, f.Label3, kLeft, 96);
+  editor->addSpacing(8);
+  editor->addWidget(make_label(panel, bindings_, f.Label3));
   auto* grid = make_grid(panel);
-  grid->setGeometry(kLeft, 112, kWidth, 120);
+  grid->setFixedWidth(kWidth);
+  grid->setMinimumHeight(120);
   bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole lines
   tidy_grid(grid);
   // Left-aligned headers keep the start of a narrow column's title readable.
   grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   bindings_.popup(f.PopupMenu1, grid);
   grid->viewport()->installEventFilter(new RightClickSelects(grid));
+  editor->addWidget(grid, 2);
 
-  // The three small buttons under the grid's right end: add, remove, re-weigh.
+  // The method's caption, and the three small buttons under the grid's right
+  // end: add, remove, re-weigh.
+  editor->addSpacing(2);
+  auto* under_grid = new QHBoxLayout();
+  under_grid->setSpacing(0);
+  under_grid->addWidget(make_label(panel, bindings_, f.Label4), 0, Qt::AlignBottom);
+  under_grid->addStretch(1);
   const std::pair<ui::SpeedButton*, IconKind> small[] = {{&f.SpeedButton1, IconKind::Add},
                                                          {&f.SpeedButton2, IconKind::Remove},
                                                          {&f.SpeedButton3, IconKind::Edit}};
@@ -190,29 +146,43 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
     auto* b = new QToolButton(panel);
     b->setIcon(make_icon(small[i].second, 16));
     b->setAutoRaise(true);
-    b->setGeometry(kLeft + kWidth - 3 * 24 + i * 24, 234, 24, 24);
+    b->setFixedSize(24, 24);
     bindings_.button(*small[i].first, b);
+    under_grid->addWidget(b);
     small_buttons[i] = b;
   }
+  editor->addLayout(under_grid);
 
-  make_label(panel, bindings_, f.Label4, kLeft, 242);
+  editor->addSpacing(2);
   auto* method = new QPlainTextEdit(panel);
-  method->setGeometry(kLeft, 260, 425, 113);
+  method->setFixedWidth(kWidth - 1);
+  method->setMinimumHeight(113);
   method->setTabChangesFocus(true);
   method->installEventFilter(new MethodKeyFilter(method));
   bindings_.memo(f.Memo1, method);
+  editor->addWidget(method, 1);
 
-  QLabel* time_caption = make_label(panel, bindings_, f.Label5, kLeft, 386);
-  const int time_x = kLeft + time_caption->width() + 8;
+  // The time with its spinner and "мин".
+  editor->addSpacing(10);
+  auto* time_line = new QHBoxLayout();
+  time_line->setSpacing(0);
+  time_line->addWidget(make_label(panel, bindings_, f.Label5));
+  time_line->addSpacing(8);
   auto* time = new QLineEdit(panel);
-  time->setGeometry(time_x, 383, 56, 22);
+  time->setFixedSize(56, 22);
   bindings_.edit(f.Edit2, time);
+  time_line->addWidget(time);
+  auto* spinner = new QVBoxLayout();
+  spinner->setSpacing(0);
   auto* up = new QToolButton(panel);
   up->setArrowType(Qt::UpArrow);
-  up->setGeometry(time_x + 56, 383, 17, 11);
+  up->setFixedSize(17, 11);
   auto* down = new QToolButton(panel);
   down->setArrowType(Qt::DownArrow);
-  down->setGeometry(time_x + 56, 394, 17, 11);
+  down->setFixedSize(17, 11);
+  spinner->addWidget(up);
+  spinner->addWidget(down);
+  time_line->addLayout(spinner);
   bindings_.updown(f.UpDown1, up, down);
   // The spinner is worked from the field with the arrow keys, so its arrows
   // need no stop of their own in the tab order.
@@ -220,18 +190,30 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   down->setFocusPolicy(Qt::NoFocus);
   keys_click(time, {Qt::Key_Up}, up);
   keys_click(time, {Qt::Key_Down}, down);
-  make_label(panel, bindings_, f.Label6, time_x + 56 + 17 + 6, 386);
+  time_line->addSpacing(6);
+  time_line->addWidget(make_label(panel, bindings_, f.Label6));
+  time_line->addStretch(1);
+  editor->addLayout(time_line);
 
   // The totals in three lines: mass; fat, protein, carbohydrates; kilocalories, water.
-  separator(panel, "Panel2", 416);
-  place_total(panel, bindings_, f.Label7, f.Label8, kLeft, 426, 140);
-  place_total(panel, bindings_, f.Label9, f.Label10, kLeft, 448, 80);
-  place_total(panel, bindings_, f.Label12, f.Label11, kLeft + 142, 448, 80);
-  place_total(panel, bindings_, f.Label14, f.Label13, kLeft + 284, 448, 80);
-  place_total(panel, bindings_, f.Label15, f.Label16, kLeft, 470, 80);
-  place_total(panel, bindings_, f.Label18, f.Label17, kLeft + 142, 470, 80);
-  separator(panel, "Panel3", 494);
+  editor->addSpacing(11);
+  editor->addWidget(separator(panel, "Panel2"));
+  editor->addSpacing(8);
+  QGridLayout* totals = make_totals();
+  place_total(totals, bindings_, f.Label7, f.Label8, 0, 0, 2, 3);
+  place_total(totals, bindings_, f.Label9, f.Label10, 1, 0);
+  place_total(totals, bindings_, f.Label12, f.Label11, 1, 2);
+  place_total(totals, bindings_, f.Label14, f.Label13, 1, 4);
+  place_total(totals, bindings_, f.Label15, f.Label16, 2, 0);
+  place_total(totals, bindings_, f.Label18, f.Label17, 2, 2);
+  totals->setColumnStretch(6, 1);
+  editor->addLayout(totals);
+  editor->addSpacing(8);
+  editor->addWidget(separator(panel, "Panel3"));
 
+  editor->addSpacing(10);
+  auto* button_line = new QHBoxLayout();
+  button_line->setSpacing(6);
   const std::pair<ui::BitBtn*, IconKind> buttons[] = {{&f.BitBtn1, IconKind::New},
                                                       {&f.BitBtn2, IconKind::Save},
                                                       {&f.BitBtn3, IconKind::Remove},
@@ -241,11 +223,12 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
     auto* b = new QPushButton(panel);
     b->setIcon(make_icon(buttons[i].second, 16));
     b->setAutoDefault(false);
-    b->setGeometry(kLeft + i * 108, 506, 102, 30);
+    b->setFixedSize(102, 30);
     bindings_.button(*buttons[i].first, b);
+    button_line->addWidget(b);
     bottom_buttons[i] = b;
   }
-  panel->set_growing(grid, method);
+  editor->addLayout(button_line);
 
   // The grid's keys stand for its small buttons: Insert adds a line, Delete
   // removes the current one, Enter changes its mass.

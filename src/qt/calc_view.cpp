@@ -2,14 +2,14 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
-#include <algorithm>
 
 #include "qt/grid_view.h"
 #include "qt/icons.h"
-#include "qt/ingred_view.h"
+#include "qt/window_helpers.h"
 
 namespace tarvela::qt {
 namespace {
@@ -76,30 +76,21 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   keys_click(calculation, {Qt::Key_Delete}, remove);
   make_speed_button(panel3, bindings_, f.SpeedButton4, IconKind::Export, 31, 3);
   make_speed_button(panel3, bindings_, f.SpeedButton5, IconKind::Clear, 59, 3);
-  // The totals in three lines: the mass; fat, protein, carbohydrates; water, kilocalories.
-  QFont bold = dialog_->font();
-  bold.setBold(true);
-  auto place_total = [&](ui::Label& caption, ui::Label& value, int left, int top) {
-    auto* c = new QLabel(panel3);
-    c->setGeometry(left, top, 84, 18);
-    bindings_.label(caption, c);
-    auto* v = new QLabel(panel3);
-    v->setGeometry(left + 86, top, 80, 18);
-    v->setFont(bold);
-    bindings_.label(value, v);
-  };
-  place_total(f.Label7, f.Label8, 8, 36);
-  place_total(f.Label9, f.Label10, 8, 58);
-  place_total(f.Label12, f.Label11, 180, 58);
-  place_total(f.Label14, f.Label13, 352, 58);
-  place_total(f.Label18, f.Label17, 8, 80);
-  place_total(f.Label15, f.Label16, 180, 80);
+  // The totals in three lines under the buttons: the mass;
+  // fat, protein, carbohydrates; water, kilocalories. The window narrows no
+  // further than they reach.
+  QGridLayout* totals = make_totals();
+  totals->setContentsMargins(8, 36, 8, 0);
+  place_total(totals, bindings_, f.Label7, f.Label8, 0, 0);
+  place_total(totals, bindings_, f.Label9, f.Label10, 1, 0);
+  place_total(totals, bindings_, f.Label12, f.Label11, 1, 2);
+  place_total(totals, bindings_, f.Label14, f.Label13, 1, 4);
+  place_total(totals, bindings_, f.Label18, f.Label17, 2, 0);
+  place_total(totals, bindings_, f.Label15, f.Label16, 2, 2);
+  totals->setColumnStretch(6, 1);
+  totals->setRowStretch(3, 1);
+  panel3->setLayout(totals);
   layout->addWidget(panel3);
-  // The totals have fixed places: the window narrows no further than they reach.
-  int totals_right = 0;
-  for (QWidget* w : panel3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    totals_right = std::max(totals_right, w->geometry().right() + 1);
-  dialog_->setMinimumWidth(totals_right + 8);
 
   QWidget::setTabOrder(ingredients, dishes);
   QWidget::setTabOrder(dishes, calculation);

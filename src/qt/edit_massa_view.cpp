@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "qt/convert.h"
-#include "qt/ingred_view.h"
+#include "qt/window_helpers.h"
 
 namespace tarvela::qt {
 namespace {

@@ -1,62 +1,17 @@
 #include "qt/ingred_view.h"
 
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 
 #include "qt/grid_view.h"
+#include "qt/window_helpers.h"
 
 namespace tarvela::qt {
-
-QToolBar* make_tool_bar(QWidget* parent, Bindings& bindings,
-                        std::initializer_list<std::pair<ui::ToolButton*, IconKind>> buttons) {
-  auto* bar = new QToolBar(parent);
-  bar->setObjectName("ToolBar1");
-  bar->setFixedHeight(29);
-  bar->setIconSize(QSize(20, 20));
-  bar->setMovable(false);
-  bar->setFloatable(false);
-  bar->setContextMenuPolicy(Qt::PreventContextMenu);
-  for (const auto& [model, icon] : buttons) {
-    if (model->IsSeparator()) {
-      bar->addSeparator();
-      continue;
-    }
-    auto* b = new QToolButton(bar);
-    b->setIcon(make_icon(icon));
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);  // tool bar buttons never take the focus from the fields
-    bindings.button(*model, b);
-    bar->addWidget(b);
-  }
-  return bar;
-}
-
-void centre_on_screen(QWidget* window) {
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    window->move(screen->availableGeometry().center() - window->rect().center());
-}
-
-void place_on_screen(QWidget* window, QPoint designed) {
-  QScreen* screen = QGuiApplication::screenAt(designed);
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) {
-    window->move(designed);
-    return;
-  }
-  const QRect room = screen->availableGeometry();
-  // The frame is not known before the window is first shown: allow for a usual one.
-  const QSize outer = window->size() + QSize(16, 40);
-  const int x = std::max(room.left(), std::min(designed.x(), room.right() + 1 - outer.width()));
-  const int y = std::max(room.top(), std::min(designed.y(), room.bottom() + 1 - outer.height()));
-  window->move(x, y);
-}
 
 namespace {
 

@@ -2,86 +2,22 @@
 
 // The Qt front end of one window: it owns the widgets, binds each control of
 // the model to its widget, and pushes the model into the widgets on sync().
-// User input becomes one model operation through dispatch().
+// User input becomes one model operation through dispatch(). The registry
+// makes each window's view on first use.
 
-#include <QDialog>
-#include <QPointer>
 #include <functional>
 #include <memory>
 #include <typeindex>
-#include <vector>
 
-#include "ui/controls.h"
+#include "qt/bindings.h"
+#include "qt/dispatch.h"
+#include "qt/form_dialog.h"
 #include "ui/form.h"
 
-class QAbstractButton;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QProgressBar;
-class QTableView;
+class QDialog;
 class QWidget;
 
 namespace tarvela::qt {
-
-class GridModel;
-
-// Runs a handler: every exception goes to the default error handler and
-// never into the Qt event loop; then the visible windows are synced.
-void dispatch(const std::function<void()>& handler);
-
-// One model control bound to one widget.
-class Binding {
- public:
-  virtual ~Binding() = default;
-  // Pushes the control into the widget when its revision moved (or always).
-  virtual void push(bool force) = 0;
-
- protected:
-  // The receiver of every connection and the owner of every event filter a binding makes: when
-  // the binding goes they go with it, so a widget that outlives it calls nothing of it.
-  QObject* context() { return &context_; }
-
- private:
-  QObject context_;
-};
-
-class Bindings {
- public:
-  Bindings();
-  ~Bindings();
-  void form(ui::Form& model, QWidget* window);
-  void label(ui::Label& model, QLabel* widget);
-  void button(ui::Button& model, QAbstractButton* widget);
-  void edit(ui::Edit& model, QLineEdit* widget);
-  void memo(ui::Memo& model, QPlainTextEdit* widget);
-  void list(ui::ListBox& model, QListWidget* widget);
-  void combo(ui::ComboBox& model, QComboBox* widget);
-  GridModel* grid(ui::StringGrid& model, QTableView* widget);
-  void updown(ui::UpDown& model, QAbstractButton* up, QAbstractButton* down);
-  void progress(ui::ProgressBar& model, QProgressBar* widget);
-  void image(ui::Image& model, QLabel* widget);
-  void popup(ui::PopupMenu& model, QWidget* target);
-  void push_all(bool force);
-
- private:
-  std::vector<std::unique_ptr<Binding>> items_;
-};
-
-// A modal window: Esc and Enter do not close it (the window's own handlers
-// decide), the close box does.
-class FormDialog : public QDialog {
- public:
-  explicit FormDialog(QWidget* parent = nullptr);
-  bool allow_close = true;  // false for a window without a close box
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
-};
 
 class View {
  public:

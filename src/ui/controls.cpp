@@ -237,8 +237,13 @@ void ComboBox::UserEdited(std::string_view text) {
   if (OnChange) OnChange();
 }
 
-void ComboBox::UserType(char key) {
+char ComboBox::FilterKey(char key) {
   if (OnKeyPress) OnKeyPress(key);
+  return key;
+}
+
+void ComboBox::UserType(char key) {
+  key = FilterKey(key);
   if (key == 0 || key == kEnter || key == kEscape) return;
   if (key == kBackspace) {
     if (!text_.empty()) UserEdited(std::string_view(text_).substr(0, text_.size() - 1));

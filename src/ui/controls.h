@@ -194,6 +194,8 @@ class ComboBox : public Control {
   void UserPick(int index);                // picked from the list; fires OnChange
   void UserEdited(std::string_view text);  // typed; no item selected; fires OnChange
   void UserType(char key);                 // one typed character at the end
+  // Runs the key filter; returns the character to insert (0: cancelled).
+  char FilterKey(char key);
 
   Event OnChange;
   KeyEvent OnKeyPress;

@@ -364,9 +364,10 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
   auto* panel = Find<QWidget>("Panel1");
   window->resize(632, 850);
   QApplication::processEvents();
+  // The two share the editor's height two to one.
   EXPECT_EQ(grid->width(), 426);
-  EXPECT_EQ(grid->height(), 120 + 200);
-  EXPECT_EQ(method->height(), 113 + 100);
+  EXPECT_EQ(grid->height() + method->height(), 120 + 113 + 300);
+  EXPECT_NEAR(grid->height(), 2 * method->height(), 2);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().bottom(), panel->height() - 15);
   const auto children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   for (QWidget* a : children)

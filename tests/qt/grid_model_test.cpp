@@ -2,8 +2,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -101,15 +104,30 @@ TEST(Bindings, AWidgetThatOutlivesItsBindingCallsNothingOfIt) {
   ui::ListBox list("ListBox1");
   for (const char* item : {"a", "b", "c"}) list.Add(item);
   ui::Button button("Button1");
-  int clicks = 0;
-  list.OnClick = [&] { ++clicks; };
-  button.OnClick = [&] { ++clicks; };
+  ui::Edit edit("Edit1");
+  ui::ComboBox combo("ComboBox1");
+  ui::Memo memo("Memo1");
+  ui::StringGrid grid("StringGrid1", 2, 3);
+  int calls = 0;
+  list.OnClick = [&] { ++calls; };
+  button.OnClick = [&] { ++calls; };
+  edit.OnKeyPress = [&](char&) { ++calls; };
+  combo.OnKeyPress = [&](char&) { ++calls; };
+  grid.OnKeyPress = [&](char&) { ++calls; };
   QListWidget widget;
   QPushButton push;
+  QLineEdit edit_widget;
+  QComboBox combo_widget;
+  QPlainTextEdit memo_widget;
+  QTableView grid_widget;
   {
     qt::Bindings bindings;
     bindings.list(list, &widget);
     bindings.button(button, &push);
+    bindings.edit(edit, &edit_widget);
+    bindings.combo(combo, &combo_widget);
+    bindings.memo(memo, &memo_widget);
+    bindings.grid(grid, &grid_widget);
     bindings.push_all(true);
   }
   widget.show();
@@ -118,9 +136,18 @@ TEST(Bindings, AWidgetThatOutlivesItsBindingCallsNothingOfIt) {
   QTest::keyClick(&widget, Qt::Key_Down);
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(&widget, &out);
+  QTest::mouseClick(widget.viewport(), Qt::LeftButton, {},
+                    widget.visualItemRect(widget.item(1)).center());
   push.click();
-  EXPECT_EQ(clicks, 0);
+  QTest::keyClicks(&edit_widget, "1");
+  QTest::keyClicks(combo_widget.lineEdit(), "2");
+  QTest::keyClicks(&memo_widget, "3");
+  QTest::keyClick(&grid_widget, Qt::Key_A);
+  EXPECT_EQ(calls, 0);
   EXPECT_EQ(list.ItemIndex(), -1);
+  EXPECT_EQ(edit.Text(), "");
+  EXPECT_EQ(combo.Text(), "");
+  EXPECT_EQ(memo.Text(), "");
 }
 
 }  // namespace

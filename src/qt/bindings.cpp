@@ -1,0 +1,450 @@
+#include "qt/bindings.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTableView>
+
+#include "qt/convert.h"
+#include "qt/dispatch.h"
+#include "qt/grid_model.h"
+#include "qt/key_input.h"
+
+namespace tarvela::qt {
+namespace {
+
+QString escape_mnemonic(QString text) {
+  return text.replace('&', "&&");
+}
+
+class FormBinding : public Binding {
+ public:
+  FormBinding(ui::Form& m, QWidget* w) : m_(m), w_(w) {
+    w->setObjectName(QString::fromStdString(m.Name()));
+    m.close_hook = [w = QPointer<QWidget>(w)] {
+      if (!w) return;
+      if (auto* d = qobject_cast<QDialog*>(w.data()))
+        d->done(0);
+      else
+        w->close();
+    };
+  }
+  ~FormBinding() override { m_.close_hook = nullptr; }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    w_->setWindowTitle(to_q(m_.Caption()));
+  }
+
+ private:
+  ui::Form& m_;
+  QPointer<QWidget> w_;
+  uint64_t seen_ = 0;
+};
+
+// The common part of a binding of one control to one widget: the widget takes
+// the control's name, and a push does something only when the control moved.
+template <typename M, typename W>
+class ControlBinding : public Binding {
+ protected:
+  ControlBinding(M& m, W* w) : m_(m), w_(w) { w->setObjectName(QString::fromStdString(m.Name())); }
+  bool moved(bool force) {
+    if (!force && seen_ == m_.revision()) return false;
+    seen_ = m_.revision();
+    return true;
+  }
+
+  M& m_;
+  W* w_;
+
+ private:
+  uint64_t seen_ = 0;
+};
+
+class LabelBinding : public ControlBinding<ui::Label, QLabel> {
+ public:
+  LabelBinding(ui::Label& m, QLabel* w) : ControlBinding(m, w) {}
+  void push(bool force) override {
+    if (!moved(force)) return;
+    w_->setText(to_q(m_.Caption()));
+    w_->setEnabled(m_.Enabled());
+  }
+};
+
+class ButtonBinding : public ControlBinding<ui::Button, QAbstractButton> {
+ public:
+  ButtonBinding(ui::Button& m, QAbstractButton* w) : ControlBinding(m, w) {
+    // No button is a dialog's default: Enter clicks the button that has the focus.
+    if (auto* push = qobject_cast<QPushButton*>(w)) {
+      push->setAutoDefault(false);
+      push->setDefault(false);
+    }
+    QObject::connect(w, &QAbstractButton::clicked, context(),
+                     [&m] { dispatch([&m] { m.UserClick(); }); });
+  }
+  void push(bool force) override {
+    if (!moved(force)) return;
+    if (!m_.Caption().empty() || !w_->text().isEmpty())
+      w_->setText(escape_mnemonic(to_q(m_.Caption())));
+    w_->setToolTip(to_q(m_.Hint()));
+    w_->setEnabled(m_.Enabled());
+  }
+};
+
+class EditBinding : public ControlBinding<ui::Edit, QLineEdit> {
+ public:
+  EditBinding(ui::Edit& m, QLineEdit* w) : ControlBinding(m, w) {
+    w->installEventFilter(new LineKeyFilter(
+        context(), w, [&m](char c) { return m.FilterKey(c); }, [this] { take_widget_text(); }));
+    QObject::connect(w, &QLineEdit::textEdited, context(), [this] { take_widget_text(); });
+  }
+  void push(bool force) override {
+    if (!moved(force)) return;
+    const QString text = to_q(m_.Text());
+    if (w_->text() != text) {
+      const int cursor = w_->cursorPosition();
+      w_->setText(text);
+      w_->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+    }
+    w_->setEnabled(m_.Enabled());
+    w_->setToolTip(to_q(m_.Hint()));
+  }
+
+ private:
+  void take_widget_text() {
+    const auto text = from_q(w_->text());
+    if (!text) {  // a paste that Windows-1251 cannot hold is refused whole
+      push(true);
+      return;
+    }
+    dispatch([&] { m_.UserEdited(*text); });
+  }
+};
+
+class MemoBinding : public ControlBinding<ui::Memo, QPlainTextEdit> {
+ public:
+  MemoBinding(ui::Memo& m, QPlainTextEdit* w) : ControlBinding(m, w) {
+    QObject::connect(w, &QPlainTextEdit::textChanged, context(), [this] {
+      QString text = w_->toPlainText();
+      text.replace('\n', "\r\n");
+      const auto bytes = from_q(text);
+      if (!bytes) {
+        push(true);
+        return;
+      }
+      dispatch([&] { m_.UserEdited(*bytes); });
+    });
+  }
+  void push(bool force) override {
+    if (!moved(force)) return;
+    QString text = to_q(m_.Text());
+    text.replace("\r\n", "\n");
+    if (w_->toPlainText() != text) {
+      const QSignalBlocker quiet(w_);
+      w_->setPlainText(text);
+    }
+    w_->setReadOnly(m_.ReadOnly());
+    w_->setEnabled(m_.Enabled());
+  }
+};
+
+class ListBinding : public ControlBinding<ui::ListBox, QListWidget> {
+ public:
+  ListBinding(ui::ListBox& m, QListWidget* w) : ControlBinding(m, w) {
+    w->setUniformItemSizes(true);
+    // Only the keyboard's moves count as clicks here: a mouse click comes through
+    // the click signal, once, and the row Qt makes current when the list merely
+    // takes the focus is no choice of the user's.
+    keyboard_ = new KeyTracker(context());
+    w->installEventFilter(keyboard_);
+    QObject::connect(w, &QListWidget::currentRowChanged, context(), [this](int row) {
+      if (row < 0) return;
+      if (!keyboard_->down()) {
+        const QSignalBlocker quiet(w_);
+        w_->setCurrentRow(m_.ItemIndex());
+        return;
+      }
+      dispatch([this, row] { m_.UserSelect(row); });
+    });
+    QObject::connect(w, &QListWidget::clicked, context(), [this](const QModelIndex& index) {
+      if (index.isValid()) dispatch([this, r = index.row()] { m_.UserSelect(r); });
+    });
+    QObject::connect(w, &QListWidget::doubleClicked, context(),
+                     [this] { dispatch([this] { m_.UserDoubleClick(); }); });
+  }
+  void push(bool force) override {
+    if (!moved(force)) return;
+    const QSignalBlocker quiet(w_);
+    const auto& items = m_.Items();
+    bool same = w_->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < w_->count(); ++i) same = w_->item(i)->text() == to_q(items[i]);
+    if (!same) {
+      w_->clear();
+      QStringList list;
+      list.reserve(static_cast<qsizetype>(items.size()));
+      for (const auto& it : items) list << to_q(it);
+      w_->addItems(list);
+    }
+    w_->setCurrentRow(m_.ItemIndex());
+    if (m_.ItemIndex() < 0) w_->clearSelection();
+    w_->setEnabled(m_.Enabled());
+  }
+
+ private:
+  KeyTracker* keyboard_;
+};
+
+class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
+ public:
+  ComboBinding(ui::ComboBox& m, QComboBox* w) : ControlBinding(m, w) {
+    w->setEditable(true);
+    w->setInsertPolicy(QComboBox::NoInsert);
+    w->setCompleter(nullptr);
+    QObject::connect(w, qOverload<int>(&QComboBox::activated), context(),
+                     [this](int index) { dispatch([this, index] { m_.UserPick(index); }); });
+    if (QLineEdit* le = w->lineEdit()) {
+      le->installEventFilter(new LineKeyFilter(
+          context(), le, [&m](char c) { return m.FilterKey(c); }, [this] { take_widget_text(); }));
+      QObject::connect(le, &QLineEdit::textEdited, context(), [this] { take_widget_text(); });
+    }
+  }
+  void push(bool force) override {
+    if (!moved(force)) return;
+    const QSignalBlocker quiet(w_);
+    const auto& items = m_.Items();
+    bool same = w_->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < w_->count(); ++i) same = w_->itemText(i) == to_q(items[i]);
+    if (!same) {
+      w_->clear();
+      for (const auto& it : items) w_->addItem(to_q(it));
+    }
+    w_->setCurrentIndex(m_.ItemIndex());
+    const QString text = to_q(m_.Text());
+    if (w_->currentText() != text) w_->setEditText(text);
+    w_->setEnabled(m_.Enabled());
+  }
+
+ private:
+  void take_widget_text() {
+    const auto text = from_q(w_->currentText());
+    if (!text) {
+      push(true);
+      return;
+    }
+    dispatch([&] { m_.UserEdited(*text); });
+  }
+};
+
+class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
+ public:
+  GridBinding(ui::StringGrid& m, QTableView* w)
+      : ControlBinding(m, w), model_(new GridModel(m, w)) {
+    w->setModel(model_);
+    w->verticalHeader()->hide();
+    w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    w->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    w->horizontalHeader()->setHighlightSections(false);
+    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    w->setSelectionBehavior(m.RowSelect ? QAbstractItemView::SelectRows
+                                        : QAbstractItemView::SelectItems);
+    w->setSelectionMode(m.RowSelect ? QAbstractItemView::SingleSelection
+                                    : QAbstractItemView::ContiguousSelection);
+    w->setWordWrap(false);
+    w->setTextElideMode(Qt::ElideRight);
+    w->installEventFilter(new GridKeyFilter(context(), m));
+    // The table itself follows its selection model's signals, so they cannot be
+    // blocked while the model is pushed: the binding ignores its own moves.
+    QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, context(),
+                     [this](const QModelIndex& current) {
+                       if (pushing_ || !current.isValid()) return;
+                       m_.UserSelect(current.column(), current.row() + 1);
+                     });
+    QObject::connect(w, &QTableView::doubleClicked, context(),
+                     [this] { dispatch([this] { m_.UserDoubleClick(); }); });
+    apply_geometry();
+  }
+  void push(bool force) override {
+    if (!moved(force)) return;
+    const QScopedValueRollback pushing(pushing_, true);
+    if (model_->refresh() || force) apply_geometry();
+    w_->setEnabled(m_.Enabled());
+    if (m_.Row() >= 1 && m_.Row() - 1 < model_->rowCount()) {
+      const QModelIndex current = model_->index(m_.Row() - 1, m_.Col());
+      if (w_->currentIndex() != current) {
+        w_->selectionModel()->setCurrentIndex(
+            current,
+            QItemSelectionModel::ClearAndSelect |
+                (m_.RowSelect ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+      }
+    }
+  }
+  GridModel* model() const { return model_; }
+
+ private:
+  void apply_geometry() {
+    const auto& widths = m_.ColWidths();
+    for (int c = 0; c < m_.ColCount() && c < static_cast<int>(widths.size()); ++c)
+      w_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+    w_->verticalHeader()->setDefaultSectionSize(m_.DefaultRowHeight());
+    w_->horizontalHeader()->setFixedHeight(m_.DefaultRowHeight() + 2);
+  }
+
+  GridModel* model_;
+  bool pushing_ = false;
+};
+
+class UpDownBinding : public Binding {
+ public:
+  UpDownBinding(ui::UpDown& m, QAbstractButton* up, QAbstractButton* down)
+      : m_(m), up_(up), down_(down) {
+    up->setObjectName(QString::fromStdString(m.Name()) + "Up");
+    down->setObjectName(QString::fromStdString(m.Name()) + "Down");
+    up->setAutoRepeat(true);
+    down->setAutoRepeat(true);
+    QObject::connect(up, &QAbstractButton::clicked, context(),
+                     [&m] { dispatch([&m] { m.UserUp(); }); });
+    QObject::connect(down, &QAbstractButton::clicked, context(),
+                     [&m] { dispatch([&m] { m.UserDown(); }); });
+  }
+  void push(bool force) override {
+    if (!force && seen_ == m_.revision()) return;
+    seen_ = m_.revision();
+    up_->setEnabled(m_.Enabled());
+    down_->setEnabled(m_.Enabled());
+  }
+
+ private:
+  ui::UpDown& m_;
+  QAbstractButton* up_;
+  QAbstractButton* down_;
+  uint64_t seen_ = 0;
+};
+
+class ProgressBinding : public ControlBinding<ui::ProgressBar, QProgressBar> {
+ public:
+  ProgressBinding(ui::ProgressBar& m, QProgressBar* w) : ControlBinding(m, w) {}
+  void push(bool force) override {
+    if (!moved(force)) return;
+    w_->setRange(m_.Min(), std::max(m_.Min(), m_.Max()));
+    w_->setValue(m_.Position());
+  }
+};
+
+class ClickFilter : public QObject {
+ public:
+  ClickFilter(QObject* parent, std::function<void()> on_click)
+      : QObject(parent), on_click_(std::move(on_click)) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton) {
+      dispatch(on_click_);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> on_click_;
+};
+
+class ImageBinding : public ControlBinding<ui::Image, QLabel> {
+ public:
+  ImageBinding(ui::Image& m, QLabel* w) : ControlBinding(m, w) {
+    w->setCursor(Qt::PointingHandCursor);
+    w->installEventFilter(new ClickFilter(context(), [&m] { m.UserClick(); }));
+  }
+  void push(bool force) override {
+    if (!moved(force)) return;
+    w_->setEnabled(m_.Enabled());
+  }
+};
+
+class PopupBinding : public Binding {
+ public:
+  PopupBinding(ui::PopupMenu& m, QWidget* target) {
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(target, &QWidget::customContextMenuRequested, context(),
+                     [&m, target](const QPoint& pos) {
+                       QMenu menu(target);
+                       menu.setObjectName(QString::fromStdString(m.Name()));
+                       for (size_t i = 0; i < m.Items().size(); ++i) {
+                         QAction* a = menu.addAction(escape_mnemonic(to_q(m.Items()[i].caption)));
+                         a->setObjectName(QString::fromStdString(m.Items()[i].name));
+                         a->setData(static_cast<qulonglong>(i));
+                       }
+                       QPoint at = pos;
+                       if (auto* view = qobject_cast<QAbstractScrollArea*>(target))
+                         at = view->viewport()->mapTo(target, pos);
+                       if (QAction* chosen = menu.exec(target->mapToGlobal(at))) {
+                         const auto i = static_cast<size_t>(chosen->data().toULongLong());
+                         dispatch([&m, i] { m.UserChoose(i); });
+                       }
+                     });
+  }
+  void push(bool) override {}
+};
+
+}  // namespace
+
+// --- Bindings ---------------------------------------------------------------
+
+Bindings::Bindings() = default;
+Bindings::~Bindings() = default;
+
+void Bindings::form(ui::Form& m, QWidget* w) {
+  items_.push_back(std::make_unique<FormBinding>(m, w));
+}
+void Bindings::label(ui::Label& m, QLabel* w) {
+  items_.push_back(std::make_unique<LabelBinding>(m, w));
+}
+void Bindings::button(ui::Button& m, QAbstractButton* w) {
+  items_.push_back(std::make_unique<ButtonBinding>(m, w));
+}
+void Bindings::edit(ui::Edit& m, QLineEdit* w) {
+  items_.push_back(std::make_unique<EditBinding>(m, w));
+}
+void Bindings::memo(ui::Memo& m, QPlainTextEdit* w) {
+  items_.push_back(std::make_unique<MemoBinding>(m, w));
+}
+void Bindings::list(ui::ListBox& m, QListWidget* w) {
+  items_.push_back(std::make_unique<ListBinding>(m, w));
+}
+void Bindings::combo(ui::ComboBox& m, QComboBox* w) {
+  items_.push_back(std::make_unique<ComboBinding>(m, w));
+}
+GridModel* Bindings::grid(ui::StringGrid& m, QTableView* w) {
+  auto b = std::make_unique<GridBinding>(m, w);
+  GridModel* model = b->model();
+  items_.push_back(std::move(b));
+  return model;
+}
+void Bindings::updown(ui::UpDown& m, QAbstractButton* up, QAbstractButton* down) {
+  items_.push_back(std::make_unique<UpDownBinding>(m, up, down));
+}
+void Bindings::progress(ui::ProgressBar& m, QProgressBar* w) {
+  items_.push_back(std::make_unique<ProgressBinding>(m, w));
+}
+void Bindings::image(ui::Image& m, QLabel* w) {
+  items_.push_back(std::make_unique<ImageBinding>(m, w));
+}
+void Bindings::popup(ui::PopupMenu& m, QWidget* target) {
+  items_.push_back(std::make_unique<PopupBinding>(m, target));
+}
+void Bindings::push_all(bool force) {
+  for (auto& b : items_) b->push(force);
+}
+
+}  // namespace tarvela::qt

@@ -1,0 +1,66 @@
+#pragma once
+
+// Each control of a window's model bound to its widget: user input on the
+// widget becomes one model operation, and a push brings the widget up to the
+// control.
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QTableView;
+class QWidget;
+
+namespace tarvela::qt {
+
+class GridModel;
+
+// One model control bound to one widget.
+class Binding {
+ public:
+  virtual ~Binding() = default;
+  // Pushes the control into the widget when its revision moved (or always).
+  virtual void push(bool force) = 0;
+
+ protected:
+  // The receiver of every connection and the owner of every event filter a binding makes: when
+  // the binding goes they go with it, so a widget that outlives it calls nothing of it.
+  QObject* context() { return &context_; }
+
+ private:
+  QObject context_;
+};
+
+class Bindings {
+ public:
+  Bindings();
+  ~Bindings();
+  void form(ui::Form& model, QWidget* window);
+  void label(ui::Label& model, QLabel* widget);
+  void button(ui::Button& model, QAbstractButton* widget);
+  void edit(ui::Edit& model, QLineEdit* widget);
+  void memo(ui::Memo& model, QPlainTextEdit* widget);
+  void list(ui::ListBox& model, QListWidget* widget);
+  void combo(ui::ComboBox& model, QComboBox* widget);
+  GridModel* grid(ui::StringGrid& model, QTableView* widget);
+  void updown(ui::UpDown& model, QAbstractButton* up, QAbstractButton* down);
+  void progress(ui::ProgressBar& model, QProgressBar* widget);
+  void image(ui::Image& model, QLabel* widget);
+  void popup(ui::PopupMenu& model, QWidget* target);
+  void push_all(bool force);
+
+ private:
+  std::vector<std::unique_ptr<Binding>> items_;
+};
+
+}  // namespace tarvela::qt

@@ -1,0 +1,61 @@
+#pragma once
+
+// Key presses as the windows' key filters receive them.
+
+#include <QObject>
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace tarvela::ui {
+class StringGrid;
+}
+
+namespace tarvela::qt {
+
+// The character a key press produces, as the platform hands it to a key
+// filter: Backspace 8, Enter 13, Esc 27. Keys that produce no character and
+// shortcuts (Ctrl+V and the like) give None; a character Windows-1251 cannot
+// hold gives Refused.
+enum class KeyChar { None, Refused, Char };
+KeyChar key_char(const QKeyEvent* e, char& out);
+
+// Calls a model's key filter for each character typed into a line edit and
+// lets through, replaces or swallows it as the filter says; `edited` runs
+// after the filter replaced the character.
+class LineKeyFilter : public QObject {
+ public:
+  LineKeyFilter(QObject* context, QLineEdit* w, std::function<char(char)> filter,
+                std::function<void()> edited);
+  bool eventFilter(QObject*, QEvent* ev) override;
+
+ private:
+  QLineEdit* w_;
+  std::function<char(char)> filter_;
+  std::function<void()> edited_;
+};
+
+// Tells whether a key is down on the widget it watches.
+class KeyTracker : public QObject {
+ public:
+  using QObject::QObject;
+  bool down() const { return down_; }
+  bool eventFilter(QObject*, QEvent* ev) override;
+
+ private:
+  bool down_ = false;
+};
+
+// Hands each character typed on a grid to the grid's model; Enter and Esc
+// stop there, other keys go on to the table.
+class GridKeyFilter : public QObject {
+ public:
+  GridKeyFilter(QObject* context, ui::StringGrid& m) : QObject(context), m_(m) {}
+  bool eventFilter(QObject*, QEvent* ev) override;
+
+ private:
+  ui::StringGrid& m_;
+};
+
+}  // namespace tarvela::qt
