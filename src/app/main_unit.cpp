@@ -84,6 +84,7 @@ Tmain_form::Tmain_form(std::filesystem::path program_dir)
   Memo1.SetLines(notice_lines());
 
   OnShow = [this] { FormShow(); };
+  OnCloseQuery = [this] { return FormCloseQuery(); };
   Image1.OnClick = [this] { Image1Click(); };
   Button1.OnClick = [this] { Button1Click(); };
   Button2.OnClick = [this] { Button2Click(); };
@@ -131,7 +132,22 @@ void Tmain_form::Button7Click() {
 }
 
 void Tmain_form::Button8Click() {
-  ui::application().Terminate();
+  if (CloseQuery()) ui::application().Terminate();
+}
+
+bool Tmain_form::FormCloseQuery() {
+  if (!ingred_form || !ingred_form->Modified()) return true;
+  using Answer = ui::MessageService::Answer;
+  switch (ui::application().Ask(s("Справочник ингредиентов изменён. Сохранить изменения?"_cp))) {
+    case Answer::Yes:
+      ingred_form->ToolButton5Click();  // a failed save raises, and the program stays
+      return !ingred_form->Modified();
+    case Answer::No:
+      return true;
+    case Answer::Cancel:
+      break;
+  }
+  return false;
 }
 
 void Tmain_form::LoadProfiles() {

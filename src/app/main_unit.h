@@ -26,6 +26,9 @@ class Tmain_form : public ui::Form {
   void Button7Click();
   void Button8Click();
   void Button9Click();
+  // Before the program ends: unsaved ingredient changes are saved, dropped or
+  // kept with the program running, as the user answers. False keeps it running.
+  bool FormCloseQuery();
 
   // The data operations, on the global tables.
   void LoadProfiles();

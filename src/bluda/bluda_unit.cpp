@@ -130,15 +130,16 @@ Tbludo_form::Tbludo_form()
   Memo1.OnValidate = fits_method;
 
   OnShow = [this] { FormShow(); };
-  ListBox1.OnClick = [this] { ListBox1Click(); };
+  OnCloseQuery = [this] { return FormCloseQuery(); };
+  ListBox1.OnClick = [this] { ListBox1UserClick(); };
   Edit1.OnChange = [this] { Edit1Change(); };
   ComboBox1.OnChange = [this] { ComboBox1Change(); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
   SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
   SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
-  BitBtn1.OnClick = [this] { BitBtn1Click(); };
+  BitBtn1.OnClick = [this] { BitBtn1UserClick(); };
   BitBtn2.OnClick = [this] { BitBtn2Click(); };
-  BitBtn3.OnClick = [this] { BitBtn3Click(); };
+  BitBtn3.OnClick = [this] { BitBtn3UserClick(); };
   BitBtn4.OnClick = [this] { BitBtn4Click(); };
 }
 
@@ -394,15 +395,22 @@ void Tbludo_form::CalcTotals() {
 void Tbludo_form::FormShow() {
   FillBludoList();
   ClearEditor();
+  MarkUnchanged();
 }
 
 void Tbludo_form::ListBox1Click() {
   const int item = ListBox1.ItemIndex();
   if (item < 0 || ListBox1.Count() > static_cast<int>(bluda_sprav.size())) return;
-  ClearEditor();
-  LoadBuf(BludoAtListItem(item));
-  ShowBuf();
-  CalcTotals();
+  try {
+    ClearEditor();
+    LoadBuf(BludoAtListItem(item));
+    ShowBuf();
+    CalcTotals();
+  } catch (...) {
+    MarkUnchanged();  // what could be shown of the dish is what it holds
+    throw;
+  }
+  MarkUnchanged();
 }
 
 void Tbludo_form::Edit1Change() {
@@ -457,6 +465,7 @@ void Tbludo_form::BitBtn1Click() {
   SetCaption(s("Справочник блюд [Новое блюдо]"_cp));
   bludo_buf.assign(kDishFrameFields, std::string());
   ListBox1.SetItemIndex(-1);
+  MarkUnchanged();
 }
 
 void Tbludo_form::BitBtn2Click() {
@@ -503,6 +512,86 @@ void Tbludo_form::BitBtn3Click() {
   FillBludoList();
   ListBox1.SetItemIndex(ListBox1.Count() - 1);
   ListBox1Click();
+  // With the last dish gone the editor keeps it as a new dish, which the
+  // user chose to delete: nothing there to ask about.
+  MarkUnchanged();
+}
+
+// --- questions before the editor's dish is lost -----------------------------------
+
+TSpravRow Tbludo_form::EditorState() const {
+  TSpravRow state = {Edit1.Text(), TypeText(), Memo1.Text(), Edit2.Text()};
+  for (size_t p = 1; p + 3 < bludo_buf.size(); p += 2) {
+    state.push_back(bludo_buf[p]);
+    state.push_back(bludo_buf[p + 1]);
+  }
+  return state;
+}
+
+void Tbludo_form::MarkUnchanged() {
+  unchanged_ = EditorState();
+  shown_item_ = ListBox1.ItemIndex();
+}
+
+bool Tbludo_form::Modified() const {
+  return bludo_buf.size() >= 4 && EditorState() != unchanged_;
+}
+
+bool Tbludo_form::AskToSaveEdits() {
+  if (!Modified()) return true;
+  const std::string& name = Edit1.Text();
+  // A dish whose name was erased is still known by the name it had.
+  const std::string& known = name.empty() && !unchanged_.empty() ? unchanged_[0] : name;
+  const std::string question =
+      known.empty() ? s("Новое блюдо не сохранено. Сохранить его?"_cp)
+                    : s("Блюдо «"_cp) + known + s("» изменено. Сохранить изменения?"_cp);
+  using Answer = ui::MessageService::Answer;
+  switch (ui::application().Ask(question)) {
+    case Answer::No:
+      return true;
+    case Answer::Cancel:
+      return false;
+    case Answer::Yes:
+      break;
+  }
+  // A dish without a name is no dish a save could keep.
+  if (name.empty()) {
+    ui::application().ShowMessage(s("Введите наименование блюда."_cp));
+    return false;
+  }
+  BitBtn2Click();  // a refused save leaves the editor as it was
+  return !Modified();
+}
+
+void Tbludo_form::ListBox1UserClick() {
+  const int chosen = ListBox1.ItemIndex();
+  if (Modified()) {
+    // While the user is asked, and the dish saved, the list shows the dish in the editor.
+    ListBox1.SetItemIndex(shown_item_);
+    if (!AskToSaveEdits()) return;
+    ListBox1.SetItemIndex(chosen);  // a save keeps the places of the dishes before the end
+  }
+  ListBox1Click();
+}
+
+void Tbludo_form::BitBtn1UserClick() {
+  if (AskToSaveEdits()) BitBtn1Click();
+}
+
+void Tbludo_form::BitBtn3UserClick() {
+  const int item = ListBox1.ItemIndex();
+  if (item >= 0 && item < ListBox1.Count()) {
+    const std::string question =
+        s("Удалить блюдо «"_cp) + ListBox1.Items()[static_cast<size_t>(item)] + s("»?"_cp);
+    if (!ui::application().Confirm(question)) return;
+  } else if (!AskToSaveEdits()) {
+    return;  // no dish to delete, but the last one is then shown in the editor's place
+  }
+  BitBtn3Click();
+}
+
+bool Tbludo_form::FormCloseQuery() {
+  return AskToSaveEdits();
 }
 
 Totals Tbludo_form::ShownTotals() const {

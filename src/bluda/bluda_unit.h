@@ -36,6 +36,17 @@ class Tbludo_form : public ui::Form {
   void BitBtn3Click();
   void BitBtn4Click();
 
+  // What the user's clicks run: before the dish in the editor is replaced or
+  // deleted, the user is asked. The calculator drives the handlers above and
+  // is never asked anything.
+  void ListBox1UserClick();
+  void BitBtn1UserClick();
+  void BitBtn3UserClick();
+  bool FormCloseQuery();
+  // Whether the editor differs from the dish it was given (a stored dish, or
+  // the empty new one).
+  bool Modified() const override;
+
   // The editing buffer.
   void LoadBuf(int index);
   void CollectBuf();
@@ -117,10 +128,21 @@ class Tbludo_form : public ui::Form {
   std::string MethodText() const;
   std::string TypeText() const;
 
+  // The editor as a save would take it: name, type, method, time, then the
+  // lines as (name, mass) pairs.
+  TSpravRow EditorState() const;
+  void MarkUnchanged();
+  // Offers to save the dish in the editor before it is replaced; true when
+  // the caller may go on.
+  bool AskToSaveEdits();
+
   NameIndex ingred_index_;
   NameIndex bludo_index_;
   std::vector<std::string> types_;
   uint64_t types_revision_ = 0;
+
+  TSpravRow unchanged_;  // EditorState() when the dish was put into the editor
+  int shown_item_ = -1;  // the list item of that dish, -1 for a new dish
 };
 
 extern Tbludo_form* bludo_form;

@@ -61,6 +61,8 @@ class CliMessages : public ui::MessageService {
  public:
   void Show(const std::string&, const std::string& text, Icon) override { shown.push_back(text); }
   bool Confirm(const std::string&, const std::string&) override { return true; }
+  // Unattended, the windows act as they would without the question.
+  Answer Ask(const std::string&, const std::string&) override { return Answer::No; }
   std::vector<std::string> shown;
 };
 

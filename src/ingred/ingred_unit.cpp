@@ -124,6 +124,10 @@ void Tingred_form::ToolButton5Click() {
   FormShow();
 }
 
+bool Tingred_form::Modified() const {
+  return ingred_sprav.unsaved_changes();
+}
+
 void Tingred_form::ToolButton7Click() {
   Close();
 }

@@ -21,6 +21,10 @@ class Tingred_form : public ui::Form {
   // The five numbers (Edit3 to Edit7, hence the sender): digits, one comma, Backspace.
   void Edit3KeyPress(const ui::Edit& sender, char& key);
 
+  // An add or a delete since the catalogue was last loaded or saved. Closing
+  // the window keeps such changes in memory; leaving the program asks.
+  bool Modified() const override;
+
   ui::Panel ToolBar1;
   ui::ToolButton ToolButton1;
   ui::ToolButton ToolButton2;

@@ -44,15 +44,20 @@ class FormBinding : public Binding {
   }
   ~FormBinding() override { m_.close_hook = nullptr; }
   void push(bool force) override {
-    if (!force && seen_ == m_.revision()) return;
+    const bool modified = m_.Modified();
+    if (!force && seen_ == m_.revision() && shown_modified_ == modified) return;
     seen_ = m_.revision();
-    w_->setWindowTitle(to_q(m_.Caption()));
+    shown_modified_ = modified;
+    // Qt's placeholder: the caption shows "*" while the window holds unsaved changes.
+    w_->setWindowTitle(to_q(m_.Caption()) + (modified ? "[*]" : ""));
+    w_->setWindowModified(modified);
   }
 
  private:
   ui::Form& m_;
   QPointer<QWidget> w_;
   uint64_t seen_ = 0;
+  bool shown_modified_ = false;
 };
 
 // The common part of a binding of one control to one widget: the widget takes

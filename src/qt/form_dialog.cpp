@@ -28,7 +28,7 @@ void FormDialog::keyPressEvent(QKeyEvent* e) {
 }
 
 void FormDialog::closeEvent(QCloseEvent* e) {
-  if (!allow_close) {
+  if (!allow_close || (close_query && !close_query())) {
     e->ignore();
     return;
   }

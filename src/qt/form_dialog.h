@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 namespace tarvela::qt {
 
@@ -10,6 +11,8 @@ class FormDialog : public QDialog {
  public:
   explicit FormDialog(QWidget* parent = nullptr);
   bool allow_close = true;  // false for a window without a close box
+  // Asked when the user closes the window; false keeps it open.
+  std::function<bool()> close_query;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -12,23 +12,32 @@
 namespace tarvela::qt {
 namespace {
 
-// Closing the launcher ends the program, as "Выход" does.
+// Closing the launcher ends the program, as "Выход" does, once the window's
+// close query lets it.
 class MainWindow : public QWidget {
  public:
-  MainWindow()
+  explicit MainWindow(ui::Form& form)
       : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {}
+                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+        form_(form) {}
 
  protected:
   void closeEvent(QCloseEvent* e) override {
+    if (!ui::application().Terminated() && !may_close(form_)) {
+      e->ignore();
+      return;
+    }
     e->accept();
     ui::application().Terminate();
   }
+
+ private:
+  ui::Form& form_;
 };
 
 }  // namespace
 
-MainView::MainView(Tmain_form& f) : View(f), window_(new MainWindow()) {
+MainView::MainView(Tmain_form& f) : View(f), window_(new MainWindow(f)) {
   window_->setFixedSize(447, 215);
   window_->setWindowIcon(QIcon(make_logo(64, 64).copy(0, 0, 64, 64)));
   bindings_.form(f, window_);

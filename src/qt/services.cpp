@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 #include <memory>
 
@@ -29,11 +30,39 @@ class QtMessages : public ui::MessageService {
     box.exec();
   }
   bool Confirm(const std::string& caption, const std::string& text) override {
-    QMessageBox box(QMessageBox::Question, to_q(caption), to_q(text),
-                    QMessageBox::Yes | QMessageBox::No, active_window());
+    QMessageBox box(QMessageBox::Question, to_q(caption), to_q(text), QMessageBox::NoButton,
+                    active_window());
     box.setObjectName("ConfirmBox");
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    QPushButton* yes = add_button(box, QMessageBox::Yes, "Да");
+    QPushButton* no = add_button(box, QMessageBox::No, "Нет");
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+  }
+  Answer Ask(const std::string& caption, const std::string& text) override {
+    QMessageBox box(QMessageBox::Question, to_q(caption), to_q(text), QMessageBox::NoButton,
+                    active_window());
+    box.setObjectName("QuestionBox");
+    QPushButton* yes = add_button(box, QMessageBox::Yes, "Да");
+    QPushButton* no = add_button(box, QMessageBox::No, "Нет");
+    QPushButton* cancel = add_button(box, QMessageBox::Cancel, "Отмена");
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Cancel;
+  }
+
+ private:
+  // The program speaks Russian whether or not Qt's own translations are installed.
+  static QPushButton* add_button(QMessageBox& box, QMessageBox::StandardButton which,
+                                 const char* text) {
+    QPushButton* b = box.addButton(which);
+    b->setText(QString::fromUtf8(text));
+    b->setObjectName(QString::fromUtf8(text));
+    return b;
   }
 };
 
@@ -99,9 +128,13 @@ class InputBlocker : public QObject {
 
 }  // namespace
 
+std::shared_ptr<ui::MessageService> make_message_service() {
+  return std::make_shared<QtMessages>();
+}
+
 void install_qt_services() {
   ui::Application& app = ui::application();
-  app.SetMessageService(std::make_shared<QtMessages>());
+  app.SetMessageService(make_message_service());
   app.SetModalRunner(std::make_shared<QtModalRunner>());
   app.SetShellService(std::make_shared<QtShell>());
   app.SetSaveDialogService(std::make_shared<QtSaveDialogs>());

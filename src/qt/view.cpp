@@ -15,6 +15,12 @@ void dispatch(const std::function<void()>& handler) {
   sync_visible_views();
 }
 
+bool may_close(ui::Form& form) {
+  bool may = false;
+  dispatch([&] { may = form.CloseQuery(); });
+  return may;
+}
+
 namespace {
 
 std::map<std::type_index, ViewFactory>& factories() {
@@ -40,6 +46,7 @@ View::~View() = default;
 
 DialogView::DialogView(ui::Form& form) : View(form), dialog_(new FormDialog()) {
   bindings_.form(form, dialog_);
+  dialog_->close_query = [&form] { return may_close(form); };
 }
 
 DialogView::~DialogView() {

@@ -145,6 +145,7 @@ std::optional<pid_t> temporary_owner(std::string_view name) {
 
 void load_catalogue(TSprav& table, const char* rel, bool ingredients) {
   table.clear();
+  table.mark_saved();  // a failed load leaves nothing to save
   table.set_load_state(LoadState::Failed);
   std::vector<IgnoredText> ignored;
   std::vector<TSpravRow> rows = parse_catalogue(read_file(prog_path / rel), &ignored);
@@ -154,6 +155,7 @@ void load_catalogue(TSprav& table, const char* rel, bool ingredients) {
     pad_ingredients(rows);
   }
   table.assign(std::move(rows));
+  table.mark_saved();
   table.set_load_state(LoadState::Loaded);
 }
 
@@ -164,6 +166,7 @@ void save_catalogue(TSprav& table, const char* rel) {
   if (!table.ignored().empty() && fs::exists(path, ec)) keep_backup(path);
   write_file_atomic(path, serialize_catalogue(table.rows()));
   table.set_ignored({});
+  table.mark_saved();
   table.set_load_state(LoadState::Loaded);
 }
 
@@ -171,7 +174,7 @@ void save_catalogue(TSprav& table, const char* rel) {
 
 // --- TSprav ---------------------------------------------------------------
 
-TSprav::TSprav() : revision_(next_revision()) {}
+TSprav::TSprav() : revision_(next_revision()), saved_revision_(revision_) {}
 
 void TSprav::touch() {
   revision_ = next_revision();

@@ -53,6 +53,9 @@ class TSprav {
   void assign(std::vector<TSpravRow> rows);
 
   uint64_t revision() const { return revision_; }
+  // Whether the table changed since it was last loaded or saved.
+  bool unsaved_changes() const { return revision_ != saved_revision_; }
+  void mark_saved() { saved_revision_ = revision_; }
   LoadState load_state() const { return load_state_; }
   void set_load_state(LoadState state) { load_state_ = state; }
   // What the last load skipped of the file: the first save keeps the old
@@ -65,6 +68,7 @@ class TSprav {
 
   std::vector<TSpravRow> rows_;
   uint64_t revision_;
+  uint64_t saved_revision_;
   LoadState load_state_ = LoadState::NotLoaded;
   std::vector<IgnoredText> ignored_;
 };

@@ -18,6 +18,11 @@ struct StderrMessages : MessageService {
     Show(caption, text, Icon::None);
     return false;
   }
+  // Nobody can answer: everything stays as it is.
+  Answer Ask(const std::string& caption, const std::string& text) override {
+    Show(caption, text, Icon::None);
+    return Answer::Cancel;
+  }
 };
 
 struct ReturningRunner : ModalRunner {
@@ -87,6 +92,10 @@ void Application::ShowMessage(const std::string& text) {
 
 bool Application::Confirm(const std::string& text) {
   return messages_->Confirm(title_, text);
+}
+
+MessageService::Answer Application::Ask(const std::string& text) {
+  return messages_->Ask(title_, text);
 }
 
 void Application::Terminate() {

@@ -16,10 +16,14 @@ class SaveDialog;
 // its own; the tests install fakes; the defaults do nothing visible.
 struct MessageService {
   enum class Icon { None, Error };
+  enum class Answer { Yes, No, Cancel };
   virtual ~MessageService() = default;
   virtual void Show(const std::string& caption, const std::string& text, Icon icon) = 0;
-  // A yes/no question; true for yes.
+  // A yes/no question, "no" the default and the escape; true for yes.
   virtual bool Confirm(const std::string& caption, const std::string& text) = 0;
+  // A question before work is lost: yes, no or cancel, "yes" the default and
+  // "cancel" the escape.
+  virtual Answer Ask(const std::string& caption, const std::string& text) = 0;
 };
 
 struct ModalRunner {
@@ -61,6 +65,7 @@ class Application {
   // The program's own message: the text as it stands, one OK button.
   void ShowMessage(const std::string& text);
   bool Confirm(const std::string& text);
+  MessageService::Answer Ask(const std::string& text);
 
   // Ends the message loop after the current event; open modal windows close.
   void Terminate();

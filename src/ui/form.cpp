@@ -40,6 +40,10 @@ void Form::ShowModal() {
   SetVisible(false);
 }
 
+bool Form::CloseQuery() {
+  return !OnCloseQuery || OnCloseQuery();
+}
+
 void Form::Close() {
   if (close_hook) close_hook();
 }

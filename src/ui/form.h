@@ -25,7 +25,15 @@ class Form : public Control {
   void Close();
   bool Showing() const { return showing_; }
 
+  // Whether the window holds changes that are not saved; its caption then
+  // carries the usual mark.
+  virtual bool Modified() const { return false; }
+  // Asked before the user closes the window (its close box, or the program's
+  // exit); false keeps it open. A close by code asks nothing.
+  bool CloseQuery();
+
   Event OnShow;
+  std::function<bool()> OnCloseQuery;
   // Installed by the front end: what Close() does to the real window.
   std::function<void()> close_hook;
 

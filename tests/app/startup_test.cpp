@@ -122,13 +122,70 @@ TEST_F(StartUp, ButtonsShowTheirWindowsModallyAndExitEndsTheRun) {
   EXPECT_TRUE(ui::application().Terminated());
 }
 
-TEST_F(StartUp, NothingIsSavedAtExit) {
+TEST_F(StartUp, ExitAsksAboutUnsavedIngredientsAndDoesAsTheUserAnswers) {
+  using Answer = ui::MessageService::Answer;
+  const std::string kQuestion = W("Справочник ингредиентов изменён. Сохранить изменения?");
+  struct Case {
+    const char* what;
+    Answer answer;
+    bool ends;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"yes saves and ends", Answer::Yes, true, true},
+      {"no ends without saving", Answer::No, true, false},
+      {"cancel (Esc) keeps the program running", Answer::Cancel, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ProgramDir run_dir;
+    run_dir.WriteUtf8("sprav/ingred.dat", "Овощи|Морковь|0|0,1|1,3|6,9|35|88#\r\n");
+    run_dir.WriteUtf8("sprav/bluda.dat", "");
+    testing::Fakes run;
+    CreateForms(run_dir.path());
+    const std::string before = run_dir.Read("sprav/ingred.dat");
+    ingred_form->Edit2.SetText(W("Свёкла"));
+    ingred_form->ToolButton2.UserClick();
+    run.messages->answers = {c.answer};
+    main_form->Button8.UserClick();
+    EXPECT_EQ(run.messages->questions, std::vector<std::string>{kQuestion});
+    EXPECT_EQ(run.messages->shown.front().caption, ui::application().Title());
+    EXPECT_EQ(ui::application().Terminated(), c.ends);
+    EXPECT_EQ(run_dir.Read("sprav/ingred.dat") != before, c.saved);
+    EXPECT_EQ(ingred_form->Modified(), !c.saved);
+    DestroyForms();
+  }
+}
+
+TEST_F(StartUp, ExitWithNothingUnsavedAsksNothing) {
   Start();
-  const std::string before = dir.Read("sprav/ingred.dat");
-  ingred_sprav.push_back({"a", "bbb", "", "1", "1", "1", "1", "1"});
+  ingred_form->Edit2.SetText(W("Свёкла"));
+  ingred_form->ToolButton2Click();
+  ingred_form->ToolButton5Click();  // saved
   main_form->Button8.UserClick();
-  DestroyForms();
-  EXPECT_EQ(dir.Read("sprav/ingred.dat"), before);
+  EXPECT_TRUE(fakes.messages->questions.empty());
+  EXPECT_TRUE(ui::application().Terminated());
+}
+
+TEST_F(StartUp, AFailedSaveAtExitShowsItsErrorAndTheProgramStays) {
+  Start();
+  ingred_form->Edit2.SetText(W("Свёкла"));
+  ingred_form->ToolButton2Click();
+  fs::remove_all(dir / "sprav");
+  fakes.messages->answers = {ui::MessageService::Answer::Yes};
+  // A handler's error goes to the default handler, as the front end dispatches it.
+  try {
+    main_form->Button8.UserClick();
+  } catch (const std::exception& e) {
+    ui::application().HandleException(e);
+  }
+  EXPECT_FALSE(ui::application().Terminated());
+  ASSERT_EQ(fakes.messages->shown.size(), 2u);
+  EXPECT_EQ(fakes.messages->shown[1].icon, ui::MessageService::Icon::Error);
+  EXPECT_TRUE(ingred_form->Modified());
+  // Asked again, the user may still leave without saving.
+  fakes.messages->answers = {ui::MessageService::Answer::No};
+  EXPECT_TRUE(main_form->CloseQuery());
 }
 
 TEST_F(StartUp, NoticeHoldsNineLinesWithTheContactAndSite) {

@@ -198,7 +198,7 @@ TEST_F(DishWindow, ATypicalRoadSelectAddReweighRemoveSaveDelete) {
   EXPECT_EQ(form->ListBox1.Count(), 2);
   EXPECT_EQ(form->ListBox1.ItemIndex(), 1);
   EXPECT_EQ(U(form->Edit1.Text()), "ЩИ");
-  EXPECT_THAT(Messages(), IsEmpty());
+  EXPECT_THAT(Messages(), ElementsAre("Удалить блюдо «КАША»?"));
 }
 
 TEST_F(DishWindow, WhatTheUserTypedIntoTheMethodAndTheTimeSurvivesLineChanges) {

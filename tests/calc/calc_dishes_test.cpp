@@ -43,6 +43,21 @@ TEST_F(CalcDishes, ShowListsEveryDishPer100GramsThroughTheHiddenDishWindow) {
   EXPECT_EQ(U(bludo_form->Edit1.Text()), "ПУСТО");
 }
 
+TEST_F(CalcDishes, DrivingTheDishWindowAsksNothingAndLeavesNoChange) {
+  // The user left the dish window with "Нет": its edits stay in memory until
+  // the window is shown again, here by the calculator.
+  bludo_form->FormShow();
+  bludo_form->ListBox1.UserSelect(0);
+  bludo_form->Edit1.UserEdited(W("СОУС ГУСТОЙ"));
+  fakes.messages->answers = {ui::MessageService::Answer::No};
+  ASSERT_TRUE(bludo_form->CloseQuery());
+  fakes.messages->questions.clear();
+  form->ShowModal();
+  EXPECT_TRUE(fakes.messages->questions.empty());
+  EXPECT_FALSE(bludo_form->Modified());
+  EXPECT_EQ(U(bluda_sprav[0][0]), "Соус");  // nothing saved
+}
+
 TEST_F(CalcDishes, AddingADishScalesItsValuesPer100Grams) {
   form->ShowModal();
   AddDish(1, "200");

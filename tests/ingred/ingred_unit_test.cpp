@@ -297,6 +297,30 @@ TEST_F(IngredWindow, FailingSaveKeepsTheTableAndSkipsTheRefresh) {
   EXPECT_EQ(f->StringGrid1.Row(), 2);
 }
 
+TEST_F(IngredWindow, KnowsWhetherTheCatalogueDiffersFromTheFile) {
+  dir.WriteUtf8("sprav/ingred.dat", "Крупы|Гречка|0|3,4|12,6|62,1|313|14#\r\n");
+  LoadIngred();
+  f->FormShow();
+  EXPECT_FALSE(f->Modified());
+  f->ToolButton2.UserClick();  // refused: a short name adds nothing
+  EXPECT_FALSE(f->Modified());
+  Enter("Молочные", "Молоко", "3,2", "88", "4,7", "2,8", "60");
+  f->ToolButton2.UserClick();
+  EXPECT_TRUE(f->Modified());
+  f->ToolButton5.UserClick();
+  EXPECT_FALSE(f->Modified());
+  f->StringGrid1.UserSelect(0, 1);
+  f->ToolButton3.UserClick();
+  EXPECT_TRUE(f->Modified());
+  std::filesystem::remove_all(dir / "sprav");
+  EXPECT_THROW(f->ToolButton5.UserClick(), EInOutError);
+  EXPECT_TRUE(f->Modified());  // the failed save changed nothing on disk
+  // Closing the window keeps the changes without a question.
+  EXPECT_TRUE(f->CloseQuery());
+  EXPECT_THAT(fakes.messages->questions, IsEmpty());
+  EXPECT_TRUE(f->Modified());
+}
+
 TEST_F(IngredWindow, NumberFieldsTakeDigitsOneCommaAndBackspace) {
   struct Case {
     const char* text;

@@ -51,6 +51,7 @@ class IngredViews : public ::testing::Test {
   void SetUp() override {
     windows.emplace();
     ingred_sprav.assign(SomeIngredients());
+    ingred_sprav.mark_saved();  // as a load leaves it
   }
   void TearDown() override {
     QToolTip::hideText();

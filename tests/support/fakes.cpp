@@ -43,6 +43,8 @@ void ResetGlobals() {
   ingred_sprav.set_load_state(LoadState::NotLoaded);
   bluda_sprav.clear();
   bluda_sprav.set_load_state(LoadState::NotLoaded);
+  ingred_sprav.mark_saved();  // a fresh run: nothing to save
+  bluda_sprav.mark_saved();
   profiles.clear();
   profiles_load_state = LoadState::NotLoaded;
   cur_profile_id.clear();

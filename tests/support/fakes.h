@@ -33,6 +33,15 @@ class FakeMessages : public ui::MessageService {
     questions.push_back(text);
     return confirm_answer;
   }
+  // Answers from the queue, then ask_answer.
+  Answer Ask(const std::string& caption, const std::string& text) override {
+    shown.push_back({caption, text, Icon::None});
+    questions.push_back(text);
+    if (answers.empty()) return ask_answer;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
   std::vector<std::string> texts() const {
     std::vector<std::string> t;
     for (const auto& m : shown) t.push_back(m.text);
@@ -42,6 +51,8 @@ class FakeMessages : public ui::MessageService {
   std::vector<Message> shown;
   std::vector<std::string> questions;
   bool confirm_answer = true;
+  std::deque<Answer> answers;
+  Answer ask_answer = Answer::Cancel;
 };
 
 // Each modal show of a form runs the next script queued for it (or its

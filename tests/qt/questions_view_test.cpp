@@ -1,0 +1,216 @@
+// The questions before work is lost, as real message boxes: their buttons,
+// the default and the escape, answered with keys; and the caption's mark.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+
+#include "app/main_unit.h"
+#include "bluda/bluda_unit.h"
+#include "fakes.h"
+#include "ingred/ingred_unit.h"
+#include "qt/services.h"
+#include "qt/view.h"
+#include "screenshot.h"
+#include "store/tables.h"
+#include "ui/application.h"
+
+namespace tarvela {
+namespace {
+
+using testing::W;
+
+QString Q(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+class QuestionViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteUtf8("sprav/ingred.dat",
+                  "Крупы|Рис|0|0,7|7|79|344|14#\n"
+                  "Молочные|Молоко|0|3,2|2,8|4,7|60|88#\n");
+    dir.WriteUtf8("sprav/bluda.dat",
+                  "КАША|РИС|200|МОЛОКО|150|Варить|20|ЗАВТРАК#\n"
+                  "ОМЛЕТ|МОЛОКО|50|Взбить|10|ЗАВТРАК#\n");
+    CreateForms(dir.path());
+    ui::application().SetMessageService(qt::make_message_service());
+  }
+  void TearDown() override {
+    qt::destroy_views();
+    DestroyForms();
+  }
+  // Shows a window as its modal show would, without blocking.
+  QWidget* Open(ui::Form& form) {
+    if (form.OnShow) form.OnShow();
+    qt::View& view = qt::view_of(form);
+    view.sync(true);
+    view.widget()->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.widget()));
+    return view.widget();
+  }
+  // Runs `act`, which opens a message box; when it is up, `answer` looks at it
+  // (a picture is saved as `shot`) and answers it.
+  void WithBox(const QString& shot, const std::function<void()>& act,
+               const std::function<void(QMessageBox*)>& answer) {
+    bool seen = false;
+    int ticks_after = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (!seen) {
+        seen = true;
+        testing::SaveScreenshot(box, shot);
+        answer(box);
+      } else if (++ticks_after > 300) {  // the answer did not close it: fail, never hang
+        ADD_FAILURE() << shot.toStdString() << " stayed open";
+        box->done(QMessageBox::Cancel);
+      }
+    });
+    poll.start();
+    act();
+    poll.stop();
+    EXPECT_TRUE(seen) << shot.toStdString();
+  }
+  // A key the box receives as the user's key press.
+  static void Key(QMessageBox* box, Qt::Key key) { QTest::keyClick(box, key); }
+  static QStringList ButtonTexts(QMessageBox* box) {
+    QStringList texts;
+    for (QAbstractButton* b : box->buttons()) texts << b->text();
+    texts.sort();
+    return texts;
+  }
+  // Typed text of any script, one key press per character, as a keyboard sends it.
+  static void Type(QWidget* field, const QString& text) {
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &release);
+    }
+  }
+  static void ClickItem(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+  }
+
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+};
+
+TEST_F(QuestionViews, TheIngredientCaptionCarriesTheMarkUntilASave) {
+  QWidget* w = Open(*ingred_form);
+  EXPECT_FALSE(w->isWindowModified());
+  auto* name = w->findChild<QLineEdit*>("Edit2");
+  ASSERT_NE(name, nullptr);
+  Type(name, Q("Свёкла"));
+  auto* bar = w->findChild<QToolBar*>("ToolBar1");
+  ASSERT_NE(bar, nullptr);
+  auto press = [&](const char* button) {
+    auto* b = bar->findChild<QToolButton*>(button);
+    ASSERT_NE(b, nullptr) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+  };
+  press("ToolButton2");  // add
+  EXPECT_TRUE(w->isWindowModified());
+  EXPECT_EQ(w->windowTitle(), Q("Справочник ингредиентов[*]"));
+  press("ToolButton5");  // save
+  EXPECT_FALSE(w->isWindowModified());
+  EXPECT_EQ(w->windowTitle(), Q("Справочник ингредиентов"));
+}
+
+TEST_F(QuestionViews, TheDishQuestionIsAnsweredByKeysEscKeepsEnterSaves) {
+  QWidget* w = Open(*bludo_form);
+  auto* list = w->findChild<QListWidget*>("ListBox1");
+  auto* name = w->findChild<QLineEdit*>("Edit1");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(name, nullptr);
+  ClickItem(list, 0);
+  name->setFocus();
+  name->end(false);
+  Type(name, Q(" ГРЕЧНЕВАЯ"));
+  EXPECT_TRUE(w->isWindowModified());
+  EXPECT_EQ(w->windowTitle(), Q("Справочник блюд[*]"));
+
+  // Esc is "Отмена": the editor and the list's selection stay.
+  WithBox(
+      "question_dish_changed", [&] { ClickItem(list, 1); },
+      [&](QMessageBox* box) {
+        EXPECT_EQ(box->windowTitle(), Q("Velmora \"Тарвела\""));
+        EXPECT_EQ(box->text(), Q("Блюдо «КАША ГРЕЧНЕВАЯ» изменено. Сохранить изменения?"));
+        EXPECT_EQ(ButtonTexts(box), (QStringList{Q("Да"), Q("Нет"), Q("Отмена")}));
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), Q("Да"));
+        Key(box, Qt::Key_Escape);
+      });
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(name->text(), Q("КАША ГРЕЧНЕВАЯ"));
+  EXPECT_TRUE(w->isWindowModified());
+
+  // Enter takes the default, "Да": saved, and the other dish is shown.
+  WithBox(
+      "question_dish_changed_enter", [&] { ClickItem(list, 1); },
+      [&](QMessageBox* box) { Key(box, Qt::Key_Return); });
+  EXPECT_TRUE(testing::U(dir.Read("sprav/bluda.dat")).starts_with("КАША ГРЕЧНЕВАЯ|"));
+  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_EQ(name->text(), Q("ОМЛЕТ"));
+  EXPECT_FALSE(w->isWindowModified());
+}
+
+TEST_F(QuestionViews, DeleteDefaultsToNoAndANewDishIsAskedAbout) {
+  QWidget* w = Open(*bludo_form);
+  auto* list = w->findChild<QListWidget*>("ListBox1");
+  ClickItem(list, 1);
+  const std::string before = dir.Read("sprav/bluda.dat");
+  WithBox(
+      "question_delete_dish",
+      [&] { QTest::mouseClick(w->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton); },
+      [&](QMessageBox* box) {
+        EXPECT_EQ(box->text(), Q("Удалить блюдо «ОМЛЕТ»?"));
+        EXPECT_EQ(ButtonTexts(box), (QStringList{Q("Да"), Q("Нет")}));
+        EXPECT_EQ(box->defaultButton()->text(), Q("Нет"));
+        Key(box, Qt::Key_Return);
+      });
+  EXPECT_EQ(dir.Read("sprav/bluda.dat"), before);
+
+  QTest::mouseClick(w->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+  QTest::keyClicks(w->findChild<QLineEdit*>("Edit2"), "5");
+  WithBox(
+      "question_new_dish", [&] { ClickItem(list, 0); },
+      [&](QMessageBox* box) {
+        EXPECT_EQ(box->text(), Q("Новое блюдо не сохранено. Сохранить его?"));
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+      });
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_FALSE(w->isWindowModified());
+}
+
+TEST_F(QuestionViews, ClosingTheMainWindowAsksAboutUnsavedIngredients) {
+  QWidget* main_window = Open(*main_form);
+  ingred_form->Edit2.SetText(W("Свёкла"));
+  ingred_form->ToolButton2Click();
+  WithBox(
+      "question_exit", [&] { main_window->close(); },
+      [&](QMessageBox* box) {
+        EXPECT_EQ(box->text(), Q("Справочник ингредиентов изменён. Сохранить изменения?"));
+        Key(box, Qt::Key_Escape);
+      });
+  EXPECT_FALSE(ui::application().Terminated());
+  EXPECT_TRUE(main_window->isVisible());
+}
+
+}  // namespace
+}  // namespace tarvela
