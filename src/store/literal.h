@@ -34,7 +34,7 @@ struct Bytes {
   size_t size = 0;
 };
 
-consteval int to_byte(char32_t cp) {
+constexpr int to_byte(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
   if (cp >= 0x0410 && cp <= 0x044F) return static_cast<int>(0xC0 + (cp - 0x0410));
   for (int i = 0; i < 64; ++i)

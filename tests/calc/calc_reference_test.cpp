@@ -79,7 +79,7 @@ TEST_F(CalcAgainstReference, EveryShowingFillsTheTablesAsThePlainReadingGives) {
     EXPECT_EQ(form->StringGrid1.Row(), 1);
 
     ASSERT_EQ(form->StringGrid2.RowCount(), d + 1);
-    const std::vector<std::vector<std::string>> shown = [&] {
+    const std::vector<std::vector<std::string>> shown = [&, d = d] {
       std::vector<std::vector<std::string>> rows;
       for (int i = 0; i < d; ++i) rows.push_back(cells(form->StringGrid2, i + 1));
       return rows;

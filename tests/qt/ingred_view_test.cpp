@@ -45,6 +45,12 @@ std::vector<TSpravRow> SomeIngredients() {
           Row({"Овощи", "Морковь", "0", "0,1", "1,3", "6,9", "35", "88,3"})};
 }
 
+struct IngredWindows {
+  ui::ScopedForm<Tingred_form> ingred{ingred_form};
+  ui::ScopedForm<Tedit_massa_form> mass_dialog{edit_massa_form};
+  ui::ScopedForm<Tadd_ingred_form> picker{add_ingred_form};
+};
+
 // The three windows of the ingredient catalogue, each with its view.
 class IngredViews : public ::testing::Test {
  protected:
@@ -113,12 +119,7 @@ class IngredViews : public ::testing::Test {
 
   testing::ProgramDir dir;
   testing::Fakes fakes;
-  struct Windows {
-    ui::ScopedForm<Tingred_form> ingred{ingred_form};
-    ui::ScopedForm<Tedit_massa_form> mass_dialog{edit_massa_form};
-    ui::ScopedForm<Tadd_ingred_form> picker{add_ingred_form};
-  };
-  std::optional<Windows> windows;
+  std::optional<IngredWindows> windows;
 };
 
 TEST_F(IngredViews, IngredientWindowHasItsToolBarPanelAndGrid) {
