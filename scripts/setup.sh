@@ -10,6 +10,8 @@ packages=(build-essential cmake ninja-build qt6-base-dev libboost-dev libgtest-d
 packages+=(librsvg2-bin dpkg-dev file desktop-file-utils appstream)
 # tarvela-cli: CLI11 reads its options, nlohmann-json writes its JSON.
 packages+=(libcli11-dev nlohmann-json3-dev)
+# The style checks: clang-format in the test command, clang-tidy in scripts/tidy.sh.
+packages+=(clang-format clang-tidy-16)
 
 missing=()
 for p in "${packages[@]}"; do

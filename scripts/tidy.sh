@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (the checks of .clang-tidy) over every source of the build
+# in build/ (scripts/setup.sh makes it). clang-tidy 16: version 14 crashes on
+# the Windows-1251 string literals.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+run-clang-tidy-16 -clang-tidy-binary clang-tidy-16 -p build -j "$(nproc)" -quiet \
+  "$PWD/(src|tests|bench)/"
