@@ -23,7 +23,7 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_) return {};
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-  return to_q(grid_.Cell(index.column(), index.row() + 1));
+  return to_q(grid_.Cell(index.column(), grid_row(index.row())));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -40,14 +40,46 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
+void GridModel::set_filter(const ui::RowFilter* filter) {
+  beginResetModel();
+  filter_ = filter;
+  seen_filter_ = filter_ ? filter_->revision() : 0;
+  rows_ = shown_rows();
+  endResetModel();
+}
+
+int GridModel::shown_rows() const {
+  return filter_ ? filter_->Count() : grid_.RowCount() - 1;
+}
+
+int GridModel::grid_row(int table_row) const {
+  if (table_row < 0 || table_row >= rows_) return -1;
+  return filter_ ? filter_->At(table_row) : table_row + 1;
+}
+
+int GridModel::table_row(int grid_row) const {
+  const int row = filter_ ? filter_->Position(grid_row) : grid_row - 1;
+  return row < rows_ ? row : -1;
+}
+
+int GridModel::current_grid_row() const {
+  return filter_ ? filter_->CurrentRow() : grid_.Row();
+}
+
+bool GridModel::moved() const {
+  return grid_.revision() != seen_revision_ || (filter_ && filter_->revision() != seen_filter_);
+}
+
 bool GridModel::refresh() {
-  if (grid_.revision() == seen_revision_) return false;
+  if (!moved()) return false;
   seen_revision_ = grid_.revision();
-  if (grid_.shape_revision() != seen_shape_ || grid_.RowCount() - 1 != rows_ ||
-      grid_.ColCount() != cols_) {
+  const uint64_t filter_revision = filter_ ? filter_->revision() : 0;
+  if (grid_.shape_revision() != seen_shape_ || filter_revision != seen_filter_ ||
+      shown_rows() != rows_ || grid_.ColCount() != cols_) {
     seen_shape_ = grid_.shape_revision();
+    seen_filter_ = filter_revision;
     beginResetModel();
-    rows_ = grid_.RowCount() - 1;
+    rows_ = shown_rows();
     cols_ = grid_.ColCount();
     endResetModel();
     return true;

@@ -75,7 +75,9 @@ void RowFilter::update() const {
     }
     return;
   }
+  if (built_ && seen_search_ == search_.revision() && seen_source_ == source_revision()) return;
   std::string needle = search_fold(search_.Text());
+  seen_search_ = search_.revision();
   if (built_ && needle == needle_ && seen_source_ == source_revision()) return;
   rows_.clear();
   for (int r = source_first(), end = source_end(); r < end; ++r)

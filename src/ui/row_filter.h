@@ -57,6 +57,7 @@ class RowFilter {
   // The map, good for the search text and the source revision it was made for.
   mutable std::vector<int> rows_;
   mutable std::string needle_;
+  mutable uint64_t seen_search_ = 0;
   mutable uint64_t seen_source_ = 0;
   mutable bool built_ = false;
   mutable uint64_t revision_ = 1;

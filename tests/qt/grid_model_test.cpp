@@ -49,6 +49,43 @@ TEST(GridModel, FollowsTheGridUnderTheModelTester) {
   EXPECT_EQ(model.columnCount(), 7);
 }
 
+// With a search the table shows the grid rows it finds, read in place.
+TEST(GridModel, ShowsTheRowsASearchFindsUnderTheModelTester) {
+  ui::StringGrid grid("StringGrid1", 2, 5);
+  const char* names[] = {"Творог", "Молоко", "Творожок", "Кефир"};
+  for (int r = 1; r <= 4; ++r) grid.SetCell(1, r, testing::W(names[r - 1]));
+  ui::Edit search("Search1");
+  ui::RowFilter filter(search, grid, {1});
+  qt::GridModel model(grid);
+  model.set_filter(&filter);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(model.rowCount(), 4);
+  EXPECT_FALSE(model.moved());
+
+  search.SetText(testing::W("твор"));
+  EXPECT_TRUE(model.moved());
+  EXPECT_TRUE(model.refresh());
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(),
+            QString::fromUtf8("Творожок"));
+  EXPECT_EQ(model.grid_row(1), 3);
+  EXPECT_EQ(model.table_row(3), 1);
+  EXPECT_EQ(model.table_row(2), -1);  // hidden
+  EXPECT_EQ(model.current_grid_row(), 1);
+
+  grid.SetRow(2);  // hidden: the table's current row is the first one shown
+  EXPECT_EQ(model.current_grid_row(), 1);
+
+  grid.SetCell(1, 4, testing::W("Творог 5%"));  // a refill under the search
+  EXPECT_TRUE(model.refresh());
+  EXPECT_EQ(model.rowCount(), 3);
+
+  search.SetText("");
+  EXPECT_TRUE(model.refresh());
+  EXPECT_EQ(model.rowCount(), 4);
+  EXPECT_EQ(model.current_grid_row(), 2);
+}
+
 TEST(GridBinding, UserSelectionMovesTheCurrentRowAndKeysReachTheModel) {
   testing::Fakes fakes;
   ui::StringGrid grid("StringGrid1", 2, 4);
