@@ -104,7 +104,11 @@ class ButtonBinding : public ControlBinding<ui::Button, QAbstractButton> {
     if (!moved(force)) return;
     if (!m_.Caption().empty() || !w_->text().isEmpty())
       w_->setText(escape_mnemonic(to_q(m_.Caption())));
-    w_->setToolTip(to_q(m_.Hint()));
+    const QString hint = to_q(m_.Hint());
+    const QString keys = w_->property(kKeysProperty).toString();
+    w_->setToolTip(keys.isEmpty() || hint.isEmpty() ? hint : hint + " (" + keys + ")");
+    // A button without a caption is known to a screen reader by its hint.
+    if (m_.Caption().empty()) w_->setAccessibleName(hint);
     w_->setEnabled(m_.Enabled());
   }
 };
@@ -275,19 +279,24 @@ class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
     QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, context(),
                      [this](const QModelIndex& current) {
                        if (pushing_ || !current.isValid()) return;
-                       m_.UserSelect(current.column(), current.row() + 1);
+                       m_.UserSelect(current.column(), model_->grid_row(current.row()));
                      });
     QObject::connect(w, &QTableView::doubleClicked, context(),
                      [this] { dispatch([this] { m_.UserDoubleClick(); }); });
     apply_geometry();
   }
   void push(bool force) override {
-    if (!moved(force)) return;
+    // A search moves the rows shown without a change of the grid.
+    if (!moved(force) && !model_->moved()) return;
     const QScopedValueRollback pushing(pushing_, true);
-    if (model_->refresh() || force) apply_geometry();
+    const int cols = model_->columnCount();
+    model_->refresh();
+    // The header keeps its widths over a reset of the same columns: the
+    // designed widths come back only with new columns.
+    if (force || model_->columnCount() != cols) apply_geometry();
     w_->setEnabled(m_.Enabled());
-    if (m_.Row() >= 1 && m_.Row() - 1 < model_->rowCount()) {
-      const QModelIndex current = model_->index(m_.Row() - 1, m_.Col());
+    if (const int row = model_->table_row(model_->current_grid_row()); row >= 0) {
+      const QModelIndex current = model_->index(row, m_.Col());
       if (w_->currentIndex() != current) {
         w_->selectionModel()->setCurrentIndex(
             current,

@@ -25,6 +25,9 @@ namespace tarvela::qt {
 
 class GridModel;
 
+// The keys that press a button, as its tooltip names them after its hint.
+inline constexpr char kKeysProperty[] = "tarvela_keys";
+
 // One model control bound to one widget.
 class Binding {
  public:

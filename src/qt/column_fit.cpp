@@ -1,0 +1,114 @@
+#include "qt/column_fit.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <algorithm>
+#include <vector>
+
+namespace tarvela::qt {
+namespace {
+
+// The width a column needs for its header and for the cells of the rows in view.
+int needed_width(QTableView* grid, int col) {
+  int width = grid->horizontalHeader()->sectionSizeHint(col);
+  QAbstractItemModel* model = grid->model();
+  const int rows = model->rowCount();
+  if (rows == 0) return width;
+  const int first = std::max(0, grid->rowAt(0));
+  const int row_height = std::max(1, grid->verticalHeader()->defaultSectionSize());
+  const int last = std::min(rows - 1, first + grid->viewport()->height() / row_height);
+  const int grid_line = grid->showGrid() ? 1 : 0;
+  for (int r = first; r <= last; ++r)
+    width = std::max(width, grid->sizeHintForIndex(model->index(r, col)).width() + grid_line);
+  return width;
+}
+
+class ColumnFit : public QObject {
+ public:
+  ColumnFit(QTableView* grid, int name_col, bool follow_contents)
+      : QObject(grid), grid_(grid), name_col_(name_col), follow_(follow_contents) {
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+      if (!fitting_) user_resized_ = true;
+    });
+    if (follow_)
+      connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] {
+        if (!user_resized_ && grid_->isVisible()) fit();
+      });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* ev) override {
+    if (watched == grid_ && ev->type() == QEvent::Show) {
+      user_resized_ = false;
+      fit();
+      grid_->horizontalScrollBar()->setValue(0);
+    } else if (watched == grid_->viewport() && ev->type() == QEvent::Resize) {
+      const int width = grid_->viewport()->width();
+      if (width != seen_width_ && grid_->isVisible()) take_spare_width();
+      seen_width_ = width;
+    }
+    return false;
+  }
+
+ private:
+  void fit() {
+    const int cols = grid_->model()->columnCount();
+    widths_.assign(static_cast<size_t>(cols), 0);
+    fitting_ = true;
+    for (int c = 0; c < cols; ++c) {
+      widths_[static_cast<size_t>(c)] = needed_width(grid_, c);
+      grid_->setColumnWidth(c, widths_[static_cast<size_t>(c)]);
+    }
+    fitting_ = false;
+    take_spare_width();
+  }
+
+  // The name column is as wide as it needs, or as the room the others leave.
+  void take_spare_width() {
+    const int cols = grid_->model()->columnCount();
+    if (name_col_ >= cols || static_cast<int>(widths_.size()) != cols) return;
+    int others = 0;
+    for (int c = 0; c < cols; ++c)
+      if (c != name_col_) others += grid_->columnWidth(c);
+    const int width =
+        std::max(widths_[static_cast<size_t>(name_col_)], grid_->viewport()->width() - others);
+    fitting_ = true;
+    grid_->setColumnWidth(name_col_, width);
+    fitting_ = false;
+  }
+
+  QTableView* grid_;
+  int name_col_;
+  bool follow_;
+  bool fitting_ = false;
+  bool user_resized_ = false;
+  int seen_width_ = -1;
+  std::vector<int> widths_;  // as fitted
+};
+
+class ScrollLeft : public QObject {
+ public:
+  explicit ScrollLeft(QAbstractScrollArea* area) : QObject(area), area_(area) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::Show) area_->horizontalScrollBar()->setValue(0);
+    return false;
+  }
+
+ private:
+  QAbstractScrollArea* area_;
+};
+
+}  // namespace
+
+void fit_columns(QTableView* grid, int name_col, bool follow_contents) {
+  new ColumnFit(grid, name_col, follow_contents);
+}
+
+void scroll_left_on_show(QAbstractScrollArea* area) {
+  area->installEventFilter(new ScrollLeft(area));
+}
+
+}  // namespace tarvela::qt

@@ -1,0 +1,88 @@
+#include "qt/search_field.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <vector>
+
+namespace tarvela::qt {
+namespace {
+
+class SearchKeys : public QObject {
+ public:
+  SearchKeys(QLineEdit* field, ui::Edit& model, QAbstractItemView* table)
+      : QObject(field), field_(field), model_(model), table_(table) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return false;
+    auto* e = static_cast<QKeyEvent*>(ev);
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    switch (e->key()) {
+      case Qt::Key_Escape:
+        if (!field_->text().isEmpty()) {
+          dispatch([this] { model_.UserEdited(""); });
+          return true;
+        }
+        break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+        break;
+      default:
+        return false;
+    }
+    // The table answers as it would with the focus; the typing stays here.
+    QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
+    QApplication::sendEvent(table_, &copy);
+    return true;
+  }
+
+ private:
+  QLineEdit* field_;
+  ui::Edit& model_;
+  QAbstractItemView* table_;
+};
+
+}  // namespace
+
+SearchRow make_search_row(QWidget* parent, Bindings& bindings, ui::Edit& model,
+                          QAbstractItemView* table, const QString& what) {
+  auto* row = new QWidget(parent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(4, 2, 4, 2);
+  line->setSpacing(6);
+  auto* caption = new QLabel(QString::fromUtf8("Поиск"), row);
+  auto* field = new QLineEdit(row);
+  bindings.edit(model, field);
+  field->setPlaceholderText(QString::fromUtf8("Поиск по названию"));
+  field->setClearButtonEnabled(true);
+  field->setAccessibleName(what);
+  caption->setBuddy(field);
+  field->installEventFilter(new SearchKeys(field, model, table));
+  line->addWidget(caption);
+  line->addWidget(field, 1);
+  return {row, field};
+}
+
+void search_shortcut(QWidget* window,
+                     std::initializer_list<std::pair<QLineEdit*, QAbstractItemView*>> fields) {
+  auto* shortcut = new QShortcut(QKeySequence::Find, window);
+  shortcut->setContext(Qt::WindowShortcut);
+  std::vector<std::pair<QLineEdit*, QAbstractItemView*>> all(fields);
+  QObject::connect(shortcut, &QShortcut::activated, window, [all] {
+    QWidget* focus = QApplication::focusWidget();
+    QLineEdit* target = all.front().first;
+    for (const auto& [field, table] : all)
+      if (focus == field || focus == table) target = field;
+    target->setFocus(Qt::ShortcutFocusReason);
+    target->selectAll();
+  });
+}
+
+}  // namespace tarvela::qt
