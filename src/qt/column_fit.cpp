@@ -10,9 +10,12 @@
 namespace tarvela::qt {
 namespace {
 
+// A little air on either side of the widest text, so that columns do not run together.
+constexpr int kAir = 4;
+
 // The width a column needs for its header and for the cells of the rows in view.
 int needed_width(QTableView* grid, int col) {
-  int width = grid->horizontalHeader()->sectionSizeHint(col);
+  int width = grid->horizontalHeader()->sectionSizeHint(col) + kAir;
   QAbstractItemModel* model = grid->model();
   const int rows = model->rowCount();
   if (rows == 0) return width;
@@ -21,7 +24,8 @@ int needed_width(QTableView* grid, int col) {
   const int last = std::min(rows - 1, first + grid->viewport()->height() / row_height);
   const int grid_line = grid->showGrid() ? 1 : 0;
   for (int r = first; r <= last; ++r)
-    width = std::max(width, grid->sizeHintForIndex(model->index(r, col)).width() + grid_line);
+    width =
+        std::max(width, grid->sizeHintForIndex(model->index(r, col)).width() + grid_line + kAir);
   return width;
 }
 

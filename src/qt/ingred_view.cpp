@@ -8,7 +8,11 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "qt/column_fit.h"
+#include "qt/grid_model.h"
 #include "qt/grid_view.h"
+#include "qt/search_field.h"
+#include "qt/shortcuts.h"
 #include "qt/window_helpers.h"
 
 namespace tarvela::qt {
@@ -78,15 +82,23 @@ IngredView::IngredView(Tingred_form& f) : DialogView(f) {
   layout->addWidget(panel);
 
   auto* grid = make_grid(dialog_);
-  bindings_.grid(f.StringGrid1, grid);
+  bindings_.grid(f.StringGrid1, grid)->set_filter(&f.Filter1);
   tidy_grid(grid);
+  fit_columns(grid, 1);
+  grid->setAccessibleName(QString::fromUtf8("Справочник ингредиентов"));
+  const SearchRow search =
+      make_search_row(dialog_, bindings_, f.Search1, grid, QString::fromUtf8("Поиск ингредиентов"));
+  layout->addWidget(search.row);
   layout->addWidget(grid, 1);
+  search_shortcut(dialog_, {{search.field, grid}});
 
   // Enter in an entry field adds the ingredient, as the tool bar's button does.
   // An add empties the fields, and the next ingredient starts at its category;
   // a refused one leaves them, and the name wants correcting.
   const QList<QLineEdit*> fields = panel->findChildren<QLineEdit*>();
   auto* add = dialog_->findChild<QToolButton*>(QString::fromStdString(f.ToolButton2.Name()));
+  auto* remove = dialog_->findChild<QToolButton*>(QString::fromStdString(f.ToolButton3.Name()));
+  auto* save = dialog_->findChild<QToolButton*>(QString::fromStdString(f.ToolButton5.Name()));
   auto* category = dialog_->findChild<QLineEdit*>(QString::fromStdString(f.Edit1.Name()));
   auto* name = dialog_->findChild<QLineEdit*>(QString::fromStdString(f.Edit2.Name()));
   for (QLineEdit* field : fields) {
@@ -96,6 +108,19 @@ IngredView::IngredView(Tingred_form& f) : DialogView(f) {
       (emptied ? category : name)->setFocus(Qt::OtherFocusReason);
     });
   }
+  // The tool bar's actions by keyboard: Enter in the fields as before, Insert
+  // anywhere, Delete on the grid, Ctrl+S to save.
+  shortcut_click(dialog_, QKeySequence(Qt::Key_Insert), add, "Insert");
+  name_keys(add, "Enter");
+  keys_click(grid, {Qt::Key_Delete}, remove);
+  name_keys(remove, "Delete");
+  shortcut_click(dialog_, QKeySequence::Save, save, "Ctrl+S");
+
+  // The entry fields line by line, then the search and the grid it searches.
+  std::vector<QWidget*> order(fields.begin(), fields.end());
+  order.push_back(search.field);
+  order.push_back(grid);
+  set_tab_order(order);
 }
 
 TARVELA_REGISTER_VIEW(Tingred_form, IngredView);

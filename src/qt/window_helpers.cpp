@@ -80,4 +80,8 @@ void place_total(QGridLayout* totals, Bindings& bindings, ui::Label& caption, ui
   totals->addWidget(v, row, column + caption_columns, 1, value_columns);
 }
 
+void set_tab_order(const std::vector<QWidget*>& order) {
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 }  // namespace tarvela::qt

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "qt/bindings.h"
 #include "qt/icons.h"
@@ -36,5 +37,8 @@ QGridLayout* make_totals();
 // `column` on; a long caption or value may reach over the next columns.
 void place_total(QGridLayout* totals, Bindings& bindings, ui::Label& caption, ui::Label& value,
                  int row, int column, int caption_columns = 1, int value_columns = 1);
+
+// Tab goes through the widgets in this order, as they read on the screen.
+void set_tab_order(const std::vector<QWidget*>& order);
 
 }  // namespace tarvela::qt

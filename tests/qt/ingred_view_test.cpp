@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "column_checks.h"
 #include "fakes.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
@@ -79,11 +80,6 @@ class IngredViews : public ::testing::Test {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
-  static std::vector<int> ColumnWidths(QTableView* grid) {
-    std::vector<int> widths;
-    for (int c = 0; c < grid->model()->columnCount(); ++c) widths.push_back(grid->columnWidth(c));
-    return widths;
-  }
   // No child of the panel covers another, and each label shows its whole text.
   // No child of the panel covers another, and each label shows its whole text.
   static void ExpectLaidOutCleanly(QWidget* parent) {
@@ -132,10 +128,11 @@ TEST_F(IngredViews, IngredientWindowHasItsToolBarPanelAndGrid) {
   int separators = 0;
   for (QAction* a : bar->actions()) separators += a->isSeparator();
   EXPECT_EQ(separators, 4);
+  // The hints, with the keys that do the same.
   const std::pair<const char*, const char*> hints[] = {
-      {"ToolButton2", "Добавить ингредиент"},
-      {"ToolButton3", "Удалить ингредиент"},
-      {"ToolButton5", "Сохранить справочник ингредиентов"},
+      {"ToolButton2", "Добавить ингредиент (Insert, Enter)"},
+      {"ToolButton3", "Удалить ингредиент (Delete)"},
+      {"ToolButton5", "Сохранить справочник ингредиентов (Ctrl+S)"},
       {"ToolButton7", "Выход"}};
   for (const auto& [name, hint] : hints) {
     auto* b = Find<QToolButton>(w, name);
@@ -166,7 +163,7 @@ TEST_F(IngredViews, IngredientWindowHasItsToolBarPanelAndGrid) {
 
   auto* grid = Find<QTableView>(w, "StringGrid1");
   EXPECT_EQ(grid->model()->rowCount(), 4);
-  EXPECT_EQ(ColumnWidths(grid), (std::vector<int>{129, 128, 64, 64, 64, 64, 64}));
+  testing::ExpectColumnsFit(grid, 1, "ingredient window");
   EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 18);
   EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QString::fromUtf8("Вода"));
   EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QString::fromUtf8("Гречка"));
@@ -187,7 +184,7 @@ TEST_F(IngredViews, HintIsShownOnHover) {
   QHelpEvent hover(QEvent::ToolTip, b->rect().center(), b->mapToGlobal(b->rect().center()));
   QApplication::sendEvent(b, &hover);
   EXPECT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Сохранить справочник ингредиентов"));
+  EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Сохранить справочник ингредиентов (Ctrl+S)"));
 }
 
 TEST_F(IngredViews, ACellShowsItsTextAsATooltipOnlyWhereItIsCut) {
@@ -201,6 +198,8 @@ TEST_F(IngredViews, ACellShowsItsTextAsATooltipOnlyWhereItIsCut) {
     QApplication::sendEvent(grid->viewport(), &hover);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
   };
+  EXPECT_EQ(tip_over(1, 1), "");  // the columns fit what they show
+  grid->setColumnWidth(1, 100);  // the user narrows one
   EXPECT_EQ(tip_over(1, 1), QString::fromUtf8("Йогурт натуральный 3,2%"));
   EXPECT_EQ(tip_over(1, 2), "");  // "3,25" fits
   EXPECT_EQ(tip_over(0, 1), "");
@@ -294,11 +293,12 @@ TEST_F(IngredViews, PickerChoosesWholeRowsByDoubleClick) {
   QWidget* w = Open(*add_ingred_form);
   EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Добавление ингредиентов"));
   EXPECT_NE(w->minimumSize(), w->maximumSize());
-  EXPECT_EQ(Find<QToolButton>(w, "ToolButton2")->toolTip(), QString::fromUtf8("Выбрать"));
-  EXPECT_EQ(Find<QToolButton>(w, "ToolButton4")->toolTip(), QString::fromUtf8("Просто закрыть"));
+  EXPECT_EQ(Find<QToolButton>(w, "ToolButton2")->toolTip(), QString::fromUtf8("Выбрать (Enter)"));
+  EXPECT_EQ(Find<QToolButton>(w, "ToolButton4")->toolTip(),
+            QString::fromUtf8("Просто закрыть (Esc)"));
   EXPECT_FALSE(Find<QToolButton>(w, "ToolButton2")->icon().isNull());
   auto* grid = Find<QTableView>(w, "StringGrid1");
-  EXPECT_EQ(ColumnWidths(grid), (std::vector<int>{124, 137, 64, 64, 64, 64, 64}));
+  testing::ExpectColumnsFit(grid, 1, "picker");
   EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 22);
   EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);

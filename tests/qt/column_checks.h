@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTableView>
+#include <string>
+
+namespace tarvela::testing {
+
+// Every column is as wide as its header title and the cells of the rows in
+// view need, no title is cut, and the name column takes what room is left.
+inline void ExpectColumnsFit(QTableView* grid, int name_col, const std::string& what) {
+  SCOPED_TRACE(what);
+  QHeaderView* header = grid->horizontalHeader();
+  const int cols = grid->model()->columnCount();
+  const int rows = grid->model()->rowCount();
+  const int first = std::max(0, grid->rowAt(0));
+  const int last = std::min(rows - 1, grid->rowAt(grid->viewport()->height() - 1) < 0
+                                          ? rows - 1
+                                          : grid->rowAt(grid->viewport()->height() - 1));
+  int total = 0;
+  for (int c = 0; c < cols; ++c) {
+    const int width = header->sectionSize(c);
+    total += width;
+    const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_GE(width, header->sectionSizeHint(c)) << title.toStdString();
+    EXPECT_GT(width, header->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+    for (int r = first; r <= last; ++r) {
+      const QModelIndex cell = grid->model()->index(r, c);
+      EXPECT_GE(width, grid->sizeHintForIndex(cell).width())
+          << title.toStdString() << " row " << r << ": " << cell.data().toString().toStdString();
+    }
+  }
+  if (total <= grid->viewport()->width()) {
+    EXPECT_EQ(total, grid->viewport()->width()) << "the name column takes the spare width";
+  }
+  EXPECT_EQ(header->sectionResizeMode(name_col), QHeaderView::Interactive);
+}
+
+}  // namespace tarvela::testing
