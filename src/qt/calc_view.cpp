@@ -4,11 +4,17 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
+#include <tuple>
 
+#include "qt/column_fit.h"
+#include "qt/grid_model.h"
 #include "qt/grid_view.h"
 #include "qt/icons.h"
+#include "qt/search_field.h"
+#include "qt/shortcuts.h"
 #include "qt/window_helpers.h"
 
 namespace tarvela::qt {
@@ -34,9 +40,10 @@ QToolButton* make_speed_button(QWidget* parent, Bindings& bindings, ui::SpeedBut
   return b;
 }
 
-QTableView* make_table(QWidget* parent, Bindings& bindings, ui::StringGrid& model) {
+QTableView* make_table(QWidget* parent, Bindings& bindings, ui::StringGrid& model,
+                       const ui::RowFilter* search) {
   auto* table = make_grid(parent);
-  bindings.grid(model, table);
+  if (GridModel* shown = bindings.grid(model, table); search) shown->set_filter(search);
   tidy_grid(table);
   return table;
 }
@@ -44,38 +51,50 @@ QTableView* make_table(QWidget* parent, Bindings& bindings, ui::StringGrid& mode
 }  // namespace
 
 CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
-  // The outer 550 x 566 less a sizeable frame and the caption.
-  dialog_->resize(542, 539);
-  place_on_screen(dialog_, {252, 154});
-
   auto* layout = new QVBoxLayout(dialog_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  QTableView* ingredients = make_table(dialog_, bindings_, f.StringGrid1);
-  ingredients->setFixedHeight(129);
-  layout->addWidget(ingredients);
+  // The three tables share the height of a taller window; none is ever lower
+  // than it was designed.
+  auto add_table = [&](QWidget* search_row, QTableView* table, int designed_height) {
+    if (search_row) layout->addWidget(search_row);
+    table->setMinimumHeight(designed_height);
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    layout->addWidget(table, 1);
+  };
+
+  QTableView* ingredients = make_table(dialog_, bindings_, f.StringGrid1, &f.Filter1);
+  ingredients->setAccessibleName(QString::fromUtf8("Ингредиенты"));
+  fit_columns(ingredients, 1);
+  const SearchRow search1 = make_search_row(dialog_, bindings_, f.Search1, ingredients,
+                                            QString::fromUtf8("Поиск ингредиентов"));
+  add_table(search1.row, ingredients, 129);
   QFrame* panel1 = make_panel(dialog_, f.Panel1, 31);
-  make_speed_button(panel1, bindings_, f.SpeedButton1, IconKind::Add, 3, 3);
+  QToolButton* add1 = make_speed_button(panel1, bindings_, f.SpeedButton1, IconKind::Add, 3, 3);
   layout->addWidget(panel1);
 
-  QTableView* dishes = make_table(dialog_, bindings_, f.StringGrid2);
-  dishes->setFixedHeight(129);
-  layout->addWidget(dishes);
+  QTableView* dishes = make_table(dialog_, bindings_, f.StringGrid2, &f.Filter2);
+  dishes->setAccessibleName(QString::fromUtf8("Блюда"));
+  fit_columns(dishes, 0);
+  const SearchRow search2 =
+      make_search_row(dialog_, bindings_, f.Search2, dishes, QString::fromUtf8("Поиск блюд"));
+  add_table(search2.row, dishes, 129);
   QFrame* panel2 = make_panel(dialog_, f.Panel2, 31);
-  make_speed_button(panel2, bindings_, f.SpeedButton2, IconKind::Add, 3, 3);
+  QToolButton* add2 = make_speed_button(panel2, bindings_, f.SpeedButton2, IconKind::Add, 3, 3);
   layout->addWidget(panel2);
 
-  QTableView* calculation = make_table(dialog_, bindings_, f.StringGrid3);
-  layout->addWidget(calculation, 1);
+  QTableView* calculation = make_table(dialog_, bindings_, f.StringGrid3, nullptr);
+  calculation->setAccessibleName(QString::fromUtf8("Калькуляция"));
+  fit_columns(calculation, 0, true);
+  // What the outer 550 x 566 left it below the other tables and panels.
+  add_table(nullptr, calculation, 111);
 
   QFrame* panel3 = make_panel(dialog_, f.Panel3, 108);
   QToolButton* remove =
       make_speed_button(panel3, bindings_, f.SpeedButton3, IconKind::Remove, 3, 3);
-  // The picture buttons take no focus; Delete on the calculation removes its current item.
-  keys_click(calculation, {Qt::Key_Delete}, remove);
-  make_speed_button(panel3, bindings_, f.SpeedButton4, IconKind::Export, 31, 3);
-  make_speed_button(panel3, bindings_, f.SpeedButton5, IconKind::Clear, 59, 3);
+  QToolButton* page = make_speed_button(panel3, bindings_, f.SpeedButton4, IconKind::Export, 31, 3);
+  QToolButton* clear = make_speed_button(panel3, bindings_, f.SpeedButton5, IconKind::Clear, 59, 3);
   // The totals in three lines under the buttons: the mass;
   // fat, protein, carbohydrates; water, kilocalories. The window narrows no
   // further than they reach.
@@ -92,8 +111,28 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   panel3->setLayout(totals);
   layout->addWidget(panel3);
 
-  QWidget::setTabOrder(ingredients, dishes);
-  QWidget::setTabOrder(dishes, calculation);
+  // The picture buttons take no focus: their keys work on the tables. Insert
+  // and Enter add the current row of a source table (or of the one its search
+  // field searches), Delete on the calculation removes its current item.
+  for (const auto& [table, field, add] :
+       {std::tuple{ingredients, search1.field, add1}, std::tuple{dishes, search2.field, add2}}) {
+    keys_click(table, {Qt::Key_Insert}, add);
+    keys_click(field, {Qt::Key_Insert}, add);
+    name_keys(add, "Insert, Enter");
+  }
+  keys_click(calculation, {Qt::Key_Delete}, remove);
+  name_keys(remove, "Delete");
+  shortcut_click(dialog_, QKeySequence::Save, page, "Ctrl+S");
+  shortcut_click(dialog_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), clear,
+                 "Ctrl+Shift+Delete");
+  search_shortcut(dialog_, {{search1.field, ingredients}, {search2.field, dishes}});
+
+  // The outer 550 x 566 less a sizeable frame and the caption, and the room
+  // the two search fields take.
+  dialog_->resize(542, 539 + search1.row->sizeHint().height() + search2.row->sizeHint().height());
+  place_on_screen(dialog_, {252, 154});
+
+  set_tab_order({search1.field, ingredients, search2.field, dishes, calculation});
   ingredients->setFocus();
 }
 

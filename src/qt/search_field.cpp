@@ -54,6 +54,7 @@ class SearchKeys : public QObject {
 SearchRow make_search_row(QWidget* parent, Bindings& bindings, ui::Edit& model,
                           QAbstractItemView* table, const QString& what) {
   auto* row = new QWidget(parent);
+  row->setObjectName(QString::fromStdString(model.Name()) + "Row");
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(4, 2, 4, 2);
   line->setSpacing(6);

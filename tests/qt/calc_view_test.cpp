@@ -3,13 +3,16 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/main_unit.h"
 #include "calc/calc_unit.h"
+#include "column_checks.h"
 #include "fakes.h"
 #include "ingred/edit_massa_unit.h"
 #include "qt/view.h"
@@ -56,6 +59,13 @@ class CalcView : public ::testing::Test {
     const QRect cell = t->visualRect(t->model()->index(row, 0));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
   }
+  // Typed text of any script, one key press per character, as a keyboard sends it.
+  static void Type(QWidget* field, const QString& text) {
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+    }
+  }
   QString Shown(QTableView* t, int row, int col) {
     return t->model()->index(row, col).data().toString();
   }
@@ -68,13 +78,17 @@ class CalcView : public ::testing::Test {
 
 TEST_F(CalcView, DocksTheTablesAndPanelsFromTopToBottom) {
   EXPECT_EQ(window->windowTitle(), "calc_form");
-  EXPECT_EQ(window->size(), QSize(542, 539));
+  const int search = window->findChild<QWidget*>("Search1Row")->height();
+  EXPECT_GT(search, 20);
+  // The designed 542 x 539 and the two search fields.
+  EXPECT_EQ(window->size(), QSize(542, 539 + 2 * search));
   struct Part {
     const char* name;
-    int height;  // 0: fills what is left
+    int height;
   };
-  const Part parts[] = {{"StringGrid1", 129}, {"Panel1", 31},     {"StringGrid2", 129},
-                        {"Panel2", 31},       {"StringGrid3", 0}, {"Panel3", 108}};
+  const Part parts[] = {{"Search1Row", search}, {"StringGrid1", 129}, {"Panel1", 31},
+                        {"Search2Row", search}, {"StringGrid2", 129}, {"Panel2", 31},
+                        {"StringGrid3", 111},   {"Panel3", 108}};
   int top = 0;
   for (const Part& p : parts) {
     SCOPED_TRACE(p.name);
@@ -82,17 +96,19 @@ TEST_F(CalcView, DocksTheTablesAndPanelsFromTopToBottom) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->geometry().top(), top);
     EXPECT_EQ(w->width(), window->width());
-    if (p.height) {
-      EXPECT_EQ(w->height(), p.height);
-    }
+    EXPECT_EQ(w->height(), p.height);
     top += w->height();
   }
   EXPECT_EQ(top, window->height());
-  // Resizing the window gives the room to the calculation.
-  window->resize(700, 700);
+  // A taller window gives its room to the three tables, each at least as high as designed.
+  window->resize(700, 900);
   QApplication::processEvents();
-  EXPECT_EQ(table("StringGrid1")->height(), 129);
-  EXPECT_EQ(window->findChild<QWidget*>("Panel3")->geometry().bottom(), 699);
+  const int heights[] = {table("StringGrid1")->height(), table("StringGrid2")->height(),
+                         table("StringGrid3")->height()};
+  EXPECT_GT(heights[0], 129 + 50);
+  EXPECT_EQ(heights[1], heights[0]);
+  EXPECT_NEAR(heights[2], heights[0], 2);
+  EXPECT_EQ(window->findChild<QWidget*>("Panel3")->geometry().bottom(), 899);
   // Narrowed, the window keeps the totals whole.
   window->resize(100, 700);
   QApplication::processEvents();
@@ -101,11 +117,13 @@ TEST_F(CalcView, DocksTheTablesAndPanelsFromTopToBottom) {
 }
 
 TEST_F(CalcView, PictureButtonsCarryTheirHints) {
-  const std::pair<const char*, const char*> hints[] = {{"SpeedButton1", "Добавить ингредиент"},
-                                                       {"SpeedButton2", "Добавить блюдо"},
-                                                       {"SpeedButton3", "Удалить элемент"},
-                                                       {"SpeedButton4", "Экспорт в HTML"},
-                                                       {"SpeedButton5", "Очистить таблицу"}};
+  // The hints, and the keys that do the same.
+  const std::pair<const char*, const char*> hints[] = {
+      {"SpeedButton1", "Добавить ингредиент (Insert, Enter)"},
+      {"SpeedButton2", "Добавить блюдо (Insert, Enter)"},
+      {"SpeedButton3", "Удалить элемент (Delete)"},
+      {"SpeedButton4", "Экспорт в HTML (Ctrl+S)"},
+      {"SpeedButton5", "Очистить таблицу (Ctrl+Shift+Delete)"}};
   for (const auto& [name, hint] : hints) {
     SCOPED_TRACE(name);
     QToolButton* b = button(name);
@@ -125,9 +143,7 @@ TEST_F(CalcView, TablesShowTheCataloguesPer100Grams) {
   EXPECT_EQ(ingredients->model()->rowCount(), 3);
   EXPECT_EQ(ingredients->model()->headerData(0, Qt::Horizontal).toString(), "Категория");
   EXPECT_EQ(Shown(ingredients, 1, 1), "Сметана 20%");
-  EXPECT_EQ(ingredients->columnWidth(0), 129);
-  EXPECT_EQ(ingredients->columnWidth(1), 128);
-  EXPECT_EQ(ingredients->columnWidth(6), 64);
+  testing::ExpectColumnsFit(ingredients, 1, "ingredients");
   EXPECT_EQ(ingredients->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(ingredients->editTriggers(), QAbstractItemView::NoEditTriggers);
 
@@ -136,6 +152,8 @@ TEST_F(CalcView, TablesShowTheCataloguesPer100Grams) {
   EXPECT_EQ(dishes->model()->headerData(1, Qt::Horizontal).toString(), "Масса, г.");
   EXPECT_EQ(Shown(dishes, 0, 0), "ПЮРЕ");
   EXPECT_EQ(Shown(dishes, 0, 1), "100");
+  testing::ExpectColumnsFit(dishes, 0, "dishes");
+  testing::ExpectColumnsFit(table("StringGrid3"), 0, "calculation");
   EXPECT_EQ(label("Label8"), "0");
 }
 
@@ -194,7 +212,10 @@ TEST_F(CalcView, TabGoesFromTableToTableAndDeleteRemovesTheItem) {
   QTableView* dishes = table("StringGrid2");
   QTableView* calc = table("StringGrid3");
   ingredients->setFocus();
+  // Top to bottom: each source table after its search field.
   QTest::keyClick(ingredients, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), window->findChild<QLineEdit*>("Search2"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), dishes);
   // The table the keys go to stands out: the others draw their current row pale.
   const auto highlight = [](QTableView* t) { return t->palette().color(QPalette::Highlight); };
@@ -213,6 +234,54 @@ TEST_F(CalcView, TabGoesFromTableToTableAndDeleteRemovesTheItem) {
   ASSERT_EQ(calc->model()->rowCount(), 1);
   EXPECT_EQ(Shown(calc, 0, 1), "70");
   EXPECT_EQ(label("Label8"), "70");
+}
+
+TEST_F(CalcView, EveryActionByKeyboardAndTheSearchesFindWhatIsAdded) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTableView* ingredients = table("StringGrid1");
+  QTableView* dishes = table("StringGrid2");
+  QTableView* calc = table("StringGrid3");
+  auto* search1 = window->findChild<QLineEdit*>("Search1");
+  auto* search2 = window->findChild<QLineEdit*>("Search2");
+  EXPECT_EQ(search1->placeholderText(), QString::fromUtf8("Поиск по названию"));
+  EXPECT_TRUE(search1->isClearButtonEnabled());
+
+  // Ctrl+F goes to the search of the table the focus is in.
+  ingredients->setFocus();
+  QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(QApplication::focusWidget(), search1);
+  Type(search1, QString::fromUtf8("хлеб"));
+  ASSERT_EQ(ingredients->model()->rowCount(), 1);
+  AnswerMass("50");
+  QTest::keyClick(search1, Qt::Key_Return);  // Enter in the field adds what it found
+  EXPECT_EQ(Shown(calc, 0, 0), QString::fromUtf8("Хлеб ржаной"));
+  QTest::keyClick(search1, Qt::Key_Escape);
+  EXPECT_EQ(search1->text(), "");
+  EXPECT_EQ(calc_form->Search1.Text(), "");
+  EXPECT_EQ(ingredients->model()->rowCount(), 3);
+
+  dishes->setFocus();
+  QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), search2);
+  Type(search2, QString::fromUtf8("бутер"));
+  AnswerMass("100");
+  QTest::keyClick(search2, Qt::Key_Insert);
+  ASSERT_EQ(calc->model()->rowCount(), 2);
+  EXPECT_EQ(Shown(calc, 1, 0), QString::fromUtf8("БУТЕРБРОД"));
+  ClickRow(ingredients, 0);
+  AnswerMass("100");
+  QTest::keyClick(ingredients, Qt::Key_Insert);
+  ASSERT_EQ(calc->model()->rowCount(), 3);
+  EXPECT_EQ(Shown(calc, 2, 0), QString::fromUtf8("Картофель"));
+
+  fakes.save_dialogs->answers.push_back((dir.path() / "обед").string());
+  QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "обед.htm"));
+
+  QTest::keyClick(window, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(calc->model()->rowCount(), 1);
+  EXPECT_EQ(label("Label8"), "0");
 }
 
 TEST_F(CalcView, ScreenshotOfASmallMeal) {
