@@ -1,5 +1,6 @@
 #include "bluda/bluda_unit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -60,6 +61,22 @@ void refuse_separator_key(char& key) {
 
 void write_headers(ui::StringGrid& grid) {
   for (int c = 0; c < kGridCols; ++c) grid.SetCell(c, 0, kGridHeaders[c]);
+}
+
+// The catalogue holds one record a line: there a method's line breaks are blanks.
+std::string method_on_one_line(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -179,10 +196,16 @@ void Tbludo_form::RemoveBufIngred(const std::string& name) {
   bludo_buf = std::move(row);
 }
 
+TSpravRow Tbludo_form::StoredBuf() const {
+  TSpravRow row = bludo_buf;
+  dish_method(row) = method_on_one_line(dish_method(row));
+  return row;
+}
+
 void Tbludo_form::StoreBuf() {
   const int index = ListBox1.ItemIndex();
   if (!is_dish(bludo_buf) || index < 0 || index > static_cast<int>(bluda_sprav.size()) - 1) return;
-  bluda_sprav.set_row(static_cast<size_t>(index), bludo_buf);
+  bluda_sprav.set_row(static_cast<size_t>(index), StoredBuf());
   SaveBluda();
 }
 
@@ -193,7 +216,7 @@ void Tbludo_form::AppendBuf() {
         s("Блюдо с таким наименование уже существует! Измените наименование ..."_cp));
     return;
   }
-  bluda_sprav.push_back(bludo_buf);
+  bluda_sprav.push_back(StoredBuf());
   SaveBluda();
 }
 
@@ -261,19 +284,7 @@ int Tbludo_form::BludoAtListItem(int item) {
 // --- the editor -----------------------------------------------------------------
 
 std::string Tbludo_form::MethodText() const {
-  const std::string& text = Memo1.Text();
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return method_on_one_line(Memo1.Text());
 }
 
 // A type typed into the box rather than picked from its list is a new type.
@@ -283,10 +294,11 @@ std::string Tbludo_form::TypeText() const {
 }
 
 // ShowBuf puts the buffer's method and time back into the editor: what the
-// user typed there must be in the buffer before the lines change.
+// user typed there must be in the buffer before the lines change, line breaks
+// and all.
 void Tbludo_form::TakeMethodAndTime() {
   if (!is_dish(bludo_buf)) return;
-  dish_method(bludo_buf) = MethodText();
+  dish_method(bludo_buf) = Memo1.Text();
   dish_time(bludo_buf) = Edit2.Text();
 }
 
@@ -444,6 +456,7 @@ void Tbludo_form::N2Click() {
   RemoveBufIngred(name);
   ShowBuf();
   CalcTotals();
+  KeepCurrentLine(row);
 }
 
 void Tbludo_form::N3Click() {
@@ -458,6 +471,14 @@ void Tbludo_form::N3Click() {
   SetBufMass(ru_upper(name), mass);
   ShowBuf();
   CalcTotals();
+  KeepCurrentLine(row);
+}
+
+// After a line is removed or re-weighed the current line stays where it was
+// (on the last line when the last went), so that the next remove or re-weigh
+// goes to the line the user is looking at.
+void Tbludo_form::KeepCurrentLine(int row) {
+  StringGrid1.SetRow(std::min(row, StringGrid1.RowCount() - 1));
 }
 
 void Tbludo_form::BitBtn1Click() {

@@ -126,6 +126,8 @@ class Tbludo_form : public ui::Form {
   void ShowLine(int row, const TIngred& line);
   void TakeMethodAndTime();
   std::string MethodText() const;
+  TSpravRow StoredBuf() const;
+  void KeepCurrentLine(int row);
   std::string TypeText() const;
 
   // The editor as a save would take it: name, type, method, time, then the

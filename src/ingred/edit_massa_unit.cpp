@@ -4,6 +4,7 @@
 
 #include "store/decimal.h"
 #include "store/literal.h"
+#include "ui/application.h"
 
 namespace tarvela {
 
@@ -50,8 +51,13 @@ void Tedit_massa_form::Button2Click() {
 void Tedit_massa_form::accept_mass() {
   // Every caller computes with the text, so only a number leaves the dialog.
   // An empty field is not yet an answer; anything else unreadable is shown.
+  // A mass no larger keeps every line and total within what the hundredths
+  // are computed in.
   if (Edit1.Text().empty()) return;
-  parse_decimal(Edit1.Text());
+  if (parse_decimal(Edit1.Text()) > 1'000'000'000) {
+    ui::application().ShowMessage(std::string("Масса должна быть не больше 1 000 000 000 г."_cp));
+    return;
+  }
   Close();
 }
 

@@ -104,6 +104,13 @@ void Tingred_form::ToolButton2Click() {
   set(IngredField::Carbohydrates, checked_number(Edit5.Text()));
   set(IngredField::Protein, checked_number(Edit6.Text()));
   set(IngredField::Kcal, checked_number(Edit7.Text()));
+  // A value no larger keeps every dish that uses the ingredient computable.
+  for (const ui::Edit* e : {&Edit3, &Edit4, &Edit5, &Edit6, &Edit7}) {
+    if (!e->Text().empty() && parse_decimal(e->Text()) > 1'000'000) {
+      ui::application().ShowMessage(s("Значение должно быть не больше 1 000 000."_cp));
+      return;
+    }
+  }
   ingred_sprav.push_back(std::move(row));
 
   // The new ingredient is last: a search that would hide it goes.

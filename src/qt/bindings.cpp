@@ -17,6 +17,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <functional>
 
 #include "qt/convert.h"
 #include "qt/dispatch.h"
@@ -117,7 +118,8 @@ class EditBinding : public ControlBinding<ui::Edit, QLineEdit> {
  public:
   EditBinding(ui::Edit& m, QLineEdit* w) : ControlBinding(m, w) {
     w->installEventFilter(new LineKeyFilter(
-        context(), w, [&m](char c) { return m.FilterKey(c); }, [this] { take_widget_text(); }));
+        context(), w, [&m](char c) { return m.FilterKey(c); },
+        [&m] { return static_cast<bool>(m.OnKeyPress); }, [this] { take_widget_text(); }));
     QObject::connect(w, &QLineEdit::textEdited, context(), [this] { take_widget_text(); });
   }
   void push(bool force) override {
@@ -226,7 +228,8 @@ class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
                      [this](int index) { dispatch([this, index] { m_.UserPick(index); }); });
     if (QLineEdit* le = w->lineEdit()) {
       le->installEventFilter(new LineKeyFilter(
-          context(), le, [&m](char c) { return m.FilterKey(c); }, [this] { take_widget_text(); }));
+          context(), le, [&m](char c) { return m.FilterKey(c); },
+          [&m] { return static_cast<bool>(m.OnKeyPress); }, [this] { take_widget_text(); }));
       QObject::connect(le, &QLineEdit::textEdited, context(), [this] { take_widget_text(); });
     }
   }
@@ -257,6 +260,23 @@ class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
   }
 };
 
+// Runs a handler on every left double click the watched widget receives, and
+// lets the widget have the click too.
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(QObject* context, std::function<void()> on_double_click)
+      : QObject(context), on_double_click_(std::move(on_double_click)) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton)
+      dispatch(on_double_click_);
+    return false;
+  }
+
+ private:
+  std::function<void()> on_double_click_;
+};
+
 class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
  public:
   GridBinding(ui::StringGrid& m, QTableView* w)
@@ -266,6 +286,10 @@ class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
     w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     w->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     w->horizontalHeader()->setHighlightSections(false);
+    // A click on the header resizes at most: it never moves the current row
+    // or the selection that the window's handlers act on.
+    w->horizontalHeader()->setSectionsClickable(false);
+    w->setCornerButtonEnabled(false);
     w->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w->setSelectionBehavior(m.RowSelect ? QAbstractItemView::SelectRows
                                         : QAbstractItemView::SelectItems);
@@ -281,8 +305,11 @@ class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
                        if (pushing_ || !current.isValid()) return;
                        m_.UserSelect(current.column(), model_->grid_row(current.row()));
                      });
-    QObject::connect(w, &QTableView::doubleClicked, context(),
-                     [this] { dispatch([this] { m_.UserDoubleClick(); }); });
+    // A double click anywhere on the grid is the grid's: on a cell, on the
+    // header, on the blank below the rows.
+    auto* double_clicks = new DoubleClickFilter(context(), [this] { m_.UserDoubleClick(); });
+    w->viewport()->installEventFilter(double_clicks);
+    w->horizontalHeader()->viewport()->installEventFilter(double_clicks);
     apply_geometry();
   }
   void push(bool force) override {
@@ -352,7 +379,13 @@ class ProgressBinding : public ControlBinding<ui::ProgressBar, QProgressBar> {
   ProgressBinding(ui::ProgressBar& m, QProgressBar* w) : ControlBinding(m, w) {}
   void push(bool force) override {
     if (!moved(force)) return;
-    w_->setRange(m_.Min(), std::max(m_.Min(), m_.Max()));
+    // Qt draws an empty range as busy; this bar then shows no progress at all.
+    if (m_.Max() <= m_.Min()) {
+      w_->setRange(0, 1);
+      w_->setValue(0);
+      return;
+    }
+    w_->setRange(m_.Min(), m_.Max());
     w_->setValue(m_.Position());
   }
 };

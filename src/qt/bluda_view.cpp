@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
-#include <algorithm>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -235,20 +233,6 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   keys_click(grid, {Qt::Key_Insert}, small_buttons[0]);
   keys_click(grid, {Qt::Key_Delete}, small_buttons[1]);
   keys_click(grid, {Qt::Key_Return, Qt::Key_Enter}, small_buttons[2]);
-  // Showing the dish again puts the current line back on the first one; after
-  // a line is removed or re-weighed the current line stays where it was, so
-  // that the next Delete or Enter goes to the line the user is looking at.
-  for (QToolButton* b : {small_buttons[1], small_buttons[2]}) {
-    auto row = std::make_shared<int>(-1);
-    QObject::connect(b, &QToolButton::pressed, grid,
-                     [grid, row] { *row = grid->currentIndex().row(); });
-    QObject::connect(b, &QToolButton::clicked, grid, [grid, row] {
-      const int rows = grid->model()->rowCount();
-      if (*row > 0 && rows > 0)
-        grid->setCurrentIndex(grid->model()->index(std::min(*row, rows - 1), 0));
-      *row = -1;
-    });
-  }
   // A new dish starts with its name.
   QObject::connect(bottom_buttons[0], &QPushButton::clicked, name,
                    [name] { name->setFocus(Qt::OtherFocusReason); });

@@ -1,7 +1,12 @@
 #include "qt/key_input.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include "qt/convert.h"
@@ -36,12 +41,37 @@ KeyChar key_char(const QKeyEvent* e, char& out) {
 }
 
 LineKeyFilter::LineKeyFilter(QObject* context, QLineEdit* w, std::function<char(char)> filter,
-                             std::function<void()> edited)
-    : QObject(context), w_(w), filter_(std::move(filter)), edited_(std::move(edited)) {}
+                             std::function<bool()> filtered, std::function<void()> edited)
+    : QObject(context),
+      w_(w),
+      filter_(std::move(filter)),
+      filtered_(std::move(filtered)),
+      edited_(std::move(edited)) {}
 
 bool LineKeyFilter::eventFilter(QObject*, QEvent* ev) {
-  if (ev->type() != QEvent::KeyPress) return false;
-  auto* e = static_cast<QKeyEvent*>(ev);
+  switch (ev->type()) {
+    case QEvent::KeyPress:
+      return key_press(static_cast<QKeyEvent*>(ev));
+    case QEvent::ContextMenu:
+      return context_menu(static_cast<QContextMenuEvent*>(ev));
+    case QEvent::MouseButtonRelease: {
+      // The middle button pastes the X11 selection.
+      if (static_cast<QMouseEvent*>(ev)->button() != Qt::MiddleButton || w_->isReadOnly() ||
+          !QGuiApplication::clipboard()->supportsSelection() || !filtered_())
+        return false;
+      type_text(QGuiApplication::clipboard()->text(QClipboard::Selection));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool LineKeyFilter::key_press(QKeyEvent* e) {
+  if (e->matches(QKeySequence::Paste) && !w_->isReadOnly() && filtered_()) {
+    type_text(QGuiApplication::clipboard()->text());
+    return true;
+  }
   char c = 0;
   switch (key_char(e, c)) {
     case KeyChar::None:
@@ -52,19 +82,65 @@ bool LineKeyFilter::eventFilter(QObject*, QEvent* ev) {
       break;
   }
   char result = c;
-  // The handler may close the window and take the field or this filter with it.
+  if (!run_filter(result)) return true;
+  if (result == c) return false;  // the widget edits as usual
+  put(result);
+  return true;
+}
+
+QAction* paste_action(const QMenu* menu) {
+  // Newer Qt names the action; older Qt knows it by its (translated) text only.
+  const QString paste = QLineEdit::tr("&Paste");
+  for (QAction* a : menu->actions())
+    if (a->objectName() == "edit-paste" || a->text().section('\t', 0, 0) == paste) return a;
+  return nullptr;
+}
+
+// The field's own menu, with its paste typed through the filter.
+bool LineKeyFilter::context_menu(QContextMenuEvent* e) {
+  if (w_->isReadOnly() || !filtered_()) return false;
+  QMenu* menu = w_->createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (QAction* paste = paste_action(menu)) {
+    QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(paste, &QAction::triggered, this,
+                     [this] { type_text(QGuiApplication::clipboard()->text()); });
+  }
+  menu->popup(e->globalPos());
+  return true;
+}
+
+// Runs the model's key filter on `c`; false when the handler took the field or
+// this filter with it (it may close the window).
+bool LineKeyFilter::run_filter(char& c) {
   QPointer<QLineEdit> alive(w_);
   QPointer<LineKeyFilter> self(this);
+  char result = c;
   dispatch([&] { result = filter_(c); });
-  if (!alive || !self) return true;
-  if (result == 0 || result == ui::kEnter || result == ui::kEscape) return true;
-  if (result == c) return false;  // the widget edits as usual
-  if (result == ui::kBackspace)
+  if (!alive || !self) return false;
+  c = result;
+  return true;
+}
+
+// Puts the character the filter gave into the field as the widget would.
+void LineKeyFilter::put(char c) {
+  if (c == 0 || c == ui::kEnter || c == ui::kEscape) return;
+  if (c == ui::kBackspace)
     w_->backspace();
   else
-    w_->insert(QString(to_q(std::string(1, result))));
+    w_->insert(QString(to_q(std::string(1, c))));
   edited_();
-  return true;
+}
+
+void LineKeyFilter::type_text(const QString& text) {
+  for (QChar ch : text) {
+    if (ch.unicode() < 32 || ch.unicode() == 127) continue;  // no key types these
+    const auto c = char_from_q(ch);
+    if (!c) continue;  // refused, as the key would be
+    char result = *c;
+    if (!run_filter(result)) return;
+    put(result);
+  }
 }
 
 bool KeyTracker::eventFilter(QObject*, QEvent* ev) {

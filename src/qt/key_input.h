@@ -5,8 +5,11 @@
 #include <QObject>
 #include <functional>
 
+class QAction;
+class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 
 namespace tarvela::ui {
 class StringGrid;
@@ -23,18 +26,30 @@ KeyChar key_char(const QKeyEvent* e, char& out);
 
 // Calls a model's key filter for each character typed into a line edit and
 // lets through, replaces or swallows it as the filter says; `edited` runs
-// after the filter replaced the character.
+// after the filter replaced the character. Where the model has a filter
+// (`filtered`), a paste by key, context menu or middle button is typed
+// character by character through it, so it keeps what typing would.
 class LineKeyFilter : public QObject {
  public:
   LineKeyFilter(QObject* context, QLineEdit* w, std::function<char(char)> filter,
-                std::function<void()> edited);
+                std::function<bool()> filtered, std::function<void()> edited);
   bool eventFilter(QObject*, QEvent* ev) override;
 
  private:
+  bool key_press(QKeyEvent* e);
+  bool context_menu(QContextMenuEvent* e);
+  bool run_filter(char& c);
+  void put(char c);
+  void type_text(const QString& text);
+
   QLineEdit* w_;
   std::function<char(char)> filter_;
+  std::function<bool()> filtered_;
   std::function<void()> edited_;
 };
+
+// The paste action of a line edit's standard context menu.
+QAction* paste_action(const QMenu* menu);
 
 // Tells whether a key is down on the widget it watches.
 class KeyTracker : public QObject {

@@ -1,12 +1,16 @@
 #include "qt/upgrate_view.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextOption>
+#include <QtMath>
+#include <algorithm>
 
+#include "qt/convert.h"
 #include "qt/icons.h"
 
 namespace tarvela::qt {
@@ -68,18 +72,26 @@ UpgrateView::UpgrateView(Tupgrate_form& f) : DialogView(f) {
   memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->document()->setDocumentMargin(2);
-  // A small Arial; the metric twins stand in where Arial itself is missing. Slightly narrowed, so
-  // that each line of the notice stays whole at the designed width.
+  // A small Arial; the metric twins stand in where Arial itself is missing.
   QFont small = memo->font();
   small.setFamilies({"Arial", "Liberation Sans", "Nimbus Sans"});
   small.setPixelSize(10);
-  small.setStretch(93);
   memo->setFont(small);
   QTextOption centred = memo->document()->defaultTextOption();
   centred.setAlignment(Qt::AlignHCenter);
   memo->document()->setDefaultTextOption(centred);
   bindings_.memo(f.Memo1, memo);
   layout->addWidget(memo, 1);
+  // Whatever face stands in, the notice shows whole and each of its lines on
+  // one line: the memo asks for the room that its text takes in that face.
+  const QFontMetrics metrics(small);
+  const QStringList lines = to_q(f.Memo1.Text()).split("\r\n");
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int margins = 2 * (qCeil(memo->document()->documentMargin()) + memo->frameWidth());
+  // One pixel more for the cursor the text's layout leaves room for.
+  memo->setMinimumSize(widest + margins + 1,
+                       static_cast<int>(lines.size()) * metrics.lineSpacing() + margins);
 }
 
 TARVELA_REGISTER_VIEW(Tupgrate_form, UpgrateView);

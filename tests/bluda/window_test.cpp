@@ -3,6 +3,7 @@
 
 #include "bluda_fixture.h"
 #include "store/errors.h"
+#include "store/rows.h"
 
 namespace tarvela::testing {
 namespace {
@@ -207,9 +208,10 @@ TEST_F(DishWindow, WhatTheUserTypedIntoTheMethodAndTheTimeSurvivesLineChanges) {
   form->Edit2.UserEdited("45");
   QueuePick(3, "МОРКОВЬ", "100");
   form->N1Click();
-  // Line breaks cannot be stored: each becomes one blank.
-  EXPECT_EQ(U(form->Memo1.Text()), "Залить молоком");
+  // The method keeps its line breaks while the dish is edited, the page too.
+  EXPECT_EQ(U(form->Memo1.Text()), "Залить\r\nмолоком");
   EXPECT_EQ(form->Edit2.Text(), "45");
+  EXPECT_NE(U(form->PageText()).find("\r\nЗалить\r\nмолоком\r\n"), std::string::npos);
 
   form->Memo1.UserEdited(W("Посолить"));
   form->Edit2.UserEdited("50");
@@ -223,13 +225,26 @@ TEST_F(DishWindow, WhatTheUserTypedIntoTheMethodAndTheTimeSurvivesLineChanges) {
   form->StringGrid1.UserSelect(0, 1);
   QueueMass("10");
   form->N3Click();
-  EXPECT_EQ(U(form->Memo1.Text()), "Подать горячим ");
+  EXPECT_EQ(U(form->Memo1.Text()), "Подать\nгорячим\r");
   EXPECT_EQ(form->Edit2.Text(), "55");
 
+  // Only the stored record has them as blanks, one for each break.
   form->Memo1.UserEdited(W("Готово\r\nи\r\nвкусно"));
   form->BitBtn2Click();
   EXPECT_EQ(Utf8(bluda_sprav[0]),
             (Strings{"КАША", "РИС", "10", "МОЛОКО", "150", "Готово и вкусно", "55", "ЗАВТРАК"}));
+}
+
+// Removing a dish's only line leaves the buffer to be stored as it stands:
+// its method too goes into the file on one line.
+TEST_F(DishWindow, AMethodWithBreaksIsStoredOnOneLineWhenNoLineIsLeft) {
+  Select(1);
+  form->Memo1.UserEdited(W("Раз\r\nдва"));
+  form->StringGrid1.UserSelect(0, 1);
+  form->N2Click();
+  EXPECT_EQ(U(form->Memo1.Text()), "Раз\r\nдва");
+  form->BitBtn2Click();
+  EXPECT_EQ(U(dish_method(bluda_sprav[1])), "Раз два");
 }
 
 TEST_F(DishWindow, ANewDishIsBegunBuiltAndAppended) {
@@ -536,6 +551,33 @@ TEST_F(DishWindow, AListLongerThanTheCatalogueIsNotClicked) {
   form->ListBox1.SetItemIndex(1);
   form->ListBox1Click();
   EXPECT_EQ(U(form->Edit1.Text()), "КАША");
+}
+
+// After a remove or a re-weigh the current line stays on its position, or on
+// the last line when the last went: the next one goes where the user looks.
+TEST_F(DishWindow, TheCurrentLineStaysWhereItWasAfterARemoveOrAReweigh) {
+  struct Case {
+    const char* what;
+    int row;
+    int expected;
+  };
+  const Case cases[] = {
+      {"remove", 2, 2}, {"remove", 3, 2}, {"remove", 1, 1}, {"reweigh", 2, 2}, {"reweigh", 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.row));
+    Select(0);
+    QueuePick(3, "МОРКОВЬ", "100");
+    form->N1Click();
+    ASSERT_EQ(form->StringGrid1.RowCount(), 4);
+    form->StringGrid1.UserSelect(0, c.row);
+    if (std::string(c.what) == "remove") {
+      form->SpeedButton2.UserClick();
+    } else {
+      QueueMass("7");
+      form->SpeedButton3.UserClick();
+    }
+    EXPECT_EQ(form->StringGrid1.Row(), c.expected);
+  }
 }
 
 TEST_F(DishWindow, TheGridButtonsNeedALine) {

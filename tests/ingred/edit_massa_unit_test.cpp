@@ -118,6 +118,41 @@ TEST_F(MassDialog, UnreadablePastedTextIsShownAsAnErrorAndKeepsTheDialogOpen) {
   }
 }
 
+// A thousand tonnes at most, so that no line or total leaves the range the
+// hundredths are computed in: a larger mass shows one message and keeps the
+// dialog open with the text for correcting.
+TEST_F(MassDialog, AMassAboveAThousandTonnesIsRefused) {
+  struct Case {
+    const char* text;
+    bool closes;
+  };
+  const Case cases[] = {{"1000000000", true},
+                        {"1000000000,0", true},
+                        {"1000000000,01", false},
+                        {"99999999999", false},
+                        {"1e10", false}};
+  for (bool by_enter : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(by_enter ? "Enter " : "Принять ") + c.text);
+      closes = 0;
+      fakes.messages->shown.clear();
+      m->Edit1.SetText(c.text);
+      if (by_enter)
+        m->Edit1.FilterKey(ui::kEnter);
+      else
+        m->Button1.UserClick();
+      EXPECT_EQ(m->Edit1.Text(), c.text);
+      EXPECT_EQ(closes, c.closes ? 1 : 0);
+      if (c.closes) {
+        EXPECT_TRUE(fakes.messages->shown.empty());
+      } else {
+        ASSERT_EQ(fakes.messages->shown.size(), 1u);
+        EXPECT_EQ(U(fakes.messages->shown[0].text), "Масса должна быть не больше 1 000 000 000 г.");
+      }
+    }
+  }
+}
+
 TEST_F(MassDialog, CloseButtonCancelsWithZero) {
   m->Edit1.SetText("150");
   m->Button2.UserClick();

@@ -184,6 +184,37 @@ TEST_F(IngredWindow, AddRefusesANumberThatDoesNotReadAndAddsNothing) {
   EXPECT_EQ(ingred_sprav[0], Row({"Крупы", "Рис", "0", " 12,5 ", "7,", ",5", "+5", "1e2"}));
 }
 
+// Above a million no dish that uses the value could be computed: one message,
+// nothing added, the entries left for correcting.
+TEST_F(IngredWindow, AddRefusesAValueAboveAMillion) {
+  struct Case {
+    const char* value;
+    bool added;
+  };
+  const Case cases[] = {{"1000000", true},   {"1000000,00", true}, {"1000000,01", false},
+                        {"1000001", false},  {"1e7", false},       {"100000000000000000", false},
+                        {"0001000000", true}};
+  for (size_t field = 0; field < NumberFields().size(); ++field) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(field) + " " + c.value);
+      ingred_sprav.clear();
+      fakes.messages->shown.clear();
+      Enter("Крупы", "Рис", "1", "2", "3", "4", "5");
+      NumberFields()[field]->SetText(c.value);
+      f->ToolButton2.UserClick();
+      if (c.added) {
+        EXPECT_THAT(fakes.messages->shown, IsEmpty());
+        EXPECT_EQ(ingred_sprav.size(), 1u);
+      } else {
+        ASSERT_EQ(fakes.messages->shown.size(), 1u);
+        EXPECT_EQ(U(fakes.messages->shown[0].text), "Значение должно быть не больше 1 000 000.");
+        EXPECT_TRUE(ingred_sprav.empty());
+        EXPECT_EQ(NumberFields()[field]->Text(), c.value);
+      }
+    }
+  }
+}
+
 TEST_F(IngredWindow, DeleteRemovesTheIngredientOfTheCurrentRow) {
   struct Case {
     int selected;

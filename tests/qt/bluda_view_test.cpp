@@ -29,6 +29,7 @@
 #include "screenshot.h"
 #include "store/tables.h"
 #include "ui/scoped_form.h"
+#include "user_input.h"
 
 namespace tarvela {
 namespace {
@@ -427,6 +428,60 @@ TEST_F(BludaViewTest, KeysTheCatalogueCannotHoldAreNotTaken) {
   Type(type->lineEdit(), QString::fromUtf8("де|серт"));
   EXPECT_EQ(U(bludo_form->ComboBox1.Text()), "ДЕСЕРТ");
   EXPECT_EQ(U(bludo_buf.back()), "ДЕСЕРТ");
+}
+
+// A paste into the name, the type or the time keeps what typing would.
+TEST_F(BludaViewTest, APasteKeepsWhatTypingWould) {
+  ClickDish(1);
+  struct Case {
+    const char* field;
+    const char* pasted;
+    const char* kept;
+  };
+  const Case cases[] = {{"Edit1", "щи|#борщ", "ЩИБОРЩ"},
+                        {"ComboBox1", "обед|ужин", "ОБЕДУЖИН"},
+                        {"Edit2", "1|5#", "15"}};
+  for (testing::PasteBy by : testing::kEveryPaste) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " by " + testing::name_of(by));
+      QLineEdit* field = std::string(c.field) == "ComboBox1" ? Find<QComboBox>(c.field)->lineEdit()
+                                                             : Find<QLineEdit>(c.field);
+      testing::PasteOver(field, QString::fromUtf8(c.pasted), by);
+      EXPECT_EQ(field->text(), QString::fromUtf8(c.kept));
+    }
+    EXPECT_EQ(U(bludo_form->Edit1.Text()), "ЩИБОРЩ");
+    EXPECT_EQ(U(bludo_form->ComboBox1.Text()), "ОБЕДУЖИН");
+    EXPECT_EQ(bludo_form->Edit2.Text(), "15");
+  }
+}
+
+// A header click leaves the current line where it was; after a remove or a
+// re-weigh the current line is the same by the button, the key and the menu.
+TEST_F(BludaViewTest, TheCurrentLineIsTheSameByEveryPath) {
+  ClickDish(0);
+  auto* grid = Find<QTableView>("StringGrid1");
+  testing::ExpectHeaderClicksKeepTheRow(grid);
+  EXPECT_EQ(bludo_form->StringGrid1.Row(), 2);
+
+  const std::string paths[] = {"button", "key", "menu"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ClickDish(0);
+    fakes.runner->Queue(*edit_massa_form, [](ui::Form& f) {
+      edit_massa_form->Edit1.SetText("75");
+      f.Close();
+    });
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    if (path == "button")
+      QTest::mouseClick(Find<QToolButton>("SpeedButton3"), Qt::LeftButton);
+    else if (path == "key")
+      QTest::keyClick(grid, Qt::Key_Return);
+    else
+      ChooseFromPopup(1, "N3");
+    EXPECT_EQ(GridCell(1, 2), "75");
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(bludo_form->StringGrid1.Row(), 2);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ingred/edit_massa_unit.h"
 #include "qt/view.h"
 #include "screenshot.h"
+#include "user_input.h"
 
 namespace tarvela {
 namespace {
@@ -297,6 +298,17 @@ TEST_F(CalcView, ScreenshotOfASmallMeal) {
   EXPECT_EQ(table("StringGrid3")->model()->rowCount(), 3);
   EXPECT_EQ(label("Label8"), "430");
   testing::SaveScreenshot(window, "calc_form");
+}
+
+TEST_F(CalcView, HeaderClicksNeverMoveTheCurrentRowOfAnyTable) {
+  AnswerMass("100");
+  ClickRow(table("StringGrid1"), 0);
+  QTest::keyClick(table("StringGrid1"), Qt::Key_Return);
+  AnswerMass("100");
+  ClickRow(table("StringGrid1"), 1);
+  QTest::keyClick(table("StringGrid1"), Qt::Key_Return);
+  for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3"})
+    testing::ExpectHeaderClicksKeepTheRow(table(name));
 }
 
 }  // namespace

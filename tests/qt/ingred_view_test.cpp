@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "screenshot.h"
 #include "store/tables.h"
 #include "ui/scoped_form.h"
+#include "user_input.h"
 
 namespace tarvela {
 namespace {
@@ -106,11 +108,6 @@ class IngredViews : public ::testing::Test {
       QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
       QApplication::sendEvent(field, &release);
     }
-  }
-  static void Paste(QLineEdit* field, const QString& text) {
-    QApplication::clipboard()->setText(text);
-    field->selectAll();
-    field->paste();  // what the context menu's "Paste" does
   }
 
   testing::ProgramDir dir;
@@ -205,7 +202,7 @@ TEST_F(IngredViews, ACellShowsItsTextAsATooltipOnlyWhereItIsCut) {
   EXPECT_EQ(tip_over(0, 1), "");
 }
 
-TEST_F(IngredViews, TypedKeysGoThroughTheFiltersAndPastesThroughTheChecks) {
+TEST_F(IngredViews, TypedKeysGoThroughTheFilters) {
   QWidget* w = Open(*ingred_form);
   auto* fat = Find<QLineEdit>(w, "Edit3");
   fat->setFocus();
@@ -218,18 +215,59 @@ TEST_F(IngredViews, TypedKeysGoThroughTheFiltersAndPastesThroughTheChecks) {
   QTest::keyClick(fat, Qt::Key_Home);  // keys without a character are not filtered
   QTest::keyClick(fat, Qt::Key_Delete);
   EXPECT_EQ(ingred_form->Edit3.Text(), "5,");
-  Paste(fat, "12.5");  // not filtered: the add checks it
-  EXPECT_EQ(ingred_form->Edit3.Text(), "12.5");
-
   auto* name = Find<QLineEdit>(w, "Edit2");
   name->setFocus();
   Type(name, QString::fromUtf8("Сыр|#"));
   EXPECT_EQ(name->text(), QString::fromUtf8("Сыр"));
-  Paste(name, "a|b");
-  EXPECT_EQ(name->text(), QString::fromUtf8("Сыр"));
   EXPECT_EQ(U(ingred_form->Edit2.Text()), "Сыр");
-  Paste(name, QString::fromUtf8("Сыр гауда"));
-  EXPECT_EQ(U(ingred_form->Edit2.Text()), "Сыр гауда");
+}
+
+// A paste keeps exactly what typing its characters one by one would keep,
+// however it is made.
+TEST_F(IngredViews, APasteKeepsWhatTypingWould) {
+  QWidget* w = Open(*ingred_form);
+  struct Case {
+    ui::Edit Tingred_form::*field;
+    const char* pasted;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {&Tingred_form::Edit3, "1,,5", "1,5"},
+      {&Tingred_form::Edit3, "-5", "5"},
+      {&Tingred_form::Edit4, "12.5", "125"},
+      {&Tingred_form::Edit7, "1 000", "1000"},
+      {&Tingred_form::Edit1, "a|b#c", "abc"},
+      {&Tingred_form::Edit2, "Сыр|гауда", "Сыргауда"},
+      {&Tingred_form::Edit2, "Сыр\nгауда", "Сыргауда"},
+      {&Tingred_form::Edit2, "Сыр日本", "Сыр"},
+  };
+  for (testing::PasteBy by : testing::kEveryPaste) {
+    for (const Case& c : cases) {
+      const ui::Edit& model = ingred_form->*c.field;
+      SCOPED_TRACE(model.Name() + " '" + c.pasted + "' by " + testing::name_of(by));
+      auto* field = Find<QLineEdit>(w, model.Name().c_str());
+      testing::PasteOver(field, QString::fromUtf8(c.pasted), by);
+      EXPECT_EQ(field->text(), QString::fromUtf8(c.kept));
+      EXPECT_EQ(U(model.Text()), c.kept);
+    }
+  }
+}
+
+// A click on a header may resize a column but never changes the row that
+// "Удалить" deletes.
+TEST_F(IngredViews, AHeaderClickNeverMovesTheRowADeleteTakes) {
+  QWidget* w = Open(*ingred_form);
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  testing::ExpectHeaderClicksKeepTheRow(grid);
+  EXPECT_EQ(ingred_form->StringGrid1.Row(), 4);
+  QTest::mouseClick(Find<QToolButton>(w, "ToolButton3"), Qt::LeftButton);
+  ASSERT_EQ(ingred_sprav.size(), 3u);
+  EXPECT_EQ(U(ingred_sprav[2][1]), "Гречка");
+  EXPECT_EQ(U(ingred_sprav[0][1]), "Молоко 3,2%");
+
+  Open(*add_ingred_form);
+  testing::ExpectHeaderClicksKeepTheRow(
+      Find<QTableView>(qt::view_of(*add_ingred_form).widget(), "StringGrid1"));
 }
 
 TEST_F(IngredViews, ToolBarButtonsAddDeleteAndExit) {
@@ -326,6 +364,45 @@ TEST_F(IngredViews, PickerChoosesWholeRowsByDoubleClick) {
   EXPECT_EQ(fakes.runner->shown.size(), 2u);
 }
 
+// A double click anywhere on the picker's grid chooses the current row: on the
+// header and on the blank below the rows as on a cell.
+TEST_F(IngredViews, PickerTakesADoubleClickAnywhereOnItsGrid) {
+  struct Place {
+    const char* name;
+    std::function<std::pair<QWidget*, QPoint>(QTableView*)> at;
+  };
+  const Place places[] = {
+      {"header",
+       [](QTableView* g) -> std::pair<QWidget*, QPoint> {
+         QHeaderView* h = g->horizontalHeader();
+         return {h->viewport(), QPoint(h->sectionViewportPosition(1) + 10, h->height() / 2)};
+       }},
+      {"blank",
+       [](QTableView* g) -> std::pair<QWidget*, QPoint> {
+         const QRect last = g->visualRect(g->model()->index(g->model()->rowCount() - 1, 1));
+         return {g->viewport(), QPoint(last.center().x(), last.bottom() + 20)};
+       }},
+      {"cell", [](QTableView* g) -> std::pair<QWidget*, QPoint> {
+         return {g->viewport(), g->visualRect(g->model()->index(1, 1)).center()};
+       }}};
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.name);
+    QWidget* w = Open(*add_ingred_form);
+    auto* grid = Find<QTableView>(w, "StringGrid1");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    const auto [target, at] = p.at(grid);
+    ASSERT_TRUE(target->rect().contains(at));
+    fakes.runner->Queue(*edit_massa_form, [](ui::Form&) {
+      edit_massa_form->Edit1.SetText("200");
+      edit_massa_form->Button1.UserClick();
+    });
+    QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    EXPECT_EQ(add_ingred_form->Tag(), 2);
+    EXPECT_FALSE(w->isVisible());
+  }
+  EXPECT_EQ(fakes.runner->shown.size(), 3u);
+}
+
 TEST_F(IngredViews, PickerJustCloses) {
   QWidget* w = Open(*add_ingred_form);
   QTest::mouseClick(Find<QToolButton>(w, "ToolButton4"), Qt::LeftButton);
@@ -399,11 +476,14 @@ TEST_F(IngredViews, MassDialogTakesAMassAndClosesOnEnterOrEsc) {
   EXPECT_EQ(edit_massa_form->Edit1.Text(), "0");
   EXPECT_TRUE(fakes.messages->shown.empty());
 
+  // Pasted, a mass keeps what typing would; one too large is refused with its message.
   w = Open(*edit_massa_form);
-  Paste(field, "12.5");
+  testing::PasteOver(field, "-1.5", testing::PasteBy::CtrlV);
+  EXPECT_EQ(edit_massa_form->Edit1.Text(), "1,5");
+  testing::PasteOver(field, "2000000000", testing::PasteBy::ContextMenu);
   QTest::mouseClick(Find<QPushButton>(w, "Button1"), Qt::LeftButton);
   ASSERT_EQ(fakes.messages->texts().size(), 1u);
-  EXPECT_EQ(fakes.messages->texts()[0], "'12.5' is not a valid floating point value.");
+  EXPECT_EQ(U(fakes.messages->texts()[0]), "Масса должна быть не больше 1 000 000 000 г.");
   EXPECT_TRUE(w->isVisible());
   QTest::mouseClick(Find<QPushButton>(w, "Button2"), Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());

@@ -120,5 +120,26 @@ TEST_F(UpgrateViewTest, AClickOnUpdateSendsTheCataloguesAndTheWidgetsFollow) {
   EXPECT_THAT(fakes_.messages->texts(), ::testing::IsEmpty());
 }
 
+// Qt draws an empty range as a busy bar; the upload of an empty catalogue has
+// one, and its bar stays empty.
+TEST_F(UpgrateViewTest, AnEmptyRangeDrawsAnEmptyBarNeverABusyOne) {
+  auto* bar = Find<QProgressBar>("ProgressBar1");
+  struct Case {
+    int max, position;
+    bool empty;
+  };
+  for (const Case& c : {Case{0, 0, true}, Case{4, 2, false}, Case{0, 3, true}, Case{4, 0, true}}) {
+    SCOPED_TRACE(std::to_string(c.max) + " " + std::to_string(c.position));
+    form_.ProgressBar1.SetMax(c.max);
+    form_.ProgressBar1.SetPosition(c.position);
+    view_.sync();
+    EXPECT_LT(bar->minimum(), bar->maximum()) << "busy";
+    EXPECT_EQ(bar->value() == bar->minimum(), c.empty);
+    if (!c.empty) {
+      EXPECT_EQ(bar->value(), c.position);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvela
