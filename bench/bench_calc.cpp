@@ -1,15 +1,19 @@
 // The calculator's show: the ingredient table filled from the catalogue and
 // every dish computed through the hidden dish window, at catalogue sizes well
-// beyond the starting data.
+// beyond the starting data (100,000 ingredients, dishes of 5 to 15 lines,
+// names of two to four words). The first showing of fresh windows is timed
+// apart from a showing again.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "bluda/bluda_unit.h"
 #include "calc/calc_unit.h"
 #include "calc/headless_windows.h"
+#include "names.h"
 #include "store/literal.h"
 #include "store/tables.h"
 
@@ -17,7 +21,6 @@ namespace tarvela {
 namespace {
 
 constexpr int kIngredients = 100'000;
-constexpr int kLinesPerDish = 10;
 
 // A small deterministic generator, so that every run measures the same catalogues.
 struct Lcg {
@@ -32,26 +35,24 @@ std::string decimal(Lcg& rng, uint32_t whole) {
   return std::to_string(rng.next(whole)) + "," + std::to_string(rng.next(100));
 }
 
-std::string ingredient_name(int i) {
-  return std::string("ПРОДУКТ "_cp) + std::to_string(i);
-}
-
 void make_catalogues(int dishes) {
   Lcg rng;
   std::vector<TSpravRow> ingredients;
   ingredients.reserve(kIngredients);
   for (int i = 0; i < kIngredients; ++i)
     ingredients.push_back({std::string("Категория "_cp) + std::to_string(i % 40),
-                           ingredient_name(i), "0", decimal(rng, 40), decimal(rng, 30),
-                           decimal(rng, 80), std::to_string(rng.next(900)), decimal(rng, 100)});
+                           bench::realistic_name_numbered(i), "0", decimal(rng, 40),
+                           decimal(rng, 30), decimal(rng, 80), std::to_string(rng.next(900)),
+                           decimal(rng, 100)});
   ingred_sprav.assign(std::move(ingredients));
 
   std::vector<TSpravRow> rows;
   rows.reserve(static_cast<size_t>(dishes));
   for (int d = 0; d < dishes; ++d) {
-    TSpravRow row{std::string("БЛЮДО "_cp) + std::to_string(d)};
-    for (int l = 0; l < kLinesPerDish; ++l) {
-      row.push_back(ingredient_name(static_cast<int>(rng.next(kIngredients))));
+    TSpravRow row{bench::realistic_name_numbered(d * 7 + 3)};
+    const uint32_t lines = 5 + rng.next(11);
+    for (uint32_t l = 0; l < lines; ++l) {
+      row.push_back(bench::realistic_name_numbered(static_cast<int>(rng.next(kIngredients))));
       row.push_back(std::to_string(1 + rng.next(500)));
     }
     row.push_back(std::string("Варить."_cp));
@@ -62,34 +63,21 @@ void make_catalogues(int dishes) {
   bluda_sprav.assign(std::move(rows));
 }
 
-using Windows = HeadlessWindows;
-
 bool filled(int dishes) {
   return calc_form->StringGrid1.RowCount() == kIngredients + 1 &&
          calc_form->StringGrid2.RowCount() == dishes + 1 && calc_form->StringGrid2.Enabled() &&
          !calc_form->StringGrid2.Cell(2, dishes).empty();
 }
 
-// Showing again with the catalogues unchanged since the last showing.
-void BM_FormShow(benchmark::State& state) {
+// The first showing after start: fresh windows, nothing computed yet.
+void BM_FirstShowing(benchmark::State& state) {
   const int dishes = static_cast<int>(state.range(0));
   make_catalogues(dishes);
-  Windows windows;
-  for (auto _ : state) calc_form->FormShow();
-  if (!filled(dishes)) state.SkipWithError("the tables were not filled");
-  state.counters["dishes"] = dishes;
-}
-
-// The first showing after both catalogues changed: every lookup the dish
-// window keeps over them is built again.
-void BM_FormShowAfterEdits(benchmark::State& state) {
-  const int dishes = static_cast<int>(state.range(0));
-  make_catalogues(dishes);
-  Windows windows;
+  std::optional<HeadlessWindows> windows;
   for (auto _ : state) {
     state.PauseTiming();
-    ingred_sprav.set_field(0, 3, ingred_sprav[0][3]);
-    bluda_sprav.set_field(0, 0, bluda_sprav[0][0]);
+    windows.reset();
+    windows.emplace();
     state.ResumeTiming();
     calc_form->FormShow();
   }
@@ -97,11 +85,55 @@ void BM_FormShowAfterEdits(benchmark::State& state) {
   state.counters["dishes"] = dishes;
 }
 
-// The dish window's share of the show: its show, then each dish selected and computed.
+// Shown again with nothing changed in between.
+void BM_ShowingAgain(benchmark::State& state) {
+  const int dishes = static_cast<int>(state.range(0));
+  make_catalogues(dishes);
+  HeadlessWindows windows;
+  calc_form->FormShow();
+  for (auto _ : state) calc_form->FormShow();
+  if (!filled(dishes)) state.SkipWithError("the tables were not filled");
+  state.counters["dishes"] = dishes;
+}
+
+// Shown again after one dish was edited: that dish is computed again.
+void BM_ShowingAfterADishEdit(benchmark::State& state) {
+  const int dishes = static_cast<int>(state.range(0));
+  make_catalogues(dishes);
+  HeadlessWindows windows;
+  calc_form->FormShow();
+  int edit = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bluda_sprav.set_field(0, 2, std::to_string(1 + edit++ % 400));
+    state.ResumeTiming();
+    calc_form->FormShow();
+  }
+  if (!filled(dishes)) state.SkipWithError("the tables were not filled");
+  state.counters["dishes"] = dishes;
+}
+
+// Shown again after an ingredient was edited: every dish may use it.
+void BM_ShowingAfterAnIngredientEdit(benchmark::State& state) {
+  const int dishes = static_cast<int>(state.range(0));
+  make_catalogues(dishes);
+  HeadlessWindows windows;
+  calc_form->FormShow();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ingred_sprav.set_field(0, 3, ingred_sprav[0][3]);
+    state.ResumeTiming();
+    calc_form->FormShow();
+  }
+  if (!filled(dishes)) state.SkipWithError("the tables were not filled");
+  state.counters["dishes"] = dishes;
+}
+
+// The dish window's share of a first showing: its show, then each dish selected and computed.
 void BM_DishWindowAlone(benchmark::State& state) {
   const int dishes = static_cast<int>(state.range(0));
   make_catalogues(dishes);
-  Windows windows;
+  HeadlessWindows windows;
   for (auto _ : state) {
     bludo_form->FormShow();
     for (int i = 0; i < bludo_form->ListBox1.Count(); ++i) {
@@ -113,9 +145,11 @@ void BM_DishWindowAlone(benchmark::State& state) {
   state.counters["dishes"] = dishes;
 }
 
-BENCHMARK(BM_FormShow)->Arg(0)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormShowAfterEdits)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DishWindowAlone)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstShowing)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowingAgain)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowingAfterADishEdit)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowingAfterAnIngredientEdit)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DishWindowAlone)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvela

@@ -357,13 +357,14 @@ void Tbludo_form::ShowBuf() {
 }
 
 void Tbludo_form::ShowLine(int row, const TIngred& line) {
-  StringGrid1.SetCell(1, row, ru_upper(line.name));
+  std::string name = ru_upper(line.name);
+  // The first ingredient of that name supplies the values; with none, the
+  // line shows no category and no nutrients.
+  const NameIndex::Entry* found = ingred_sprav.empty() ? nullptr : IngredIndex().FindFolded(name);
+  StringGrid1.SetCell(1, row, std::move(name));
   StringGrid1.SetCell(2, row, line.mass);
   if (ingred_sprav.empty()) return;
 
-  // The first ingredient of that name supplies the values; with none, the
-  // line shows no category and no nutrients.
-  const NameIndex::Entry* found = IngredIndex().Find(line.name);
   if (!found) {
     StringGrid1.SetCell(0, row, "");
     for (int c = 3; c <= 7; ++c) StringGrid1.SetCell(c, row, "0");

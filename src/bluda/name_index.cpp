@@ -23,7 +23,11 @@ void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields) {
 }
 
 const NameIndex::Entry* NameIndex::Find(std::string_view name) const {
-  const auto it = entries_.find(ru_upper(name));
+  return FindFolded(ru_upper(name));
+}
+
+const NameIndex::Entry* NameIndex::FindFolded(const std::string& folded) const {
+  const auto it = entries_.find(folded);
   return it == entries_.end() ? nullptr : &it->second;
 }
 

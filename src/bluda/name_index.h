@@ -24,6 +24,8 @@ class NameIndex {
   void Update(const TSprav& table, size_t field, size_t min_fields);
   // Only valid right after Update on the same table.
   const Entry* Find(std::string_view name) const;
+  // Find for a name already through ru_upper.
+  const Entry* FindFolded(const std::string& folded) const;
 
  private:
   const TSprav* table_ = nullptr;

@@ -24,8 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kColumns = 7;
-using Row = std::array<std::string, kColumns>;
+constexpr int kColumns = Tcalc_form::kColumns;
+using Row = Tcalc_form::DishRow;
 
 // The dish table and the calculation share their headers.
 const std::array<std::string_view, kColumns> kItemHeaders = {
@@ -47,6 +47,18 @@ void setup_grid(ui::StringGrid& grid) {
   grid.Editable = false;
   grid.SetColWidths({129, 128, 64, 64, 64});
   grid.SetEnabled(false);
+}
+
+// A dish row as one text, every field after its length, so that two rows
+// give the same key only when they are the same; empty for a row of no fields.
+std::string row_key(const TSpravRow& row) {
+  std::string key;
+  for (const std::string& field : row) {
+    key += std::to_string(field.size());
+    key += ':';
+    key += field;
+  }
+  return key;
 }
 
 // The dish window's mass label without its two-character unit.
@@ -177,19 +189,35 @@ void Tcalc_form::FillDishes() {
                                                          {4, &bludo_form->Label13},
                                                          {5, &bludo_form->Label11},
                                                          {6, &bludo_form->Label16}};
+    if (dish_rows_revision_ != ingred_sprav.revision()) dish_rows_.clear();
+    dish_rows_revision_ = ingred_sprav.revision();
+    DishRows computed;  // what this showing lists, kept for the next one
     for (int i = 0; i < count; ++i) {
       bludo_form->ListBox1.SetItemIndex(i);
-      bludo_form->ListBox1Click();
+      // The list holds the catalogue's dishes in order, so item i shows dish i.
+      // The last dish is always computed, so that the dish window is left
+      // showing it as the walk over every dish leaves it.
+      const std::string key = i < static_cast<int>(bluda_sprav.size())
+                                  ? row_key(bluda_sprav[static_cast<size_t>(i)])
+                                  : "";
+      const auto known = dish_rows_.find(key);
       Row cells;
-      cells[0] = bludo_form->Edit1.Text();
-      cells[1] = "100";
-      // The mass is read first, as before each total; the same text gives the same number.
-      const long double mass = dish_mass(bludo_form->Label8.Caption());
-      for (const auto& [col, label] : per_100g)
-        cells[col] = per_hundred_grams(parse_decimal(label->Caption()), mass);
+      if (!key.empty() && known != dish_rows_.end() && i + 1 < count) {
+        cells = known->second;
+      } else {
+        bludo_form->ListBox1Click();
+        cells[0] = bludo_form->Edit1.Text();
+        cells[1] = "100";
+        // The mass is read first, as before each total; the same text gives the same number.
+        const long double mass = dish_mass(bludo_form->Label8.Caption());
+        for (const auto& [col, label] : per_100g)
+          cells[col] = per_hundred_grams(parse_decimal(label->Caption()), mass);
+      }
+      if (!key.empty()) computed.try_emplace(key, cells);
       set_grid_row(StringGrid2, i + 1, std::move(cells));
       ++listed;
     }
+    dish_rows_ = std::move(computed);
   } catch (...) {
     ui::application().HandleCurrentException();
   }

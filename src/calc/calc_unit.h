@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "store/totals.h"
 #include "ui/controls.h"
@@ -16,6 +19,11 @@ namespace tarvela {
 class Tcalc_form : public ui::Form {
  public:
   Tcalc_form();
+
+  // The dish table's row of a dish: its name, "100", and its five values per 100 g.
+  static constexpr int kColumns = 7;
+  using DishRow = std::array<std::string, kColumns>;
+  using DishRows = std::unordered_map<std::string, DishRow>;
 
   // Handlers.
   void FormShow();
@@ -72,6 +80,12 @@ class Tcalc_form : public ui::Form {
   void FillDishes();
   // name_col is the source table's column holding the item's name.
   void AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int name_col);
+
+  // The dish table's rows the last showing computed, by the dish's stored row,
+  // good while the ingredient catalogue keeps the revision they were computed
+  // with: a showing computes again only the dishes that changed.
+  DishRows dish_rows_;
+  uint64_t dish_rows_revision_ = 0;
 };
 
 extern Tcalc_form* calc_form;

@@ -1,6 +1,7 @@
 #include "decimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,11 +151,34 @@ long double hundredths_of(long double y) {
   if (std::isnan(y) || std::isinf(y)) throw EInvalidOp();
   const long double product = y * 100.0L;
   if (std::isinf(product)) throw EOverflow();
-  const long double nearest = std::nearbyint(product);  // ties to even
+  // In the default rounding mode, ties to even. rint rather than nearbyint,
+  // which saves and restores the floating-point environment: it was a tenth
+  // of the calculator's first showing.
+  const long double nearest = std::rint(product);
   // The integer is stored as 64 bits; out of range is the x87 invalid operation.
   if (!(nearest >= -9223372036854775808.0L && nearest < 9223372036854775808.0L)) throw EInvalidOp();
   // Through the 64-bit integer a -0 becomes +0; adding +0 does the same.
   return nearest + 0.0L;
+}
+
+// What format_decimal writes for k / 100 when |k| < 10^15: the quotient has
+// at most 15 significant digits, so they are k's own digits with the comma
+// before the last two, trailing zeros of the fraction dropped.
+std::string hundredths_text(long long k) {
+  const bool negative = k < 0;
+  const unsigned long long u =
+      negative ? 0ULL - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+  char buf[24];
+  char* p = buf;
+  if (negative) *p++ = '-';
+  p = std::to_chars(p, buf + sizeof buf, u / 100).ptr;
+  const unsigned fraction = static_cast<unsigned>(u % 100);
+  if (fraction != 0) {
+    *p++ = ',';
+    *p++ = static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) *p++ = static_cast<char>('0' + fraction % 10);
+  }
+  return std::string(buf, p);
 }
 
 }  // namespace
@@ -163,8 +187,14 @@ long double round_hundredths(long double y) {
   return hundredths_of(y) / 100.0L;
 }
 
+// format_decimal(round_hundredths(value)), with the hundredths written as an
+// integer's digits where they are all shown: the general formatting through
+// snprintf takes 690 ns a value, and the calculator's first showing at 20,000
+// dishes spent 0.8 s of its 1.3 s in it.
 std::string format_hundredths(long double value) {
-  return format_decimal(round_hundredths(value));
+  const long double k = hundredths_of(value);
+  if (std::fabs(k) < 1e15L) return hundredths_text(static_cast<long long>(k));
+  return format_decimal(k / 100.0L);
 }
 
 long double fp_check(long double value) {

@@ -150,5 +150,32 @@ TEST_F(CalcDishes, EachShowingListsOnlyTheDishesOfTheCatalogueNow) {
   EXPECT_EQ(MassDialogShows(), 0);
 }
 
+// A showing reuses what the last one computed for a dish only while neither
+// the dish's row nor the ingredient catalogue has changed since.
+TEST_F(CalcDishes, ALaterShowingFollowsEveryChangeSinceTheLast) {
+  form->ShowModal();
+  const ui::StringGrid& g = form->StringGrid2;
+  ingred_sprav.set_field(0, 3, "25");  // the sour cream's fat doubled: 25 × 100 ÷ 350
+  form->ShowModal();
+  EXPECT_THAT(GridRow(g, 1), ElementsAre("СОУС", "100", "7,14", "92,2", "0,91", "0,8", "58,86"));
+
+  bluda_sprav.set_field(0, 4, "50");      // the sauce's water cut to 50 g: 150 g in all
+  bluda_sprav.push_back(bluda_sprav[0]);  // a second row like the first, listed as it is
+  form->ShowModal();
+  ASSERT_EQ(g.RowCount(), 5);
+  const std::vector<std::string> sauce = {"СОУС", "100", "16,67", "81,8", "2,13", "1,87", "137,33"};
+  EXPECT_EQ(GridRow(g, 1), sauce);
+  EXPECT_EQ(GridRow(g, 4), sauce);
+
+  bluda_sprav.erase(0);  // the rows after it move up with their own values
+  bluda_sprav.set_field(0, 0, W("Масло"));
+  form->ShowModal();
+  ASSERT_EQ(g.RowCount(), 4);
+  EXPECT_THAT(GridRow(g, 1), ElementsAre("МАСЛО", "100", "0,02", "0", "0", "0", "0"));
+  EXPECT_THAT(GridRow(g, 2), ElementsAre("ПУСТО", "100", "0", "0", "0", "0", "0"));
+  EXPECT_EQ(GridRow(g, 3), sauce);
+  EXPECT_TRUE(fakes.messages->shown.empty());
+}
+
 }  // namespace
 }  // namespace tarvela::testing

@@ -274,6 +274,34 @@ TEST(RoundHundredths, ShownDigitsAroundFifteen) {
   EXPECT_FALSE(std::signbit(round_hundredths(-0.001L)));  // the 64-bit integer has no -0
 }
 
+// format_hundredths writes the digits of the hundredths itself where all of
+// them show; it must say what the general format says of the rounded value.
+TEST(RoundHundredths, ShownAsTheGeneralFormatShowsTheRoundedValue) {
+  std::vector<long double> values = {0.0L,
+                                     -0.0L,
+                                     0.005L,
+                                     -0.005L,
+                                     0.015L,
+                                     -0.1L,
+                                     1.1L,
+                                     10.5L,
+                                     99.99L,
+                                     9999999999999.99L,  // 10^15 - 1 hundredths
+                                     -9999999999999.99L,
+                                     9999999999999.995L,
+                                     10000000000000.0L,  // 10^15 hundredths: the general way
+                                     -10000000000000.0L,
+                                     92233720368547758.07L};
+  // Products of the windows' kind: a value per 100 g times a mass, held as a double.
+  for (int v = 0; v < 4000; v += 7)
+    for (int m = 1; m < 2000; m += 131)
+      values.push_back(static_cast<double>(v / 100.0L / 100.0L * m));
+  for (long double v : values) {
+    SCOPED_TRACE(static_cast<double>(v));
+    EXPECT_EQ(format_hundredths(v), format_decimal(round_hundredths(v)));
+  }
+}
+
 TEST(RoundHundredths, ProductOutsideSixtyFourBitsIsAnInvalidOperation) {
   // y * 100 rounds to -2^63 at extended precision, which the 64-bit integer holds ...
   EXPECT_EQ(round_hundredths(-92233720368547758.08L),
