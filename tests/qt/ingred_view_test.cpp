@@ -196,7 +196,7 @@ TEST_F(IngredViews, ACellShowsItsTextAsATooltipOnlyWhereItIsCut) {
     return QToolTip::isVisible() ? QToolTip::text() : QString();
   };
   EXPECT_EQ(tip_over(1, 1), "");  // the columns fit what they show
-  grid->setColumnWidth(1, 100);  // the user narrows one
+  grid->setColumnWidth(1, 100);   // the user narrows one
   EXPECT_EQ(tip_over(1, 1), QString::fromUtf8("Йогурт натуральный 3,2%"));
   EXPECT_EQ(tip_over(1, 2), "");  // "3,25" fits
   EXPECT_EQ(tip_over(0, 1), "");
