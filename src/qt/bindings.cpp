@@ -218,6 +218,27 @@ class ListBinding : public ControlBinding<ui::ListBox, QListWidget> {
   KeyTracker* keyboard_;
 };
 
+// The list keeps every item: the search hides those it does not show, so that
+// the rows, the selection and the keys stay the list's own.
+class ListFilterBinding : public Binding {
+ public:
+  ListFilterBinding(const ui::RowFilter& filter, QListWidget* w) : filter_(filter), w_(w) {}
+  void push(bool force) override {
+    const uint64_t revision = filter_.revision();
+    if (!force && revision == seen_ && w_->count() == seen_count_) return;
+    seen_ = revision;
+    seen_count_ = w_->count();
+    const bool active = filter_.Active();
+    for (int i = 0; i < w_->count(); ++i) w_->setRowHidden(i, active && filter_.Position(i) < 0);
+  }
+
+ private:
+  const ui::RowFilter& filter_;
+  QListWidget* w_;
+  uint64_t seen_ = 0;
+  int seen_count_ = -1;
+};
+
 class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
  public:
   ComboBinding(ui::ComboBox& m, QComboBox* w) : ControlBinding(m, w) {
@@ -468,6 +489,9 @@ void Bindings::memo(ui::Memo& m, QPlainTextEdit* w) {
 }
 void Bindings::list(ui::ListBox& m, QListWidget* w) {
   items_.push_back(std::make_unique<ListBinding>(m, w));
+}
+void Bindings::list_filter(const ui::RowFilter& filter, QListWidget* w) {
+  items_.push_back(std::make_unique<ListFilterBinding>(filter, w));
 }
 void Bindings::combo(ui::ComboBox& m, QComboBox* w) {
   items_.push_back(std::make_unique<ComboBinding>(m, w));

@@ -10,6 +10,7 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/row_filter.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -54,6 +55,8 @@ class Bindings {
   void edit(ui::Edit& model, QLineEdit* widget);
   void memo(ui::Memo& model, QPlainTextEdit* widget);
   void list(ui::ListBox& model, QListWidget* widget);
+  // After the list's own binding: hides the items the search does not show.
+  void list_filter(const ui::RowFilter& filter, QListWidget* widget);
   void combo(ui::ComboBox& model, QComboBox* widget);
   GridModel* grid(ui::StringGrid& model, QTableView* widget);
   void updown(ui::UpDown& model, QAbstractButton* up, QAbstractButton* down);

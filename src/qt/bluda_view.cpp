@@ -18,15 +18,20 @@
 #include <utility>
 #include <vector>
 
+#include "qt/column_fit.h"
 #include "qt/grid_view.h"
 #include "qt/icons.h"
+#include "qt/search_field.h"
+#include "qt/shortcuts.h"
 #include "qt/window_helpers.h"
 
 namespace tarvela::qt {
 namespace {
 
-constexpr int kPanelWidth = 448;
-constexpr int kWidth = 426;  // the width of the grid and of the fields above it
+// Wider by 64 than designed, so that the eight columns of the ingredient lines
+// fit their titles and numbers without a sideways scroll.
+constexpr int kPanelWidth = 512;
+constexpr int kWidth = 490;  // the width of the grid and of the fields above it
 
 // The method is stored in the catalogue file, which cannot hold "|" or "#":
 // those keys are swallowed as they are typed (a paste holding them is refused
@@ -78,8 +83,9 @@ QFrame* separator(QWidget* parent, const char* name) {
 }  // namespace
 
 BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
-  // The outer 640 x 577 less a sizeable frame and the caption.
-  dialog_->resize(632, 550);
+  // The outer 640 x 577 less a sizeable frame and the caption, and the room
+  // the ingredient lines take.
+  dialog_->resize(632 + kPanelWidth - 448, 550);
   place_on_screen(dialog_, {335, 132});
 
   auto* layout = new QHBoxLayout(dialog_);
@@ -89,8 +95,18 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   auto* list = new QListWidget(dialog_);
   list->setMinimumWidth(120);
   bindings_.list(f.ListBox1, list);
+  bindings_.list_filter(f.Filter1, list);
   tip_cut_lines(list);  // long dish names run past the list's edge
-  layout->addWidget(list, 1);
+  scroll_left_on_show(list);
+  list->setAccessibleName(QString::fromUtf8("Справочник блюд"));
+  const SearchRow search =
+      make_search_row(dialog_, bindings_, f.Search1, list, QString::fromUtf8("Поиск блюд"));
+  auto* list_column = new QVBoxLayout();
+  list_column->setSpacing(0);
+  list_column->addWidget(search.row);
+  list_column->addWidget(list, 1);
+  layout->addLayout(list_column, 1);
+  search_shortcut(dialog_, {{search.field, list}});
 
   auto* panel = new QWidget(dialog_);
   panel->setObjectName("Panel1");
@@ -123,6 +139,8 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   grid->setMinimumHeight(120);
   bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole lines
   tidy_grid(grid);
+  fit_columns(grid, 1, true);
+  grid->setAccessibleName(QString::fromUtf8("Ингредиенты блюда"));
   // Left-aligned headers keep the start of a narrow column's title readable.
   grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   bindings_.popup(f.PopupMenu1, grid);
@@ -233,12 +251,23 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   keys_click(grid, {Qt::Key_Insert}, small_buttons[0]);
   keys_click(grid, {Qt::Key_Delete}, small_buttons[1]);
   keys_click(grid, {Qt::Key_Return, Qt::Key_Enter}, small_buttons[2]);
+  name_keys(small_buttons[0], "Insert");
+  name_keys(small_buttons[1], "Delete");
+  name_keys(small_buttons[2], "Enter");
+  // And on the dish list, for the dish: Insert begins a new one, Delete
+  // deletes the one chosen; Ctrl+S saves wherever the focus is.
+  keys_click(list, {Qt::Key_Insert}, bottom_buttons[0]);
+  name_keys(bottom_buttons[0], "Insert");
+  keys_click(list, {Qt::Key_Delete}, bottom_buttons[2]);
+  name_keys(bottom_buttons[2], "Delete");
+  shortcut_click(dialog_, QKeySequence::Save, bottom_buttons[1], "Ctrl+S");
   // A new dish starts with its name.
   QObject::connect(bottom_buttons[0], &QPushButton::clicked, name,
                    [name] { name->setFocus(Qt::OtherFocusReason); });
 
   // Top to bottom, as the editor reads; the grid's small buttons right after the grid.
-  const std::vector<QWidget*> order = {list,
+  const std::vector<QWidget*> order = {search.field,
+                                       list,
                                        name,
                                        type,
                                        grid,
@@ -251,7 +280,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
                                        bottom_buttons[1],
                                        bottom_buttons[2],
                                        bottom_buttons[3]};
-  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  set_tab_order(order);
 }
 
 TARVELA_REGISTER_VIEW(Tbludo_form, BludaView);

@@ -70,15 +70,17 @@ class ColumnFit : public QObject {
     take_spare_width();
   }
 
-  // The name column is as wide as it needs, or as the room the others leave.
+  // The name column takes the room the others leave. Where that is less than
+  // its names need, they are cut (a cut name shows whole as a tooltip) rather
+  // than the numbers pushed out of view; never below its title, though.
   void take_spare_width() {
     const int cols = grid_->model()->columnCount();
     if (name_col_ >= cols || static_cast<int>(widths_.size()) != cols) return;
     int others = 0;
     for (int c = 0; c < cols; ++c)
       if (c != name_col_) others += grid_->columnWidth(c);
-    const int width =
-        std::max(widths_[static_cast<size_t>(name_col_)], grid_->viewport()->width() - others);
+    const int title = grid_->horizontalHeader()->sectionSizeHint(name_col_) + kAir;
+    const int width = std::max(title, grid_->viewport()->width() - others);
     fitting_ = true;
     grid_->setColumnWidth(name_col_, width);
     fitting_ = false;

@@ -17,11 +17,12 @@ class SearchKeys : public QObject {
   SearchKeys(QLineEdit* field, ui::Edit& model, QAbstractItemView* table)
       : QObject(field), field_(field), model_(model), table_(table) {}
   bool eventFilter(QObject*, QEvent* ev) override {
-    if (ev->type() != QEvent::KeyPress) return false;
+    if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease) return false;
     auto* e = static_cast<QKeyEvent*>(ev);
     if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
     switch (e->key()) {
       case Qt::Key_Escape:
+        if (ev->type() == QEvent::KeyRelease) return false;
         if (!field_->text().isEmpty()) {
           dispatch([this] { model_.UserEdited(""); });
           return true;
@@ -37,7 +38,8 @@ class SearchKeys : public QObject {
       default:
         return false;
     }
-    // The table answers as it would with the focus; the typing stays here.
+    // The table answers as it would with the focus (its release too, for
+    // whoever watches keys go down and up there); the typing stays here.
     QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
     QApplication::sendEvent(table_, &copy);
     return true;

@@ -22,6 +22,7 @@
 #include <QToolTip>
 
 #include "bluda/bluda_unit.h"
+#include "column_checks.h"
 #include "fakes.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
@@ -127,7 +128,8 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   ClickDish(0);
   testing::SaveScreenshot(window, "bludo_form");
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Справочник блюд"));
-  EXPECT_EQ(window->size(), QSize(632, 550));  // the outer 640 x 577 less frame and caption
+  // The outer 640 x 577 less frame and caption, and 64 more for the ingredient lines.
+  EXPECT_EQ(window->size(), QSize(696, 550));
   // The designed place (335, 132) is kept where the desktop is large enough;
   // the test's small one moves the window in so that it stays whole.
   const QRect desktop = window->screen()->availableGeometry();
@@ -139,7 +141,7 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
 
   auto* list = Find<QListWidget>("ListBox1");
   auto* panel = Find<QWidget>("Panel1");
-  EXPECT_EQ(panel->width(), 448);
+  EXPECT_EQ(panel->width(), 512);
   EXPECT_EQ(list->geometry().left(), 0);
   EXPECT_EQ(list->geometry().right() + 1, panel->geometry().left());
   EXPECT_EQ(panel->geometry().right() + 1, window->width());
@@ -151,10 +153,10 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   for (size_t i = 1; i < std::size(order); ++i)
     EXPECT_LT(top(order[i - 1]), top(order[i])) << order[i];
   auto* grid = Find<QTableView>("StringGrid1");
-  EXPECT_EQ(grid->size(), QSize(426, 120));
+  EXPECT_EQ(grid->size(), QSize(490, 120));
   EXPECT_EQ(Find<QWidget>("SpeedButton3")->geometry().right(), grid->geometry().right());
   for (const char* b : {"SpeedButton2", "SpeedButton3"}) EXPECT_EQ(top(b), top("SpeedButton1"));
-  EXPECT_EQ(Find<QWidget>("Memo1")->size(), QSize(425, 113));
+  EXPECT_EQ(Find<QWidget>("Memo1")->size(), QSize(489, 113));
   // The spinner and "мин" sit on the time field's line.
   for (const char* w : {"UpDown1Up", "Label6", "Label5"})
     EXPECT_LE(std::abs(top(w) - top("Edit2")), 4) << w;
@@ -164,18 +166,18 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   EXPECT_EQ(top("Label16"), top("Label17"));
   for (const char* v : {"Label8", "Label10", "Label11", "Label13", "Label16", "Label17"})
     EXPECT_TRUE(Find<QLabel>(v)->font().bold()) << v;
-  // The four buttons in one row, with their hints.
+  // The four buttons in one row, with their hints and the keys that do the same.
   const std::pair<const char*, const char*> buttons[] = {
-      {"BitBtn1", "Новое блюдо"},
-      {"BitBtn2", "Сохранить изменения"},
-      {"BitBtn3", "Удалить блюдо"},
+      {"BitBtn1", "Новое блюдо (Insert)"},
+      {"BitBtn2", "Сохранить изменения (Ctrl+S)"},
+      {"BitBtn3", "Удалить блюдо (Delete)"},
       {"BitBtn4", "Экспорт блюда  в HTML формат"}};
   for (const auto& [name, hint] : buttons) {
     EXPECT_EQ(top(name), top("BitBtn1")) << name;
     EXPECT_EQ(Find<QPushButton>(name)->toolTip(), QString::fromUtf8(hint)) << name;
   }
   EXPECT_EQ(Find<QToolButton>("SpeedButton3")->toolTip(),
-            QString::fromUtf8("Изменить массу ингредиента"));
+            QString::fromUtf8("Изменить массу ингредиента (Enter)"));
 
   // No child of the panel covers another; labels show their whole text.
   const auto children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -191,9 +193,7 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
       }
     }
   }
-  std::vector<int> widths;
-  for (int c = 0; c < 8; ++c) widths.push_back(grid->columnWidth(c));
-  EXPECT_EQ(widths, (std::vector<int>{107, 63, 64, 64, 64, 64, 64, 64}));
+  testing::ExpectColumnsFit(grid, 1, "ingredient lines");
 }
 
 TEST_F(BludaViewTest, AClickOnTheListShowsTheDishInTheWidgets) {
@@ -238,6 +238,44 @@ TEST_F(BludaViewTest, TheFocusAloneChoosesNoDishTheKeysDo) {
   EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), QString::fromUtf8("КАША"));
   QTest::keyClick(list, Qt::Key_Down);
   EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), QString::fromUtf8("ОМЛЕТ"));
+}
+
+TEST_F(BludaViewTest, TheSearchHidesTheDishesItDoesNotFindAndTheKeysWorkTheDish) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  auto* list = Find<QListWidget>("ListBox1");
+  auto* search = Find<QLineEdit>("Search1");
+  list->setFocus();
+  QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(QApplication::focusWidget(), search);
+  Type(search, QString::fromUtf8("щ"));
+  const auto hidden = [list] {
+    std::vector<bool> h;
+    for (int i = 0; i < list->count(); ++i) h.push_back(list->isRowHidden(i));
+    return h;
+  };
+  EXPECT_EQ(hidden(), (std::vector<bool>{true, true, false}));
+  // Down in the field moves the list to the first dish it shows, which is shown.
+  QTest::keyClick(search, Qt::Key_Down);
+  EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), 2);
+  EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), QString::fromUtf8("ЩИ"));
+  QTest::keyClick(search, Qt::Key_Escape);
+  EXPECT_EQ(search->text(), "");
+  EXPECT_EQ(hidden(), (std::vector<bool>{false, false, false}));
+
+  // Ctrl+S saves the dish on display, wherever the focus is.
+  Find<QLineEdit>("Edit1")->setFocus();
+  Find<QLineEdit>("Edit1")->end(false);
+  Type(Find<QLineEdit>("Edit1"), QString::fromUtf8(" ЛЕНИВЫЕ"));
+  QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(U(bluda_sprav[2][0]), "ЩИ ЛЕНИВЫЕ");
+  // On the list, Delete deletes the dish chosen and Insert begins a new one.
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Delete);
+  ASSERT_EQ(bluda_sprav.size(), 2u);
+  QTest::keyClick(list, Qt::Key_Insert);
+  EXPECT_EQ(U(bludo_form->Caption()), "Справочник блюд [Новое блюдо]");
+  EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), -1);
 }
 
 TEST_F(BludaViewTest, TheSmallButtonsAndThePopupMenuChangeTheLines) {
@@ -310,10 +348,11 @@ TEST_F(BludaViewTest, TheSpinnerStepsTheTimeByFiveWithinOneToAThousand) {
 TEST_F(BludaViewTest, TabGoesDownTheEditorAndTheArrowsWorkTheSpinner) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  Find<QListWidget>("ListBox1")->setFocus(Qt::TabFocusReason);
-  const char* order[] = {"Edit1",        "ComboBox1",    "StringGrid1", "SpeedButton1",
-                         "SpeedButton2", "SpeedButton3", "Memo1",       "Edit2",
-                         "BitBtn1",      "BitBtn2",      "BitBtn3",     "BitBtn4"};
+  // From the search over the list, down the list and the editor, and round again.
+  Find<QLineEdit>("Search1")->setFocus(Qt::TabFocusReason);
+  const char* order[] = {"ListBox1",     "Edit1",        "ComboBox1", "StringGrid1", "SpeedButton1",
+                         "SpeedButton2", "SpeedButton3", "Memo1",     "Edit2",       "BitBtn1",
+                         "BitBtn2",      "BitBtn3",      "BitBtn4",   "Search1"};
   for (const char* name : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focused = QApplication::focusWidget();
@@ -363,10 +402,10 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
   auto* grid = Find<QTableView>("StringGrid1");
   auto* method = Find<QPlainTextEdit>("Memo1");
   auto* panel = Find<QWidget>("Panel1");
-  window->resize(632, 850);
+  window->resize(696, 850);
   QApplication::processEvents();
   // The two share the editor's height two to one.
-  EXPECT_EQ(grid->width(), 426);
+  EXPECT_EQ(grid->width(), 490);
   EXPECT_EQ(grid->height() + method->height(), 120 + 113 + 300);
   EXPECT_NEAR(grid->height(), 2 * method->height(), 2);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().bottom(), panel->height() - 15);
@@ -378,7 +417,7 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
             << a->objectName().toStdString() << " / " << b->objectName().toStdString();
       }
 
-  window->resize(632, 550);
+  window->resize(696, 550);
   QApplication::processEvents();
   EXPECT_EQ(grid->height(), 120);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().top(), 506);
@@ -397,6 +436,8 @@ TEST_F(BludaViewTest, ACutHeaderOrDishNameShowsWholeAsATooltip) {
     return QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                   header->height() / 2);
   };
+  EXPECT_EQ(tip_at(header->viewport(), middle(1)), "");  // fitted to its title
+  header->resizeSection(1, 40);                          // and narrowed by the user
   EXPECT_EQ(tip_at(header->viewport(), middle(1)), QString::fromUtf8("Наименование"));
   EXPECT_EQ(tip_at(header->viewport(), middle(0)), "");  // "Категория" fits
 
