@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "qt/column_fit.h"
+#include "qt/convert.h"
 #include "qt/grid_view.h"
 #include "qt/icons.h"
 #include "qt/search_field.h"
@@ -119,14 +120,16 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   editor->setContentsMargins(8, 6, kPanelWidth - 8 - kWidth, 14);
   editor->setSpacing(0);
 
-  editor->addWidget(make_label(panel, bindings_, f.Label1));
+  QLabel* name_caption = make_label(panel, bindings_, f.Label1);
+  editor->addWidget(name_caption);
   auto* name = new QLineEdit(panel);
   name->setFixedSize(kWidth, 22);
   bindings_.edit(f.Edit1, name);
   editor->addWidget(name);
 
   editor->addSpacing(6);
-  editor->addWidget(make_label(panel, bindings_, f.Label2));
+  QLabel* type_caption = make_label(panel, bindings_, f.Label2);
+  editor->addWidget(type_caption);
   auto* type = new QComboBox(panel);
   type->setFixedSize(kWidth, 22);
   bindings_.combo(f.ComboBox1, type);
@@ -152,7 +155,8 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   editor->addSpacing(2);
   auto* under_grid = new QHBoxLayout();
   under_grid->setSpacing(0);
-  under_grid->addWidget(make_label(panel, bindings_, f.Label4), 0, Qt::AlignBottom);
+  QLabel* method_caption = make_label(panel, bindings_, f.Label4);
+  under_grid->addWidget(method_caption, 0, Qt::AlignBottom);
   under_grid->addStretch(1);
   const std::pair<ui::SpeedButton*, IconKind> small[] = {{&f.SpeedButton1, IconKind::Add},
                                                          {&f.SpeedButton2, IconKind::Remove},
@@ -182,7 +186,8 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   editor->addSpacing(10);
   auto* time_line = new QHBoxLayout();
   time_line->setSpacing(0);
-  time_line->addWidget(make_label(panel, bindings_, f.Label5));
+  QLabel* time_caption = make_label(panel, bindings_, f.Label5);
+  time_line->addWidget(time_caption);
   time_line->addSpacing(8);
   auto* time = new QLineEdit(panel);
   time->setFixedSize(56, 22);
@@ -200,6 +205,14 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   spinner->addWidget(down);
   time_line->addLayout(spinner);
   bindings_.updown(f.UpDown1, up, down);
+  // Each field is known to a screen reader by the caption above or before it.
+  name_caption->setBuddy(name);
+  type_caption->setBuddy(type);
+  if (type->lineEdit()) type->lineEdit()->setAccessibleName(to_q(f.Label2.Caption()));
+  method_caption->setBuddy(method);
+  time_caption->setBuddy(time);
+  up->setAccessibleName(QString::fromUtf8("Прибавить 5 минут"));
+  down->setAccessibleName(QString::fromUtf8("Убавить 5 минут"));
   // The spinner is worked from the field with the arrow keys, so its arrows
   // need no stop of their own in the tab order.
   up->setFocusPolicy(Qt::NoFocus);

@@ -81,6 +81,7 @@ MainView::MainView(Tmain_form& f) : View(f), window_(new MainWindow(f)) {
   notice.setStretch(QFont::SemiCondensed);
   memo->setFont(notice);
   bindings_.memo(f.Memo1, memo);
+  memo->setAccessibleName(QString::fromUtf8("Сообщение"));
 
   place_button(f.Button9, 8, 120);
   // Tab order follows the buttons from top to bottom.

@@ -49,6 +49,7 @@ ProfileView::ProfileView(Tprofile_form& f) : DialogView(f) {
   list->setGeometry(kMargin, kMargin, inner, edit_top - 2 * kMargin);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   bindings_.list(f.ListBox1, list);
+  list->setAccessibleName(QString::fromUtf8("Профили"));
 
   auto* label = new QLabel(dialog_);
   const int label_width = 32;

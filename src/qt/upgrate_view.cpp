@@ -81,6 +81,7 @@ UpgrateView::UpgrateView(Tupgrate_form& f) : DialogView(f) {
   centred.setAlignment(Qt::AlignHCenter);
   memo->document()->setDefaultTextOption(centred);
   bindings_.memo(f.Memo1, memo);
+  memo->setAccessibleName(QString::fromUtf8("Сообщение"));
   layout->addWidget(memo, 1);
   // Whatever face stands in, the notice shows whole and each of its lines on
   // one line: the memo asks for the room that its text takes in that face.
