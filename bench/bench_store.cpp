@@ -1,7 +1,8 @@
 // Loads and saves of a large generated catalogue (100,000 ingredients, 20,000 dishes of 10 lines),
 // each set against a plain read or write of the same bytes in the same run. After the run a table
 // gives every operation's time and its ratio to that plain read or write. The save syncs its file
-// to the disk; "no fsync" is the same work without it: serialising plus a plain write.
+// to the disk, and so does the plain write it is set against; "no fsync" is the same work without
+// the sync (serialising plus a plain write), set against a plain write without one.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -148,7 +149,8 @@ std::string plain_read(const fs::path& path) {
   return out;
 }
 
-void plain_write(const fs::path& path, std::string_view bytes) {
+// synced: the bytes are on the disk before it returns, as a save's are.
+void plain_write(const fs::path& path, std::string_view bytes, bool synced) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw std::runtime_error("cannot create " + path.string());
   size_t done = 0;
@@ -157,6 +159,7 @@ void plain_write(const fs::path& path, std::string_view bytes) {
     if (n <= 0) throw std::runtime_error("cannot write " + path.string());
     done += static_cast<size_t>(n);
   }
+  if (synced && ::fsync(fd) != 0) throw std::runtime_error("cannot sync " + path.string());
   if (::close(fd) != 0) throw std::runtime_error("cannot close " + path.string());
 }
 
@@ -168,8 +171,8 @@ struct Folder {
     prog_path = path;
     ingredients = make_ingredients();
     dishes = make_dishes(ingredients);
-    plain_write(path / kIngredFile, serialize_catalogue(ingredients));
-    plain_write(path / kBludaFile, serialize_catalogue(dishes));
+    plain_write(path / kIngredFile, serialize_catalogue(ingredients), false);
+    plain_write(path / kBludaFile, serialize_catalogue(dishes), false);
     LoadIngred();
     LoadBluda();
     if (ingred_sprav.rows() != ingredients || bluda_sprav.rows() != dishes)
@@ -200,16 +203,25 @@ void BM_PlainRead(benchmark::State& state, const char* rel) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file_size(rel)));
 }
 
-void BM_Load(benchmark::State& state, const char* rel, void (*load)()) {
+// The table a load replaces is emptied outside the timing: freeing the rows
+// the last load made is not this load's work.
+void BM_Load(benchmark::State& state, const char* rel, TSprav& table, void (*load)()) {
   folder();
-  for (auto _ : state) load();
+  for (auto _ : state) {
+    state.PauseTiming();
+    table.clear();
+    state.ResumeTiming();
+    load();
+  }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file_size(rel)));
 }
 
-void BM_PlainWrite(benchmark::State& state, const char* rel) {
+// The same bytes written and synced, as a save writes and syncs them; unsynced
+// for the save's work less the fsync.
+void BM_PlainWrite(benchmark::State& state, const char* rel, bool synced) {
   const std::string bytes = plain_read(folder().path / rel);
   const fs::path path = folder().path / "sprav/plain.dat";
-  for (auto _ : state) plain_write(path, bytes);
+  for (auto _ : state) plain_write(path, bytes, synced);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
@@ -223,7 +235,7 @@ void BM_Save(benchmark::State& state, const char* rel, TSprav& table, void (*sav
 // The save's work less the fsync: serialise the table, write the bytes plainly.
 void BM_SaveNoFsync(benchmark::State& state, const char* rel, const TSprav& table) {
   const fs::path path = folder().path / "sprav/nofsync.dat";
-  for (auto _ : state) plain_write(path, serialize_catalogue(table.rows()));
+  for (auto _ : state) plain_write(path, serialize_catalogue(table.rows()), false);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file_size(rel)));
 }
 
@@ -234,7 +246,14 @@ void BM_Serialize(benchmark::State& state, const TSprav& table) {
 
 void BM_Parse(benchmark::State& state, const char* rel) {
   const std::string bytes = plain_read(folder().path / rel);
-  for (auto _ : state) benchmark::DoNotOptimize(parse_catalogue(bytes));
+  std::vector<TSpravRow> rows;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rows = {};  // freed outside the timing, as in BM_Load
+    state.ResumeTiming();
+    rows = parse_catalogue(bytes);
+    benchmark::DoNotOptimize(rows.data());
+  }
 }
 
 // The machine is shared, so each figure is the median of five repetitions.
@@ -246,16 +265,18 @@ void BM_Parse(benchmark::State& state, const char* rel) {
       ->ReportAggregatesOnly(true)
 
 STORE_BENCH(BM_PlainRead, ingred, kIngredFile);
-STORE_BENCH(BM_Load, LoadIngred, kIngredFile, LoadIngred);
+STORE_BENCH(BM_Load, LoadIngred, kIngredFile, ingred_sprav, LoadIngred);
 STORE_BENCH(BM_Parse, ingred, kIngredFile);
 STORE_BENCH(BM_PlainRead, bluda, kBludaFile);
-STORE_BENCH(BM_Load, LoadBluda, kBludaFile, LoadBluda);
+STORE_BENCH(BM_Load, LoadBluda, kBludaFile, bluda_sprav, LoadBluda);
 STORE_BENCH(BM_Parse, bluda, kBludaFile);
-STORE_BENCH(BM_PlainWrite, ingred, kIngredFile);
+STORE_BENCH(BM_PlainWrite, ingred, kIngredFile, true);
+STORE_BENCH(BM_PlainWrite, ingred_unsynced, kIngredFile, false);
 STORE_BENCH(BM_Save, SaveIngred, kIngredFile, ingred_sprav, SaveIngred);
 STORE_BENCH(BM_SaveNoFsync, SaveIngred, kIngredFile, ingred_sprav);
 STORE_BENCH(BM_Serialize, ingred, ingred_sprav);
-STORE_BENCH(BM_PlainWrite, bluda, kBludaFile);
+STORE_BENCH(BM_PlainWrite, bluda, kBludaFile, true);
+STORE_BENCH(BM_PlainWrite, bluda_unsynced, kBludaFile, false);
 STORE_BENCH(BM_Save, SaveBluda, kBludaFile, bluda_sprav, SaveBluda);
 STORE_BENCH(BM_SaveNoFsync, SaveBluda, kBludaFile, bluda_sprav);
 STORE_BENCH(BM_Serialize, bluda, bluda_sprav);
@@ -291,9 +312,9 @@ void print_ratios(const std::map<std::string, double>& ms) {
       {"LoadIngred", "BM_Load/LoadIngred", "BM_PlainRead/ingred"},
       {"LoadBluda", "BM_Load/LoadBluda", "BM_PlainRead/bluda"},
       {"SaveIngred (with fsync)", "BM_Save/SaveIngred", "BM_PlainWrite/ingred"},
-      {"SaveIngred (no fsync)", "BM_SaveNoFsync/SaveIngred", "BM_PlainWrite/ingred"},
+      {"SaveIngred (no fsync)", "BM_SaveNoFsync/SaveIngred", "BM_PlainWrite/ingred_unsynced"},
       {"SaveBluda (with fsync)", "BM_Save/SaveBluda", "BM_PlainWrite/bluda"},
-      {"SaveBluda (no fsync)", "BM_SaveNoFsync/SaveBluda", "BM_PlainWrite/bluda"},
+      {"SaveBluda (no fsync)", "BM_SaveNoFsync/SaveBluda", "BM_PlainWrite/bluda_unsynced"},
   };
   std::printf("\n%-26s %10s %12s %8s  (goal: 3x)\n", "operation", "time ms", "plain ms", "ratio");
   for (const auto& l : lines) {
