@@ -39,14 +39,21 @@ std::string export_ingredients_csv(const std::vector<TSpravRow>& rows);
 std::string export_dishes_csv(const std::vector<TSpravRow>& rows, size_t* skipped);
 
 struct ImportResult {
-  std::vector<TSpravRow> rows;     // the catalogue after the import
+  bool replace = false;
+  // With replace, the whole new catalogue; otherwise the rows to append.
+  std::vector<TSpravRow> rows;
+  // Without replace: rows of the current catalogue to put in place, by index.
+  std::vector<std::pair<size_t, TSpravRow>> updates;
   std::vector<std::string> added;  // names, UTF-8
   std::vector<std::string> changed;
   std::vector<std::string> removed;  // with replace only
   std::vector<std::string> refused;  // "line N: why"
 };
 
+// Reads the CSV against the current catalogue; nothing is changed yet.
 ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::string_view csv,
                                     bool replace);
+// Makes the table what the import leaves: only the rows that change are touched.
+void apply_import(ImportResult& result, TSprav& table);
 
 }  // namespace tarvela::cli

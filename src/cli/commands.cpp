@@ -445,7 +445,7 @@ int run_import(Session& s) {
   s.load_ingredients(true);
   ImportResult r = import_ingredients_csv(ingred_sprav.rows(), csv, o.replace);
   if (r.refused.empty() && !o.dry_run) {
-    ingred_sprav.assign(std::move(r.rows));
+    apply_import(r, ingred_sprav);
     try {
       SaveIngred();
     } catch (const EInOutError& e) {

@@ -40,10 +40,12 @@ TEST(CsvExportImport, RoundTripIntoAnEmptyCatalogueIsByteForByte) {
   const auto rows = ingredients();
   const std::string csv = export_ingredients_csv(rows);
   EXPECT_NE(csv.find("3.25"), std::string::npos);  // decimal point in the CSV
-  const ImportResult r = import_ingredients_csv({}, csv, false);
+  ImportResult r = import_ingredients_csv({}, csv, false);
   EXPECT_TRUE(r.refused.empty());
   EXPECT_EQ(r.added.size(), 3u);
-  EXPECT_EQ(serialize_catalogue(r.rows), serialize_catalogue(rows));
+  TSprav table;
+  apply_import(r, table);
+  EXPECT_EQ(serialize_catalogue(table.rows()), serialize_catalogue(rows));
 }
 
 TEST(CsvImport, UpdatesByNameAddsTheRestOrReplacesAll) {
@@ -51,18 +53,25 @@ TEST(CsvImport, UpdatesByNameAddsTheRestOrReplacesAll) {
       "name,category,fat,water,carbohydrates,protein,kcal\r\n"
       "МОРКОВЬ,Овощи,\"0,3\",88,9.5,1,40\r\n"
       "Свёкла,Овощи,0.17,87.58,9.56,1.61,43\r\n";
-  const ImportResult merged = import_ingredients_csv(ingredients(), csv, false);
+  ImportResult merged = import_ingredients_csv(ingredients(), csv, false);
   ASSERT_TRUE(merged.refused.empty());
   EXPECT_EQ(merged.changed, std::vector<std::string>{"МОРКОВЬ"});
   EXPECT_EQ(merged.added, std::vector<std::string>{"Свёкла"});
-  ASSERT_EQ(merged.rows.size(), 4u);
-  EXPECT_EQ(merged.rows[1],
-            (TSpravRow{W("Овощи"), W("МОРКОВЬ"), "0", "0,3", "1", "9,5", "40", "88"}));
-  EXPECT_EQ(merged.rows[3][3], "0,17");
+  TSprav table;
+  table.assign(ingredients());
+  apply_import(merged, table);
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(table[0], ingredients()[0]);
+  EXPECT_EQ(table[1], (TSpravRow{W("Овощи"), W("МОРКОВЬ"), "0", "0,3", "1", "9,5", "40", "88"}));
+  EXPECT_EQ(table[2], ingredients()[2]);
+  EXPECT_EQ(table[3][1], W("Свёкла"));
+  EXPECT_EQ(table[3][3], "0,17");
 
-  const ImportResult replaced = import_ingredients_csv(ingredients(), csv, true);
-  EXPECT_EQ(replaced.rows.size(), 2u);
+  ImportResult replaced = import_ingredients_csv(ingredients(), csv, true);
   EXPECT_EQ(replaced.removed.size(), 2u);
+  apply_import(replaced, table);
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[0][1], W("МОРКОВЬ"));
 }
 
 TEST(CsvImport, RefusesBadRowsWithTheirLineNumbers) {
