@@ -9,6 +9,7 @@
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
+#include "store/rows.h"
 #include "store/text.h"
 
 namespace tarvela::cli {
@@ -20,7 +21,10 @@ const std::vector<std::string> kDishColumns = {"dish",   "ingredient", "mass",
 
 namespace {
 
-constexpr size_t kIngredientFields = 8;
+constexpr size_t kIngredientFields = kIngredFieldCount;
+// The fields from the reserved one on are numbers.
+constexpr size_t kFirstNumber = field_index(IngredField::Reserved);
+constexpr size_t kName = field_index(IngredField::Name);
 
 bool parses(const std::string& text) {
   try {
@@ -92,7 +96,7 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
                        (row.size() < kIngredientFields ? "short ingredient record: "
                                                        : "ingredient record of ") +
                            std::to_string(row.size()) + " fields, 8 expected"});
-    for (size_t f = 2; f < row.size() && f < kIngredientFields; ++f) {
+    for (size_t f = kFirstNumber; f < row.size() && f < kIngredientFields; ++f) {
       // The windows see the field as the loader leaves it.
       const bool as_stored = !row[f].empty() && row[f].find('.') == std::string::npos;
       const std::string loaded = as_stored ? std::string() : loaded_number(row[f]);
@@ -101,12 +105,12 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
         found.push_back(
             {ifile, rec, kIngredientColumns[f] + " " + shown_name(shown) + " is not a number"});
     }
-    if (row.size() >= 2) {
-      const size_t first = ingredient_names.emplace(row[1], rec);
+    if (row.size() > kName) {
+      const size_t first = ingredient_names.emplace(row[kName], rec);
       if (first != rec)
-        found.push_back(
-            {ifile, rec,
-             "name " + shown_name(row[1]) + " is already used by record " + std::to_string(first)});
+        found.push_back({ifile, rec,
+                         "name " + shown_name(row[kName]) + " is already used by record " +
+                             std::to_string(first)});
     }
   }
 
@@ -114,27 +118,26 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
   for (size_t i = 0; i < raw_dishes.size(); ++i) {
     const TSpravRow& row = raw_dishes[i];
     const size_t rec = i + 1;
-    if (row.size() < 4) {
+    if (!is_dish(row)) {
       found.push_back(
           {dfile, rec,
            "dish record of " + std::to_string(row.size()) + " fields, at least 4 expected"});
       continue;
     }
-    const size_t first = dish_names.emplace(row[0], rec);
+    const size_t first = dish_names.emplace(dish_name(row), rec);
     if (first != rec)
-      found.push_back(
-          {dfile, rec,
-           "dish " + shown_name(row[0]) + " is already used by record " + std::to_string(first)});
-    size_t line = 1;
-    for (size_t p = 1; p + 3 < row.size(); p += 2, ++line) {
-      if (!ingredient_names.find(row[p]))
-        found.push_back({dfile, rec,
-                         "line " + std::to_string(line) + ": ingredient " + shown_name(row[p]) +
-                             " is not in the catalogue"});
-      if (!row[p + 1].empty() && !parses(row[p + 1]))
-        found.push_back({dfile, rec,
-                         "line " + std::to_string(line) + ": mass " + shown_name(row[p + 1]) +
-                             " is not a number"});
+      found.push_back({dfile, rec,
+                       "dish " + shown_name(dish_name(row)) + " is already used by record " +
+                           std::to_string(first)});
+    for (size_t k = 0; k < dish_line_count(row); ++k) {
+      const std::string at = "line " + std::to_string(k + 1) + ": ";
+      const std::string& name = dish_line_name(row, k);
+      const std::string& mass = dish_line_mass(row, k);
+      if (!ingredient_names.find(name))
+        found.push_back(
+            {dfile, rec, at + "ingredient " + shown_name(name) + " is not in the catalogue"});
+      if (!mass.empty() && !parses(mass))
+        found.push_back({dfile, rec, at + "mass " + shown_name(mass) + " is not a number"});
     }
   }
   return found;
@@ -145,8 +148,8 @@ std::string export_ingredients_csv(const std::vector<TSpravRow>& rows) {
   for (const auto& row : rows) {
     std::vector<std::string> fields;
     for (size_t f = 0; f < kIngredientFields; ++f) {
-      std::string v = f < row.size() ? u8(row[f]) : std::string(f >= 2 ? "0" : "");
-      if (f >= 2)
+      std::string v = f < row.size() ? u8(row[f]) : std::string(f >= kFirstNumber ? "0" : "");
+      if (f >= kFirstNumber)
         for (char& c : v)
           if (c == ',') c = '.';  // a decimal point for scripts and spreadsheets
       fields.push_back(std::move(v));
@@ -160,22 +163,18 @@ std::string export_dishes_csv(const std::vector<TSpravRow>& rows, size_t* skippe
   std::string out = csv_line(kDishColumns);
   size_t skip = 0;
   for (const auto& row : rows) {
-    if (row.size() < 4) {
+    if (!is_dish(row)) {
       ++skip;
       continue;
     }
-    const size_t n = row.size();
-    const std::string name = u8(row[0]), method = u8(row[n - 3]), time = u8(row[n - 2]),
-                      type = u8(row[n - 1]);
-    bool any = false;
-    for (size_t p = 1; p + 3 < n; p += 2) {
-      std::string mass = u8(row[p + 1]);
-      for (char& c : mass)
-        if (c == ',') c = '.';
-      out += csv_line({name, u8(row[p]), mass, method, time, type});
-      any = true;
+    const std::string name = u8(dish_name(row)), method = u8(dish_method(row)),
+                      time = u8(dish_time(row)), type = u8(dish_type(row));
+    for (size_t k = 0; k < dish_line_count(row); ++k) {
+      std::string mass = u8(dish_line_mass(row, k));
+      std::replace(mass.begin(), mass.end(), ',', '.');
+      out += csv_line({name, u8(dish_line_name(row, k)), mass, method, time, type});
     }
-    if (!any) out += csv_line({name, "", "", method, time, type});
+    if (dish_line_count(row) == 0) out += csv_line({name, "", "", method, time, type});
   }
   if (skipped) *skipped = skip;
   return out;
@@ -258,7 +257,7 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
       std::string field = std::move(*bytes);
       const auto control = std::find_if(field.begin(), field.end(),
                                         [](unsigned char c) { return c < 0x20 || c == 0x7F; });
-      if (f < 2 && control != field.end()) {
+      if (f < kFirstNumber && control != field.end()) {
         char code[8];
         std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*control));
         result.refused.push_back(at + kIngredientColumns[f] + " holds a control character (byte " +
@@ -266,7 +265,7 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
         ok = false;
         break;
       }
-      if (f >= 2) {
+      if (f >= kFirstNumber) {
         std::replace(field.begin(), field.end(), '.', ',');
         if (field.empty()) field = "0";
         if (!parses(field)) {
@@ -278,12 +277,12 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
       row[f] = std::move(field);
     }
     if (!ok) continue;
-    if (row[1].size() < 3) {
+    if (row[kName].size() < 3) {
       result.refused.push_back(at + "the name must have at least 3 characters");
       continue;
     }
-    if (seen.emplace(row[1], incoming.size()) != incoming.size()) {
-      result.refused.push_back(at + "the name '" + u8(row[1]) + "' appears twice in the file");
+    if (seen.emplace(row[kName], incoming.size()) != incoming.size()) {
+      result.refused.push_back(at + "the name '" + u8(row[kName]) + "' appears twice in the file");
       continue;
     }
     incoming.push_back(std::move(row));
@@ -293,22 +292,22 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
   // is the one an import updates, as the windows find the first.
   FoldedNames existing(current.size());
   for (size_t i = 0; i < current.size(); ++i)
-    if (current[i].size() >= 2) existing.emplace(current[i][1], i);
+    if (current[i].size() > kName) existing.emplace(current[i][kName], i);
 
   result.replace = replace;
   for (TSpravRow& row : incoming) {
-    const size_t* at = existing.find(row[1]);
+    const size_t* at = existing.find(row[kName]);
     if (!at) {
-      result.added.push_back(u8(row[1]));
+      result.added.push_back(u8(row[kName]));
     } else if (current[*at] != row) {
-      result.changed.push_back(u8(row[1]));
+      result.changed.push_back(u8(row[kName]));
       if (!replace) result.updates.emplace_back(*at, std::move(row));
     }
     if (replace || !at) result.rows.push_back(std::move(row));
   }
   if (replace)
     for (const auto& row : current)
-      if (row.size() >= 2 && !seen.find(row[1])) result.removed.push_back(u8(row[1]));
+      if (row.size() > kName && !seen.find(row[kName])) result.removed.push_back(u8(row[kName]));
   return result;
 }
 

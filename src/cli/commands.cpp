@@ -16,7 +16,9 @@
 #include "store/decimal.h"
 #include "store/errors.h"
 #include "store/literal.h"
+#include "store/rows.h"
 #include "store/text.h"
+#include "store/totals.h"
 
 namespace fs = std::filesystem;
 
@@ -96,12 +98,7 @@ void show_dish(Windows& w, const std::string& name_utf8) {
     bludo_form->ListBox1.SetItemIndex(item);
     bludo_form->ListBox1Click();
   });
-  if (bludo_buf.size() < 4) throw DataError{"no dish '" + name_utf8 + "'"};
-}
-
-// The grid rows the dish window fills: one per line of the dish.
-int dish_line_count() {
-  return bludo_buf.size() < 4 ? 0 : static_cast<int>((bludo_buf.size() - 4) / 2);
+  if (!is_dish(bludo_buf)) throw DataError{"no dish '" + name_utf8 + "'"};
 }
 
 // Shows the calculator. Its filling stops at a dish it cannot compute; that
@@ -119,8 +116,9 @@ void show_calculator(Windows& w, std::ostream& err) {
     const size_t failed = static_cast<size_t>(calc_form->StringGrid2.RowCount() - 1);
     const std::string reason = u8(w.messages->shown.front());
     w.messages->shown.clear();
-    if (failed >= bluda_sprav.size()) throw DataError{reason};
-    const std::string& name = bluda_sprav[failed].empty() ? std::string() : bluda_sprav[failed][0];
+    if (failed >= bluda_sprav.size() || failed >= static_cast<size_t>(bludo_form->ListBox1.Count()))
+      throw DataError{reason};
+    const std::string& name = bludo_form->ListBox1.Items()[failed];
     err << "tarvela-cli: dish '" << u8(name) << "' cannot be computed: " << reason << '\n';
     bluda_sprav.erase(failed);
   }
@@ -171,31 +169,36 @@ std::string without_grams(const std::string& label) {
   return label;
 }
 
-struct Total {
+// The six totals in the order the windows show them, each with its caption.
+struct TotalLine {
   const char* key;
-  const ui::Label* caption;
-  const ui::Label* value;
+  std::string Totals::*value;
 };
+constexpr TotalLine kTotalLines[] = {
+    {"mass", &Totals::mass},       {"fat", &Totals::fat},
+    {"protein", &Totals::protein}, {"carbohydrates", &Totals::carbohydrates},
+    {"water", &Totals::water},     {"kcal", &Totals::kcal}};
 
-// The six totals of a window whose labels are laid out as the dish window's
-// (the calculator's are the same).
+// The caption labels beside the totals, in that order; the dish window and
+// the calculator name them alike.
 template <typename Form>
-std::vector<Total> totals_of(const Form& f) {
-  return {{"mass", &f.Label7, &f.Label8},      {"fat", &f.Label9, &f.Label10},
-          {"protein", &f.Label12, &f.Label11}, {"carbohydrates", &f.Label14, &f.Label13},
-          {"water", &f.Label18, &f.Label17},   {"kcal", &f.Label15, &f.Label16}};
+std::vector<const ui::Label*> total_captions(const Form& f) {
+  return {&f.Label7, &f.Label9, &f.Label12, &f.Label14, &f.Label18, &f.Label15};
 }
 
-void print_totals(std::ostream& out, const std::vector<Total>& totals) {
-  for (const auto& t : totals)
-    out << u8(t.caption->Caption()) << ' ' << u8(t.value->Caption()) << '\n';
+template <typename Form>
+void print_totals(std::ostream& out, const Form& f) {
+  const Totals totals = f.ShownTotals();
+  const auto captions = total_captions(f);
+  for (size_t k = 0; k < std::size(kTotalLines); ++k)
+    out << u8(captions[k]->Caption()) << ' ' << u8(totals.*kTotalLines[k].value) << '\n';
 }
 
-Json json_totals(const std::vector<Total>& totals) {
+// The total mass comes without the "г." the dish window shows after it.
+Json json_totals(const Totals& totals) {
   Json m = Json::object();
-  for (const auto& t : totals)
-    m[t.key] = figure(t.key == std::string_view("mass") ? without_grams(t.value->Caption())
-                                                        : t.value->Caption());
+  for (const auto& t : kTotalLines)
+    m[t.key] = figure(t.value == &Totals::mass ? without_grams(totals.mass) : totals.*t.value);
   return m;
 }
 
@@ -259,12 +262,12 @@ int run_dish(Session& s) {
   Windows& w = s.windows();
   show_dish(w, o.args[0]);
   const ui::StringGrid& g = bludo_form->StringGrid1;
-  const int lines = dish_line_count();
+  const int lines = static_cast<int>(dish_line_count(bludo_buf));
 
   // The calculator's row for the dish, if asked for.
   int per100_row = -1;
   if (o.per100) {
-    const std::string name = bludo_buf[0];
+    const std::string name = dish_name(bludo_buf);
     show_calculator(w, s.err);
     per100_row = find_row(calc_form->StringGrid2, 0, name);
     if (per100_row < 0) throw DataError{"the calculator lists no dish '" + o.args[0] + "'"};
@@ -283,7 +286,7 @@ int run_dish(Session& s) {
     Json doc = {{"dish", u8(bludo_form->Edit1.Text())},
                 {"type", u8(bludo_form->ComboBox1.Text())},
                 {"lines", std::move(items)},
-                {"totals", json_totals(totals_of(*bludo_form))}};
+                {"totals", json_totals(bludo_form->ShownTotals())}};
     if (o.per100) {
       Json per100 = Json::object();
       add_values(per100, calc_form->StringGrid2, per100_row, 2);
@@ -304,7 +307,7 @@ int run_dish(Session& s) {
     std::swap(cells[0], cells[1]);  // the ingredient first, then its category
     out << join_tab(cells) << '\n';
   }
-  print_totals(out, totals_of(*bludo_form));
+  print_totals(out, *bludo_form);
   if (o.per100) {
     out << join_tab(grid_row(calc_form->StringGrid2, 0)) << '\n';
     out << join_tab(grid_row(calc_form->StringGrid2, per100_row)) << '\n';
@@ -327,11 +330,12 @@ int run_meal(Session& s) {
       add_values(m, g, r, 2);
       rows.push_back(std::move(m));
     }
-    print_json(s.out, {{"items", std::move(rows)}, {"totals", json_totals(totals_of(*calc_form))}});
+    print_json(s.out,
+               {{"items", std::move(rows)}, {"totals", json_totals(calc_form->ShownTotals())}});
     return kOk;
   }
   for (int r = 0; r < g.RowCount(); ++r) s.out << join_tab(grid_row(g, r)) << '\n';
-  print_totals(s.out, totals_of(*calc_form));
+  print_totals(s.out, *calc_form);
   return kOk;
 }
 

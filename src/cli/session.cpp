@@ -2,9 +2,6 @@
 
 #include <system_error>
 
-#include "bluda/bluda_unit.h"
-#include "calc/calc_unit.h"
-#include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
@@ -32,21 +29,6 @@ Windows::Windows() {
   auto& app = ui::application();
   app.SetModalRunner(runner);
   app.SetMessageService(messages);
-  edit_massa_form = new Tedit_massa_form();
-  add_ingred_form = new Tadd_ingred_form();
-  bludo_form = new Tbludo_form();
-  calc_form = new Tcalc_form();
-}
-
-Windows::~Windows() {
-  delete calc_form;
-  delete bludo_form;
-  delete add_ingred_form;
-  delete edit_massa_form;
-  calc_form = nullptr;
-  bludo_form = nullptr;
-  add_ingred_form = nullptr;
-  edit_massa_form = nullptr;
 }
 
 void Windows::call(const std::function<void()>& handler) {

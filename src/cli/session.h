@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/headless_windows.h"
 #include "cli/catalogue_tools.h"
 #include "store/data_folder.h"
 #include "store/tables.h"
@@ -66,19 +67,19 @@ class CliMessages : public ui::MessageService {
   std::vector<std::string> shown;
 };
 
-// Creates the windows the figures come from, and releases them again.
+// The windows the figures come from, answered by the command line.
 class Windows {
  public:
   Windows();
-  ~Windows();
-  Windows(const Windows&) = delete;
-  Windows& operator=(const Windows&) = delete;
 
   // Runs a handler; an error, or a message it showed, is bad data.
   void call(const std::function<void()>& handler);
 
   std::shared_ptr<CliRunner> runner = std::make_shared<CliRunner>();
   std::shared_ptr<CliMessages> messages = std::make_shared<CliMessages>();
+
+ private:
+  HeadlessWindows forms_;
 };
 
 // What a command needs before its handler runs.
