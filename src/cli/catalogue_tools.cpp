@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <unordered_map>
+#include <utility>
 
 #include "cli/csv.h"
 #include "store/cp1251.h"
@@ -36,36 +36,79 @@ bool parses(const std::string& text) {
 }
 
 // Names by their capitals, as the windows compare names, each with the first
-// record that used it. The capitals sit in a few large blocks rather than one
-// string each: import-csv of 100 000 ingredients took 0.51 s with a string per
-// name, 0.42-0.48 s so (bench_cli, BM_ImportWrite).
+// record that used it: an open-addressed table over a few blocks of capitals.
+// At 100 000 ingredients and 20 000 dishes, check took 0.25-0.29 s over a
+// std::unordered_map of the capitals (three dependent cache misses a lookup),
+// 0.21-0.23 s so, against a goal of 0.25 s (bench_cli BM_Check, same runs).
 class FoldedNames {
+  struct Slot {
+    size_t hash = 0;
+    std::string_view key;
+    size_t record = 0;
+    bool used = false;
+  };
+
+  static size_t hash(std::string_view key) { return std::hash<std::string_view>()(key); }
+
+  // The slot holding the key, or the free one where it would go.
+  template <typename Slots>
+  static auto& slot_in(Slots& slots, std::string_view key) {
+    const size_t h = hash(key), mask = slots.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+      auto& slot = slots[i];
+      if (!slot.used || (slot.hash == h && slot.key == key)) return slot;
+    }
+  }
+
  public:
-  explicit FoldedNames(size_t count) { index_.reserve(count); }
+  explicit FoldedNames(size_t expected) : slots_(table_size(expected)) {}
 
   // The record the name already belongs to, or record when it is new.
   size_t emplace(std::string_view name, size_t record) {
-    return index_.emplace(keep(ru_upper(name)), record).first->second;
+    const std::string key = ru_upper(name);
+    Slot& slot = slot_in(slots_, key);
+    if (!slot.used) {
+      slot = {hash(key), keep(key), record, true};
+      if (++count_ * 2 > slots_.size()) grow();
+      return record;
+    }
+    return slot.record;
   }
   const size_t* find(std::string_view name) const {
-    const auto it = index_.find(ru_upper(name));
-    return it == index_.end() ? nullptr : &it->second;
+    const std::string key = ru_upper(name);
+    const Slot& slot = slot_in(slots_, key);
+    return slot.used ? &slot.record : nullptr;
   }
 
  private:
+  static size_t table_size(size_t expected) {
+    size_t n = 16;
+    while (n < 2 * expected) n *= 2;
+    return n;
+  }
+
+  void grow() {
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
+    for (const Slot& slot : old)
+      if (slot.used) slot_in(slots_, slot.key) = slot;
+  }
+
+  // The capitals go into large blocks that never grow past their capacity,
+  // so that the views into them stay valid.
   std::string_view keep(const std::string& key) {
     if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < key.size()) {
       blocks_.emplace_back();
       blocks_.back().reserve(std::max<size_t>(key.size(), 1 << 16));
     }
-    std::string& block = blocks_.back();  // never grows past its capacity, so views stay
+    std::string& block = blocks_.back();
     const size_t at = block.size();
     block += key;
     return std::string_view(block).substr(at, key.size());
   }
 
   std::vector<std::string> blocks_;
-  std::unordered_map<std::string_view, size_t> index_;
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
 };
 
 // A numeric field as the ingredient loader leaves it.
