@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "bluda/bluda_unit.h"
+#include "bluda/nutrition.h"
 #include "ingred/edit_massa_unit.h"
 #include "ingred/ingred_grid.h"
 #include "store/cp1251.h"
@@ -59,21 +60,6 @@ std::string row_key(const TSpravRow& row) {
     key += field;
   }
   return key;
-}
-
-// The dish window's mass label without its two-character unit.
-long double dish_mass(const std::string& mass_caption) {
-  const std::string_view mass_text =
-      std::string_view(mass_caption)
-          .substr(0, mass_caption.size() >= 2 ? mass_caption.size() - 2 : 0);
-  return parse_decimal(mass_text);
-}
-
-// A dish total v per 100 g of the dish of mass m: v × 100 ÷ m at extended
-// precision, rounded. A dish of no mass has no such values; it shows zeros.
-std::string per_hundred_grams(long double v, long double m) {
-  if (m == 0.0L) return "0";
-  return format_hundredths(fp_div(fp_check(v * 100.0L), m));
 }
 
 // A value per 100 g for the given mass: v ÷ 100 × m, each step held as a double.
@@ -184,11 +170,6 @@ void Tcalc_form::FillDishes() {
     bludo_form->FormShow();
     const int count = bludo_form->ListBox1.Count();
     if (StringGrid2.RowCount() < count + 1) StringGrid2.SetRowCount(count + 1);
-    const std::pair<int, const ui::Label*> per_100g[] = {{2, &bludo_form->Label10},
-                                                         {3, &bludo_form->Label17},
-                                                         {4, &bludo_form->Label13},
-                                                         {5, &bludo_form->Label11},
-                                                         {6, &bludo_form->Label16}};
     if (dish_rows_revision_ != ingred_sprav.revision()) dish_rows_.clear();
     dish_rows_revision_ = ingred_sprav.revision();
     DishRows computed;  // what this showing lists, kept for the next one
@@ -206,12 +187,11 @@ void Tcalc_form::FillDishes() {
         cells = known->second;
       } else {
         bludo_form->ListBox1Click();
-        cells[0] = bludo_form->Edit1.Text();
-        cells[1] = "100";
-        // The mass is read first, as before each total; the same text gives the same number.
-        const long double mass = dish_mass(bludo_form->Label8.Caption());
-        for (const auto& [col, label] : per_100g)
-          cells[col] = per_hundred_grams(parse_decimal(label->Caption()), mass);
+        Totals per_100g = dish_per_100g(bludo_form->ShownTotals());
+        cells = {bludo_form->Edit1.Text(),          std::move(per_100g.mass),
+                 std::move(per_100g.fat),           std::move(per_100g.water),
+                 std::move(per_100g.carbohydrates), std::move(per_100g.protein),
+                 std::move(per_100g.kcal)};
       }
       if (!key.empty()) computed.try_emplace(key, cells);
       set_grid_row(StringGrid2, i + 1, std::move(cells));

@@ -514,6 +514,33 @@ void Bindings::image(ui::Image& m, QLabel* w) {
 void Bindings::popup(ui::PopupMenu& m, QWidget* target) {
   items_.push_back(std::make_unique<PopupBinding>(m, target));
 }
+namespace {
+
+class WatchBinding : public Binding {
+ public:
+  WatchBinding(std::vector<const ui::Control*> controls, std::function<void()> update)
+      : controls_(std::move(controls)), update_(std::move(update)), seen_(controls_.size(), 0) {}
+  void push(bool force) override {
+    bool moved = force;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+      moved = moved || seen_[i] != controls_[i]->revision();
+      seen_[i] = controls_[i]->revision();
+    }
+    if (moved) update_();
+  }
+
+ private:
+  std::vector<const ui::Control*> controls_;
+  std::function<void()> update_;
+  std::vector<uint64_t> seen_;
+};
+
+}  // namespace
+
+void Bindings::watch(std::vector<const ui::Control*> controls, std::function<void()> update) {
+  items_.push_back(std::make_unique<WatchBinding>(std::move(controls), std::move(update)));
+}
+
 void Bindings::push_all(bool force) {
   for (auto& b : items_) b->push(force);
 }

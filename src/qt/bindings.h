@@ -5,6 +5,7 @@
 // control.
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,9 @@ class Bindings {
   void progress(ui::ProgressBar& model, QProgressBar* widget);
   void image(ui::Image& model, QLabel* widget);
   void popup(ui::PopupMenu& model, QWidget* target);
+  // Runs `update` whenever one of the controls moved: for widgets of the view
+  // that show what the controls hold without being a control themselves.
+  void watch(std::vector<const ui::Control*> controls, std::function<void()> update);
   void push_all(bool force);
 
  private:

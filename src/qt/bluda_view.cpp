@@ -20,6 +20,7 @@
 
 #include "qt/column_fit.h"
 #include "qt/convert.h"
+#include "qt/energy_bar.h"
 #include "qt/grid_view.h"
 #include "qt/icons.h"
 #include "qt/search_field.h"
@@ -139,7 +140,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   editor->addWidget(make_label(panel, bindings_, f.Label3));
   auto* grid = make_grid(panel);
   grid->setFixedWidth(kWidth);
-  grid->setMinimumHeight(120);
+  grid->setMinimumHeight(104);
   bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole lines
   tidy_grid(grid);
   fit_columns(grid, 1, true);
@@ -176,7 +177,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   editor->addSpacing(2);
   auto* method = new QPlainTextEdit(panel);
   method->setFixedWidth(kWidth - 1);
-  method->setMinimumHeight(113);
+  method->setMinimumHeight(75);
   method->setTabChangesFocus(true);
   method->installEventFilter(new MethodKeyFilter(method));
   bindings_.memo(f.Memo1, method);
@@ -228,16 +229,55 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   editor->addSpacing(11);
   editor->addWidget(separator(panel, "Panel2"));
   editor->addSpacing(8);
+  // Under each total but the mass, its value per 100 g of the dish.
   QGridLayout* totals = make_totals();
+  totals->setVerticalSpacing(1);
   place_total(totals, bindings_, f.Label7, f.Label8, 0, 0, 2, 3);
   place_total(totals, bindings_, f.Label9, f.Label10, 1, 0);
   place_total(totals, bindings_, f.Label12, f.Label11, 1, 2);
   place_total(totals, bindings_, f.Label14, f.Label13, 1, 4);
-  place_total(totals, bindings_, f.Label15, f.Label16, 2, 0);
-  place_total(totals, bindings_, f.Label18, f.Label17, 2, 2);
+  place_total(totals, bindings_, f.Label15, f.Label16, 3, 0);
+  place_total(totals, bindings_, f.Label18, f.Label17, 3, 2);
+  auto per_100g_label = [&](const char* name, int row, int column) {
+    auto* l = new QLabel(panel);
+    l->setObjectName(name);
+    make_quiet(l);
+    l->setFixedHeight(16);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    totals->addWidget(l, row, column, 1, 2);
+    return l;
+  };
+  QLabel* fat_100g = per_100g_label("Per100gFat", 2, 0);
+  QLabel* protein_100g = per_100g_label("Per100gProtein", 2, 2);
+  QLabel* carbohydrates_100g = per_100g_label("Per100gCarbohydrates", 2, 4);
+  QLabel* kcal_100g = per_100g_label("Per100gKcal", 4, 0);
+  QLabel* water_100g = per_100g_label("Per100gWater", 4, 2);
   totals->setColumnStretch(6, 1);
   editor->addLayout(totals);
-  editor->addSpacing(8);
+  // Where the dish's energy comes from.
+  auto* energy = new EnergyBar(panel);
+  energy->setFixedWidth(kWidth);
+  editor->addWidget(energy);
+  bindings_.watch({&f.Label8, &f.Label10, &f.Label11, &f.Label13, &f.Label16, &f.Label17}, [=, &f] {
+    const Totals shown = f.ShownTotals();
+    energy->show_totals(shown);
+    Totals per_100g;
+    try {
+      per_100g = dish_per_100g(shown);
+    } catch (...) {
+      // Labels that read as no number (before the first dish) have no values per 100 g.
+    }
+    const QString per = QString::fromUtf8("на 100 г: ");
+    const std::pair<QLabel*, const std::string*> shows[] = {
+        {fat_100g, &per_100g.fat},
+        {protein_100g, &per_100g.protein},
+        {carbohydrates_100g, &per_100g.carbohydrates},
+        {kcal_100g, &per_100g.kcal},
+        {water_100g, &per_100g.water}};
+    for (const auto& [label, value] : shows)
+      label->setText(value->empty() ? QString() : per + to_q(*value));
+  });
+  editor->addSpacing(6);
   editor->addWidget(separator(panel, "Panel3"));
 
   editor->addSpacing(10);

@@ -10,6 +10,8 @@
 #include <tuple>
 
 #include "qt/column_fit.h"
+#include "qt/convert.h"
+#include "qt/energy_bar.h"
 #include "qt/grid_model.h"
 #include "qt/grid_view.h"
 #include "qt/icons.h"
@@ -90,25 +92,61 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   // What the outer 550 x 566 left it below the other tables and panels.
   add_table(nullptr, calculation, 111);
 
-  QFrame* panel3 = make_panel(dialog_, f.Panel3, 108);
+  QFrame* panel3 = make_panel(dialog_, f.Panel3, 128);
   QToolButton* remove =
       make_speed_button(panel3, bindings_, f.SpeedButton3, IconKind::Remove, 3, 3);
   QToolButton* page = make_speed_button(panel3, bindings_, f.SpeedButton4, IconKind::Export, 31, 3);
   QToolButton* clear = make_speed_button(panel3, bindings_, f.SpeedButton5, IconKind::Clear, 59, 3);
-  // The totals in three lines under the buttons: the mass;
-  // fat, protein, carbohydrates; water, kilocalories. The window narrows no
-  // further than they reach.
+  // Beside the buttons, where the meal's energy comes from; under them the
+  // totals in three lines: the mass; fat, protein, carbohydrates; water,
+  // kilocalories, each but the mass and water with its share of a day's
+  // reference intake. The window narrows no further than they reach.
   QGridLayout* totals = make_totals();
-  totals->setContentsMargins(8, 36, 8, 0);
-  place_total(totals, bindings_, f.Label7, f.Label8, 0, 0);
-  place_total(totals, bindings_, f.Label9, f.Label10, 1, 0);
-  place_total(totals, bindings_, f.Label12, f.Label11, 1, 2);
-  place_total(totals, bindings_, f.Label14, f.Label13, 1, 4);
-  place_total(totals, bindings_, f.Label18, f.Label17, 2, 0);
-  place_total(totals, bindings_, f.Label15, f.Label16, 2, 2);
+  totals->setContentsMargins(8, 4, 8, 0);
+  totals->setVerticalSpacing(1);
+  auto* energy = new EnergyBar(panel3);
+  totals->addWidget(energy, 0, 1, 1, 6);
+  totals->setRowMinimumHeight(0, energy->sizeHint().height() + 4);
+  place_total(totals, bindings_, f.Label7, f.Label8, 1, 0);
+  place_total(totals, bindings_, f.Label9, f.Label10, 2, 0);
+  place_total(totals, bindings_, f.Label12, f.Label11, 2, 2);
+  place_total(totals, bindings_, f.Label14, f.Label13, 2, 4);
+  place_total(totals, bindings_, f.Label18, f.Label17, 4, 0);
+  place_total(totals, bindings_, f.Label15, f.Label16, 4, 2);
+  auto share_label = [&](const char* name, int row, int column) {
+    auto* l = new QLabel(panel3);
+    l->setObjectName(name);
+    make_quiet(l);
+    l->setFixedHeight(16);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setToolTip(to_q(daily_reference_note()));
+    totals->addWidget(l, row, column, 1, 2);
+    return l;
+  };
+  QLabel* fat_share = share_label("DailyFat", 3, 0);
+  QLabel* protein_share = share_label("DailyProtein", 3, 2);
+  QLabel* carbohydrates_share = share_label("DailyCarbohydrates", 3, 4);
+  QLabel* kcal_share = share_label("DailyKcal", 5, 2);
   totals->setColumnStretch(6, 1);
-  totals->setRowStretch(3, 1);
+  totals->setRowStretch(6, 1);
   panel3->setLayout(totals);
+  bindings_.watch({&f.Label8, &f.Label10, &f.Label11, &f.Label13, &f.Label16, &f.Label17}, [=, &f] {
+    const Totals shown = f.ShownTotals();
+    energy->show_totals(shown);
+    DailyShares shares;
+    bool known = true;
+    try {
+      shares = daily_shares(read_amounts(shown));
+    } catch (...) {
+      known = false;  // a total that reads as no number has no share
+    }
+    const std::pair<QLabel*, long> shows[] = {{fat_share, shares.fat},
+                                              {protein_share, shares.protein},
+                                              {carbohydrates_share, shares.carbohydrates},
+                                              {kcal_share, shares.kcal}};
+    for (const auto& [label, percent] : shows)
+      label->setText(known ? to_q(daily_share_text(percent)) : QString());
+  });
   layout->addWidget(panel3);
 
   // The picture buttons take no focus: their keys work on the tables. Insert
@@ -129,7 +167,10 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
 
   // The outer 550 x 566 less a sizeable frame and the caption, and the room
   // the two search fields take.
-  dialog_->resize(542, 539 + search1.row->sizeHint().height() + search2.row->sizeHint().height());
+  // The designed size, with room for the two search fields and for the energy
+  // and the day's shares under the totals.
+  dialog_->resize(542,
+                  539 + search1.row->sizeHint().height() + search2.row->sizeHint().height() + 20);
   place_on_screen(dialog_, {252, 154});
 
   set_tab_order({search1.field, ingredients, search2.field, dishes, calculation});

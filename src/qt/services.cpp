@@ -30,6 +30,7 @@ class QtMessages : public ui::MessageService {
     box.exec();
   }
   bool Confirm(const std::string& caption, const std::string& text) override {
+    sync_visible_views();  // the windows show what the question is about
     QMessageBox box(QMessageBox::Question, to_q(caption), to_q(text), QMessageBox::NoButton,
                     active_window());
     box.setObjectName("ConfirmBox");
@@ -41,6 +42,7 @@ class QtMessages : public ui::MessageService {
     return box.clickedButton() == yes;
   }
   Answer Ask(const std::string& caption, const std::string& text) override {
+    sync_visible_views();
     QMessageBox box(QMessageBox::Question, to_q(caption), to_q(text), QMessageBox::NoButton,
                     active_window());
     box.setObjectName("QuestionBox");

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "bluda/nutrition.h"
 #include "calc_fixture.h"
 
 namespace tarvela::testing {
@@ -175,6 +178,55 @@ TEST_F(CalcDishes, ALaterShowingFollowsEveryChangeSinceTheLast) {
   EXPECT_THAT(GridRow(g, 2), ElementsAre("ПУСТО", "100", "0", "0", "0", "0", "0"));
   EXPECT_EQ(GridRow(g, 3), sauce);
   EXPECT_TRUE(fakes.messages->shown.empty());
+}
+
+// Random catalogues: values with up to three decimals, masses of up to two,
+// some lines naming no ingredient, some dishes without lines.
+TEST_F(CalcTest, TheDishWindowsValuesPer100GramsAgreeWithTheCalculatorForEveryDish) {
+  std::mt19937 rng(20261222);
+  auto decimal = [&](int whole, int decimals) {
+    std::string text = std::to_string(std::uniform_int_distribution<int>(0, whole)(rng));
+    if (decimals > 0) {
+      text += ',';
+      for (int d = 0; d < decimals; ++d)
+        text += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(rng));
+    }
+    return text;
+  };
+  std::vector<TSpravRow> ingredients;
+  for (int i = 0; i < 40; ++i) {
+    ingredients.push_back({"K", "I" + std::to_string(i), "0", decimal(90, 3), decimal(40, 2),
+                           decimal(99, 1), decimal(900, 0), decimal(99, 2)});
+  }
+  std::vector<TSpravRow> dishes;
+  for (int d = 0; d < 60; ++d) {
+    TSpravRow dish{"D" + std::to_string(d)};
+    const int lines = std::uniform_int_distribution<int>(0, 6)(rng);
+    for (int l = 0; l < lines; ++l) {
+      dish.push_back("I" + std::to_string(std::uniform_int_distribution<int>(0, 44)(rng)));
+      dish.push_back(decimal(400, std::uniform_int_distribution<int>(0, 2)(rng)));
+    }
+    dish.insert(dish.end(), {"", "1", ""});
+    dishes.push_back(std::move(dish));
+  }
+  ingred_sprav.assign(std::move(ingredients));
+  bluda_sprav.assign(std::move(dishes));
+
+  form->ShowModal();
+  const ui::StringGrid& table = form->StringGrid2;
+  ASSERT_EQ(table.RowCount(), 61);
+  bludo_form->FormShow();
+  for (int d = 0; d < 60; ++d) {
+    SCOPED_TRACE(d);
+    bludo_form->ListBox1.UserSelect(d);  // the user's click on the dish
+    const tarvela::Totals per_100g = dish_per_100g(bludo_form->ShownTotals());
+    EXPECT_EQ(table.Cell(0, d + 1), bludo_form->Edit1.Text());
+    EXPECT_EQ((std::vector<std::string>{per_100g.mass, per_100g.fat, per_100g.water,
+                                        per_100g.carbohydrates, per_100g.protein, per_100g.kcal}),
+              (std::vector<std::string>{table.Cell(1, d + 1), table.Cell(2, d + 1),
+                                        table.Cell(3, d + 1), table.Cell(4, d + 1),
+                                        table.Cell(5, d + 1), table.Cell(6, d + 1)}));
+  }
 }
 
 }  // namespace

@@ -146,17 +146,19 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   EXPECT_EQ(list->geometry().right() + 1, panel->geometry().left());
   EXPECT_EQ(panel->geometry().right() + 1, window->width());
 
-  // Top to bottom: name, type, grid, the small buttons, method, time, totals, buttons.
+  // Top to bottom: name, type, grid, the small buttons, method, time, totals
+  // with their values per 100 g, the energy, buttons.
   auto top = [&](const char* name) { return Find<QWidget>(name)->geometry().top(); };
-  const char* order[] = {"Edit1", "ComboBox1", "StringGrid1", "SpeedButton1", "Memo1",
-                         "Edit2", "Label8",    "Label10",     "Label16",      "BitBtn1"};
+  const char* order[] = {"Edit1",       "ComboBox1", "StringGrid1", "SpeedButton1", "Memo1",
+                         "Edit2",       "Label8",    "Label10",     "Per100gFat",   "Label16",
+                         "Per100gKcal", "EnergyBar", "BitBtn1"};
   for (size_t i = 1; i < std::size(order); ++i)
     EXPECT_LT(top(order[i - 1]), top(order[i])) << order[i];
   auto* grid = Find<QTableView>("StringGrid1");
-  EXPECT_EQ(grid->size(), QSize(490, 120));
+  EXPECT_EQ(grid->size(), QSize(490, 104));
   EXPECT_EQ(Find<QWidget>("SpeedButton3")->geometry().right(), grid->geometry().right());
   for (const char* b : {"SpeedButton2", "SpeedButton3"}) EXPECT_EQ(top(b), top("SpeedButton1"));
-  EXPECT_EQ(Find<QWidget>("Memo1")->size(), QSize(489, 113));
+  EXPECT_EQ(Find<QWidget>("Memo1")->size(), QSize(489, 75));
   // The spinner and "мин" sit on the time field's line.
   for (const char* w : {"UpDown1Up", "Label6", "Label5"})
     EXPECT_LE(std::abs(top(w) - top("Edit2")), 4) << w;
@@ -194,6 +196,27 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
     }
   }
   testing::ExpectColumnsFit(grid, 1, "ingredient lines");
+}
+
+TEST_F(BludaViewTest, TheEnergyPictureAndTheValuesPer100GramsFollowTheDish) {
+  auto* energy = Find<QWidget>("EnergyBar");
+  EXPECT_EQ(energy->accessibleName(), QString::fromUtf8("Энергия по составу"));
+  EXPECT_EQ(energy->accessibleDescription(),
+            QString::fromUtf8("Нет энергии из белков, жиров и углеводов"));
+  EXPECT_EQ(Text("Per100gFat"), "");
+  testing::SaveScreenshot(window, "bludo_form_no_dish");
+  ClickDish(0);
+  // 72,8 + 55,8 + 660,2 kcal from protein, fat and carbohydrates; 778 stated.
+  EXPECT_EQ(energy->accessibleDescription(),
+            QString::fromUtf8("Белки 9 %, Жиры 7 %, Углеводы 84 %"));
+  EXPECT_TRUE(energy->isVisible());
+  EXPECT_GE(energy->height(), energy->sizeHint().height());
+  EXPECT_EQ(Text("Per100gFat"), QString::fromUtf8("на 100 г: 1,77"));
+  EXPECT_EQ(Text("Per100gProtein"), QString::fromUtf8("на 100 г: 5,2"));
+  EXPECT_EQ(Text("Per100gCarbohydrates"), QString::fromUtf8("на 100 г: 47,16"));
+  EXPECT_EQ(Text("Per100gKcal"), QString::fromUtf8("на 100 г: 222,29"));
+  EXPECT_EQ(Text("Per100gWater"), QString::fromUtf8("на 100 г: 45,71"));
+  testing::SaveScreenshot(window, "bludo_form_energy");
 }
 
 TEST_F(BludaViewTest, AClickOnTheListShowsTheDishInTheWidgets) {
@@ -406,7 +429,7 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
   QApplication::processEvents();
   // The two share the editor's height two to one.
   EXPECT_EQ(grid->width(), 490);
-  EXPECT_EQ(grid->height() + method->height(), 120 + 113 + 300);
+  EXPECT_EQ(grid->height() + method->height(), 104 + 75 + 300);
   EXPECT_NEAR(grid->height(), 2 * method->height(), 2);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().bottom(), panel->height() - 15);
   const auto children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -419,7 +442,7 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
 
   window->resize(696, 550);
   QApplication::processEvents();
-  EXPECT_EQ(grid->height(), 120);
+  EXPECT_EQ(grid->height(), 104);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().top(), 506);
 }
 

@@ -81,15 +81,16 @@ TEST_F(CalcView, DocksTheTablesAndPanelsFromTopToBottom) {
   EXPECT_EQ(window->windowTitle(), "calc_form");
   const int search = window->findChild<QWidget*>("Search1Row")->height();
   EXPECT_GT(search, 20);
-  // The designed 542 x 539 and the two search fields.
-  EXPECT_EQ(window->size(), QSize(542, 539 + 2 * search));
+  // The designed 542 x 539, the two search fields, and the room the energy
+  // and the day's shares take under the totals.
+  EXPECT_EQ(window->size(), QSize(542, 539 + 2 * search + 20));
   struct Part {
     const char* name;
     int height;
   };
   const Part parts[] = {{"Search1Row", search}, {"StringGrid1", 129}, {"Panel1", 31},
                         {"Search2Row", search}, {"StringGrid2", 129}, {"Panel2", 31},
-                        {"StringGrid3", 111},   {"Panel3", 108}};
+                        {"StringGrid3", 111},   {"Panel3", 128}};
   int top = 0;
   for (const Part& p : parts) {
     SCOPED_TRACE(p.name);
@@ -297,6 +298,14 @@ TEST_F(CalcView, ScreenshotOfASmallMeal) {
   QTest::keyClick(table("StringGrid2"), Qt::Key_Return);
   EXPECT_EQ(table("StringGrid3")->model()->rowCount(), 3);
   EXPECT_EQ(label("Label8"), "430");
+  // The energy of the meal, and its shares of a day's reference under the totals.
+  auto* energy = window->findChild<QWidget*>("EnergyBar");
+  ASSERT_NE(energy, nullptr);
+  EXPECT_EQ(energy->accessibleDescription(),
+            QString::fromUtf8("Белки 10 %, Жиры 18 %, Углеводы 72 %"));
+  EXPECT_EQ(label("DailyKcal"), QString::fromUtf8("20 % суточной нормы"));  // 406,28 of 2000
+  EXPECT_EQ(label("DailyFat"), QString::fromUtf8("11 % суточной нормы"));
+  EXPECT_TRUE(window->findChild<QLabel*>("DailyProtein")->toolTip().contains("1169/2011"));
   testing::SaveScreenshot(window, "calc_form");
 }
 

@@ -154,6 +154,7 @@ TEST_F(QuestionViews, TheDishQuestionIsAnsweredByKeysEscKeepsEnterSaves) {
         EXPECT_EQ(ButtonTexts(box), (QStringList{Q("Да"), Q("Нет"), Q("Отмена")}));
         ASSERT_NE(box->defaultButton(), nullptr);
         EXPECT_EQ(box->defaultButton()->text(), Q("Да"));
+        EXPECT_EQ(list->currentRow(), 0);  // while asked, the list shows the dish in the editor
         Key(box, Qt::Key_Escape);
       });
   EXPECT_EQ(list->currentRow(), 0);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include "bluda/nutrition.h"
+#include "store/totals.h"
+
+namespace tarvela::qt {
+
+// Where the energy of the totals comes from: one bar in three parts (protein,
+// fat, carbohydrates) with their percentages, a legend under it, and the
+// quiet note when the stated kilocalories differ from the composition.
+class EnergyBar : public QWidget {
+ public:
+  explicit EnergyBar(QWidget* parent = nullptr);
+
+  // Totals that do not read as numbers show as no energy.
+  void show_totals(const Totals& totals);
+  const EnergySplit& split() const { return split_; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  EnergySplit split_;
+};
+
+// Small grey text for what goes beside a total (per 100 g, a day's share).
+void make_quiet(QWidget* label);
+
+}  // namespace tarvela::qt
