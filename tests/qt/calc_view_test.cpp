@@ -103,14 +103,14 @@ TEST_F(CalcView, DocksTheTablesAndPanelsFromTopToBottom) {
   }
   EXPECT_EQ(top, window->height());
   // A taller window gives its room to the three tables, each at least as high as designed.
-  window->resize(700, 900);
+  window->resize(700, 920);
   QApplication::processEvents();
   const int heights[] = {table("StringGrid1")->height(), table("StringGrid2")->height(),
                          table("StringGrid3")->height()};
   EXPECT_GT(heights[0], 129 + 50);
   EXPECT_EQ(heights[1], heights[0]);
   EXPECT_NEAR(heights[2], heights[0], 2);
-  EXPECT_EQ(window->findChild<QWidget*>("Panel3")->geometry().bottom(), 899);
+  EXPECT_EQ(window->findChild<QWidget*>("Panel3")->geometry().bottom(), 919);
   // Narrowed, the window keeps the totals whole.
   window->resize(100, 700);
   QApplication::processEvents();
