@@ -5,17 +5,22 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "ingred/ingred_grid.h"
+#include "ingred/ingred_unit.h"
+#include "qt/view.h"
 #include "store/literal.h"
 #include "store/tables.h"
 #include "store/text.h"
 #include "ui/controls.h"
 #include "ui/row_filter.h"
+#include "ui/scoped_form.h"
 
 namespace tarvela {
 namespace {
@@ -103,6 +108,55 @@ void BM_PlainScanBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainScanBaseline)->Unit(benchmark::kMillisecond);
+
+// The ingredient window shown over the catalogue: a key typed into a field,
+// through the model, the sync and the repaint of the rows in view.
+struct Window {
+  ui::ScopedForm<Tingred_form> form{ingred_form};
+  QWidget* window = nullptr;
+  Window() {
+    make_catalogue();
+    ingred_form->FormShow();
+    qt::View& view = qt::view_of(*ingred_form);
+    view.sync(true);
+    window = view.widget();
+    window->show();
+    QCoreApplication::processEvents();
+  }
+  ~Window() {
+    qt::destroy_views();
+    ingred_sprav.clear();
+  }
+  // Types "творог" a letter at a time, then erases it a letter at a time.
+  void Keystroke(QLineEdit* field, size_t k) {
+    static const QString word = QString::fromUtf8("творог");
+    const auto n = static_cast<size_t>(word.size());
+    const size_t step = k % (2 * n);
+    QKeyEvent press = step < n ? QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier,
+                                           QString(word.at(static_cast<qsizetype>(step))))
+                               : QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(field, &press);
+    QCoreApplication::processEvents();  // layout and paint of the rows in view
+  }
+};
+
+void BM_SearchKeystrokeInTheWindow(benchmark::State& state) {
+  Window w;
+  auto* field = w.window->findChild<QLineEdit*>("Search1");
+  size_t k = 0;
+  for (auto _ : state) w.Keystroke(field, k++);
+  state.counters["rows"] = kIngredients;
+}
+BENCHMARK(BM_SearchKeystrokeInTheWindow)->Unit(benchmark::kMillisecond);
+
+// The same keys typed into the window's category field, which filters nothing.
+void BM_KeystrokeInTheWindowBaseline(benchmark::State& state) {
+  Window w;
+  auto* field = w.window->findChild<QLineEdit*>("Edit1");
+  size_t k = 0;
+  for (auto _ : state) w.Keystroke(field, k++);
+}
+BENCHMARK(BM_KeystrokeInTheWindowBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvela
