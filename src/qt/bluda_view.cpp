@@ -30,10 +30,10 @@
 namespace tarvela::qt {
 namespace {
 
-// Wider by 64 than designed, so that the eight columns of the ingredient lines
+// Wider by 96 than designed, so that the eight columns of the ingredient lines
 // fit their titles and numbers without a sideways scroll.
-constexpr int kPanelWidth = 512;
-constexpr int kWidth = 490;  // the width of the grid and of the fields above it
+constexpr int kPanelWidth = 544;
+constexpr int kWidth = 522;  // the width of the grid and of the fields above it
 
 // The method is stored in the catalogue file, which cannot hold "|" or "#":
 // those keys are swallowed as they are typed (a paste holding them is refused

@@ -128,8 +128,8 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   ClickDish(0);
   testing::SaveScreenshot(window, "bludo_form");
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Справочник блюд"));
-  // The outer 640 x 577 less frame and caption, and 64 more for the ingredient lines.
-  EXPECT_EQ(window->size(), QSize(696, 550));
+  // The outer 640 x 577 less frame and caption, and 96 more for the ingredient lines.
+  EXPECT_EQ(window->size(), QSize(728, 550));
   // The designed place (335, 132) is kept where the desktop is large enough;
   // the test's small one moves the window in so that it stays whole.
   const QRect desktop = window->screen()->availableGeometry();
@@ -141,7 +141,7 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
 
   auto* list = Find<QListWidget>("ListBox1");
   auto* panel = Find<QWidget>("Panel1");
-  EXPECT_EQ(panel->width(), 512);
+  EXPECT_EQ(panel->width(), 544);
   EXPECT_EQ(list->geometry().left(), 0);
   EXPECT_EQ(list->geometry().right() + 1, panel->geometry().left());
   EXPECT_EQ(panel->geometry().right() + 1, window->width());
@@ -155,10 +155,10 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   for (size_t i = 1; i < std::size(order); ++i)
     EXPECT_LT(top(order[i - 1]), top(order[i])) << order[i];
   auto* grid = Find<QTableView>("StringGrid1");
-  EXPECT_EQ(grid->size(), QSize(490, 104));
+  EXPECT_EQ(grid->size(), QSize(522, 104));
   EXPECT_EQ(Find<QWidget>("SpeedButton3")->geometry().right(), grid->geometry().right());
   for (const char* b : {"SpeedButton2", "SpeedButton3"}) EXPECT_EQ(top(b), top("SpeedButton1"));
-  EXPECT_EQ(Find<QWidget>("Memo1")->size(), QSize(489, 75));
+  EXPECT_EQ(Find<QWidget>("Memo1")->size(), QSize(521, 75));
   // The spinner and "мин" sit on the time field's line.
   for (const char* w : {"UpDown1Up", "Label6", "Label5"})
     EXPECT_LE(std::abs(top(w) - top("Edit2")), 4) << w;
@@ -425,10 +425,10 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
   auto* grid = Find<QTableView>("StringGrid1");
   auto* method = Find<QPlainTextEdit>("Memo1");
   auto* panel = Find<QWidget>("Panel1");
-  window->resize(696, 850);
+  window->resize(728, 850);
   QApplication::processEvents();
   // The two share the editor's height two to one.
-  EXPECT_EQ(grid->width(), 490);
+  EXPECT_EQ(grid->width(), 522);
   EXPECT_EQ(grid->height() + method->height(), 104 + 75 + 300);
   EXPECT_NEAR(grid->height(), 2 * method->height(), 2);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().bottom(), panel->height() - 15);
@@ -440,7 +440,7 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
             << a->objectName().toStdString() << " / " << b->objectName().toStdString();
       }
 
-  window->resize(696, 550);
+  window->resize(728, 550);
   QApplication::processEvents();
   EXPECT_EQ(grid->height(), 104);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().top(), 506);

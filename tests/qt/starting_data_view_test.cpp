@@ -1,0 +1,109 @@
+// The three main windows over the starting catalogue, at their designed
+// sizes: every table shows its "ККал" column whole without a sideways scroll.
+// The pictures they leave are the ones the README shows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+
+#include "app/main_unit.h"
+#include "bluda/bluda_unit.h"
+#include "calc/calc_unit.h"
+#include "fakes.h"
+#include "ingred/edit_massa_unit.h"
+#include "ingred/ingred_unit.h"
+#include "qt/view.h"
+#include "screenshot.h"
+
+namespace tarvela {
+namespace {
+
+class StartingData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path data = std::filesystem::path(TARVELA_SOURCE_DIR) / "data/sprav";
+    for (const char* file : {"ingred.dat", "bluda.dat"})
+      std::filesystem::copy_file(data / file, dir / (std::string("sprav/") + file),
+                                 std::filesystem::copy_options::overwrite_existing);
+    CreateForms(dir.path());
+  }
+  void TearDown() override {
+    qt::destroy_views();
+    DestroyForms();
+  }
+  QWidget* Open(ui::Form& form) {
+    qt::dispatch([&form] { form.OnShow(); });
+    qt::View& view = qt::view_of(form);
+    view.sync(true);
+    view.widget()->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.widget()));
+    return view.widget();
+  }
+  static void Type(QWidget* field, const QString& text) {
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+    }
+  }
+  // The last column, "ККал", lies whole inside the table's view.
+  static void ExpectKcalInView(QWidget* window, const char* table) {
+    auto* t = window->findChild<QTableView*>(table);
+    ASSERT_NE(t, nullptr) << table;
+    QHeaderView* header = t->horizontalHeader();
+    const int last = t->model()->columnCount() - 1;
+    EXPECT_EQ(t->model()->headerData(last, Qt::Horizontal).toString(), QString::fromUtf8("ККал"));
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last),
+              t->viewport()->width())
+        << table;
+    EXPECT_GE(header->sectionSize(last), header->sectionSizeHint(last)) << table;
+  }
+
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+};
+
+TEST_F(StartingData, TheIngredientWindowWithASearch) {
+  QWidget* w = Open(*ingred_form);
+  ExpectKcalInView(w, "StringGrid1");
+  Type(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("творог"));
+  EXPECT_EQ(w->findChild<QTableView*>("StringGrid1")->model()->rowCount(), 5);
+  ExpectKcalInView(w, "StringGrid1");
+  testing::SaveScreenshot(w, "readme_ingred_search");
+}
+
+TEST_F(StartingData, TheDishWindowShowingADish) {
+  QWidget* w = Open(*bludo_form);
+  auto* list = w->findChild<QListWidget*>("ListBox1");
+  const QRect first = list->visualItemRect(list->item(0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+  ASSERT_EQ(bludo_form->ListBox1.ItemIndex(), 0);
+  ExpectKcalInView(w, "StringGrid1");
+  testing::SaveScreenshot(w, "readme_dish");
+}
+
+TEST_F(StartingData, TheCalculatorWithAMeal) {
+  QWidget* w = Open(*calc_form);
+  for (const auto& [table, row, mass] :
+       {std::tuple{"StringGrid1", 6, "150"}, std::tuple{"StringGrid1", 20, "30"},
+        std::tuple{"StringGrid2", 0, "300"}}) {
+    auto* t = w->findChild<QTableView*>(table);
+    t->setCurrentIndex(t->model()->index(row, 0));
+    fakes.runner->Queue(*edit_massa_form, [mass = std::string(mass)](ui::Form&) {
+      edit_massa_form->Edit1.SetText(mass);
+    });
+    QTest::keyClick(t, Qt::Key_Return);
+  }
+  EXPECT_EQ(w->findChild<QTableView*>("StringGrid3")->model()->rowCount(), 3);
+  for (const char* table : {"StringGrid1", "StringGrid2", "StringGrid3"})
+    ExpectKcalInView(w, table);
+  testing::SaveScreenshot(w, "readme_calc");
+}
+
+}  // namespace
+}  // namespace tarvela
