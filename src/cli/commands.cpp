@@ -72,20 +72,26 @@ Json figure(std::string_view shown) {
 
 // --- the dish window and the calculator ------------------------------------------
 
+// A name as the CLI compares names: in capitals, with the letters the name
+// field's upper case shows capitalised first, so that any spelling on the
+// command line finds what the window shows.
+std::string name_key(std::string_view name) {
+  return ru_upper(upper_case_1251(name));
+}
+
 // The dish list entry of a name, compared as the windows compare names.
 int find_dish_item(const std::string& name) {
-  const std::string key = ru_upper(upper_case_1251(name));
+  const std::string key = name_key(name);
   for (int i = 0; i < bludo_form->ListBox1.Count(); ++i)
-    if (ru_upper(upper_case_1251(bludo_form->ListBox1.Items()[static_cast<size_t>(i)])) == key)
-      return i;
+    if (name_key(bludo_form->ListBox1.Items()[static_cast<size_t>(i)]) == key) return i;
   return -1;
 }
 
 // The first data row whose cell in col holds the name, compared as the windows compare names.
 int find_row(const ui::StringGrid& g, int col, const std::string& name) {
-  const std::string key = ru_upper(upper_case_1251(name));
+  const std::string key = name_key(name);
   for (int r = 1; r < g.RowCount(); ++r)
-    if (!g.Cell(col, r).empty() && ru_upper(upper_case_1251(g.Cell(col, r))) == key) return r;
+    if (!g.Cell(col, r).empty() && name_key(g.Cell(col, r)) == key) return r;
   return -1;
 }
 
@@ -94,17 +100,23 @@ void show_dish(Windows& w, const std::string& name_utf8) {
   w.call([] { bludo_form->FormShow(); });
   const int item = find_dish_item(name);
   if (item < 0) throw DataError{"no dish '" + name_utf8 + "'"};
-  w.call([item] {
-    bludo_form->ListBox1.SetItemIndex(item);
-    bludo_form->ListBox1Click();
-  });
+  try {
+    w.call([item] {
+      bludo_form->ListBox1.SetItemIndex(item);
+      bludo_form->ListBox1Click();
+    });
+  } catch (const DataError& e) {
+    throw DataError{"dish '" + name_utf8 + "' cannot be computed: " + e.message};
+  }
   if (!is_dish(bludo_buf)) throw DataError{"no dish '" + name_utf8 + "'"};
 }
 
 // Shows the calculator. Its filling stops at a dish it cannot compute; that
 // dish is reported once and left out of this run's catalogue, and the filling
 // goes again, so that one bad dish costs only itself.
-void show_calculator(Windows& w, std::ostream& err) {
+// Returns the names of the dishes left out.
+std::vector<std::string> show_calculator(Windows& w, std::ostream& err) {
+  std::vector<std::string> left_out;
   for (;;) {
     w.messages->shown.clear();
     try {
@@ -112,24 +124,32 @@ void show_calculator(Windows& w, std::ostream& err) {
     } catch (const std::exception& e) {
       throw DataError{u8(e.what())};
     }
-    if (w.messages->shown.empty()) return;
+    if (w.messages->shown.empty()) return left_out;
     const size_t failed = static_cast<size_t>(calc_form->StringGrid2.RowCount() - 1);
     const std::string reason = u8(w.messages->shown.front());
     w.messages->shown.clear();
     if (failed >= bluda_sprav.size() || failed >= static_cast<size_t>(bludo_form->ListBox1.Count()))
       throw DataError{reason};
-    const std::string& name = bludo_form->ListBox1.Items()[failed];
+    const std::string name = bludo_form->ListBox1.Items()[failed];
     err << "tarvela-cli: dish '" << u8(name) << "' cannot be computed: " << reason << '\n';
     bluda_sprav.erase(failed);
+    left_out.push_back(name);
   }
 }
 
 // Builds the meal in the calculator as a user would: picks each row, gives its mass.
 void build_meal(Windows& w, const std::vector<MealItem>& items, std::ostream& err) {
-  show_calculator(w, err);
+  const std::vector<std::string> left_out = show_calculator(w, err);
+  auto was_left_out = [&](const std::string& name) {
+    const std::string key = name_key(name);
+    return std::any_of(left_out.begin(), left_out.end(),
+                       [&](const std::string& other) { return name_key(other) == key; });
+  };
   for (const auto& it : items) {
     ui::StringGrid& source = it.dish ? calc_form->StringGrid2 : calc_form->StringGrid1;
     const int row = find_row(source, it.dish ? 0 : 1, it.name);
+    if (row < 0 && it.dish && was_left_out(it.name))
+      throw DataError{"dish '" + u8(it.name) + "' cannot be computed"};
     if (row < 0)
       throw DataError{std::string(it.dish ? "no dish '" : "no ingredient '") + u8(it.name) + "'"};
     source.SetRow(row);

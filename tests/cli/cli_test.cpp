@@ -232,31 +232,47 @@ TEST_F(CliWithBadDish, CommandsGoOnPastADishThatCannotBeComputed) {
     int status;
     std::vector<std::string> out;  // each found in the output
     bool reports_bad_dish;
+    std::string error;  // the last line of a failure
   } cases[] = {
-      {{"meal", "Морковь:100"}, kOk, {"Морковь\t100\t0,24\t", "Общая масса 100\n"}, true},
-      {{"meal", "dish:с пустой:150"}, kOk, {"С ПУСТОЙ\t150\t0,24\t"}, true},
-      {{"meal", "Морковь:100", "dish:плохое:100"}, kBadData, {}, true},
-      {{"dish", "тест", "--per100"}, kOk, {"ТЕСТ\t100\t0,24\t"}, true},
-      {{"page", "meal", "Морковь:100", "-o", page}, kOk, {page + ".htm\n"}, true},
-      {{"page", "meal", "Морковь:100", "-o", page + ".HtM"}, kOk, {page + ".HtM\n"}, true},
-      {{"dish", "плохое"}, kBadData, {}, false},
+      {{"meal", "Морковь:100"}, kOk, {"Морковь\t100\t0,24\t", "Общая масса 100\n"}, true, ""},
+      {{"meal", "dish:с пустой:150"}, kOk, {"С ПУСТОЙ\t150\t0,24\t"}, true, ""},
+      {{"meal", "Морковь:100", "dish:плохое:100"},
+       kBadData,
+       {},
+       true,
+       "tarvela-cli: dish 'плохое' cannot be computed\n"},
+      {{"meal", "dish:нет такого:100"}, kBadData, {}, true, "tarvela-cli: no dish 'нет такого'\n"},
+      {{"dish", "тест", "--per100"}, kOk, {"ТЕСТ\t100\t0,24\t"}, true, ""},
+      {{"page", "meal", "Морковь:100", "-o", page}, kOk, {page + ".htm\n"}, true, ""},
+      {{"page", "meal", "Морковь:100", "-o", page + ".HtM"}, kOk, {page + ".HtM\n"}, true, ""},
+      {{"dish", "плохое"},
+       kBadData,
+       {},
+       false,
+       "tarvela-cli: dish 'плохое' cannot be computed: 'много' is not a valid floating point "
+       "value"},
       {{"dish", "с пустой"},
        kOk,
        {"МОРКОВЬ\tОвощи\t100\t0,24\t88,29\t9,58\t0,93\t41\n", "\t\t50\t0\t0\t0\t0\t0\n",
         "Общая масса блюда: 150г.\n"},
-       false},
-      {{"dish", "короткое"}, kBadData, {}, false},
+       false,
+       ""},
+      {{"dish", "короткое"}, kBadData, {}, false, "tarvela-cli: no dish 'короткое'\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const Result r = Run(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     for (const auto& text : c.out) EXPECT_NE(r.out.find(text), std::string::npos) << r.out;
-    const size_t reported = r.err.find("dish 'ПЛОХОЕ' cannot be computed");
+    const std::string report = "tarvela-cli: dish 'ПЛОХОЕ' cannot be computed: ";
+    const size_t reported = r.err.find(report);
     EXPECT_EQ(reported != std::string::npos, c.reports_bad_dish) << r.err;
     if (reported != std::string::npos) {
-      EXPECT_EQ(r.err.find("ПЛОХОЕ", reported + 20), std::string::npos) << r.err;  // once
+      EXPECT_EQ(r.err.find(report, reported + 1), std::string::npos) << r.err;  // once
     }
+    const size_t last = r.err.rfind('\n', r.err.size() < 2 ? 0 : r.err.size() - 2);
+    const std::string last_line = r.err.substr(last == std::string::npos ? 0 : last + 1);
+    EXPECT_EQ(last_line.rfind(c.error, 0) == 0 && !c.error.empty(), c.status != kOk) << r.err;
   }
   EXPECT_TRUE(fs::exists(page + ".htm"));
   EXPECT_TRUE(fs::exists(page + ".HtM"));
