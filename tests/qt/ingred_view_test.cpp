@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -427,6 +428,86 @@ TEST_F(IngredViews, PickerKeysChooseWithEnterAndCloseWithEsc) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(add_ingred_form->Tag(), -1);
   EXPECT_EQ(fakes.runner->shown.size(), 1u);
+}
+
+TEST_F(IngredViews, PickerSearchHandsBackTheCatalogueRowOfWhatItShows) {
+  QWidget* w = Open(*add_ingred_form);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  auto* search = Find<QLineEdit>(w, "Search1");
+  EXPECT_EQ(search->placeholderText(), QString::fromUtf8("Поиск по названию"));
+  EXPECT_TRUE(search->isClearButtonEnabled());
+  QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(QApplication::focusWidget(), search);
+  Type(search, QString::fromUtf8("МОР"));  // "Морковь", the fourth ingredient
+  ASSERT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_TRUE(grid->selectionModel()->isRowSelected(0, {}));
+  fakes.runner->Queue(*edit_massa_form, [](ui::Form&) {
+    edit_massa_form->Edit1.SetText("150");
+    edit_massa_form->Button1.UserClick();
+  });
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_EQ(add_ingred_form->Tag(), 4);
+  EXPECT_EQ(U(add_ingred_form->StringGrid1.Cell(1, 4)), "Морковь");
+  EXPECT_FALSE(w->isVisible());
+
+  // The first Esc empties the search, the second closes as Esc on the grid does.
+  w = Open(*add_ingred_form);
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_Escape);
+  EXPECT_EQ(search->text(), "");
+  EXPECT_EQ(grid->model()->rowCount(), 4);
+  EXPECT_TRUE(w->isVisible());
+  QTest::keyClick(search, Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(add_ingred_form->Tag(), -1);
+}
+
+TEST_F(IngredViews, SearchKeysTabOrderAndTheLeftEdgeAtEachShowing) {
+  QWidget* w = Open(*ingred_form);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  auto* search = Find<QLineEdit>(w, "Search1");
+
+  // Tab: the entry fields, the search, the grid.
+  Find<QLineEdit>(w, "Edit7")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), search);
+  QTest::keyClick(search, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+
+  // Delete on the grid removes the ingredient the search shows there.
+  Type(search, QString::fromUtf8("мол"));
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(1, 1));
+  QTest::keyClick(grid, Qt::Key_Delete);
+  ASSERT_EQ(ingred_sprav.size(), 3u);
+  EXPECT_EQ(U(ingred_sprav[0][1]), "Молоко 3,2%");
+  EXPECT_EQ(U(ingred_sprav[1][1]), "Гречка");
+  EXPECT_EQ(grid->model()->rowCount(), 1);
+
+  // Insert adds from the entry fields and clears the search; Ctrl+S saves.
+  Find<QLineEdit>(w, "Edit2")->setText("Abc");
+  ingred_form->Edit2.SetText("Abc");
+  QTest::keyClick(w, Qt::Key_Insert);
+  ASSERT_EQ(ingred_sprav.size(), 4u);
+  EXPECT_EQ(search->text(), "");
+  EXPECT_EQ(grid->model()->rowCount(), 4);
+  QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_THAT(dir.Read("sprav/ingred.dat"), ::testing::HasSubstr("Abc"));
+
+  // Scrolled sideways, the grid is back at its left edge when shown again.
+  grid->setColumnWidth(1, 2000);
+  QApplication::processEvents();
+  grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+  ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+  w->hide();
+  Open(*ingred_form);
+  EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+  testing::ExpectColumnsFit(grid, 1, "shown again");
 }
 
 TEST_F(IngredViews, MassDialogSitsAtItsPlaceWithoutTitleBarButtons) {
