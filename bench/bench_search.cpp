@@ -15,6 +15,7 @@
 #include "ingred/ingred_grid.h"
 #include "ingred/ingred_unit.h"
 #include "qt/view.h"
+#include "qt_bench_main.h"
 #include "store/literal.h"
 #include "store/tables.h"
 #include "store/text.h"
@@ -162,13 +163,5 @@ BENCHMARK(BM_KeystrokeInTheWindowBaseline)->Unit(benchmark::kMillisecond);
 }  // namespace tarvela
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QFont font("DejaVu Sans");
-  font.setPixelSize(11);
-  QApplication::setFont(font);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tarvela::bench::run_qt_benchmarks(argc, argv);
 }
