@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "bluda/bluda_unit.h"
+#include "bluda/nutrition.h"
 #include "calc/calc_unit.h"
 #include "cli/catalogue_tools.h"
 #include "cli/cli.h"
@@ -222,6 +223,53 @@ Json json_totals(const Totals& totals) {
   return m;
 }
 
+// What the windows draw beside the totals: where the energy comes from, with
+// the dish's values per 100 g or the meal's shares of a day's reference.
+void print_energy(std::ostream& out, const Totals& totals) {
+  out << u8("Энергия: "_cp) << u8(energy_description(split_energy(read_amounts(totals)))) << '\n';
+}
+
+void print_per_100g(std::ostream& out, const Totals& dish) {
+  const Totals per_100g = dish_per_100g(dish);
+  const auto captions = total_captions(*bludo_form);
+  out << u8("На 100 г: "_cp);
+  for (size_t k = 1; k < std::size(kTotalLines); ++k)
+    out << (k > 1 ? ", " : "") << u8(captions[k]->Caption()) << ' '
+        << u8(per_100g.*kTotalLines[k].value);
+  out << '\n';
+}
+
+void print_daily_shares(std::ostream& out, const Totals& meal) {
+  const DailyShares s = daily_shares(read_amounts(meal));
+  const auto captions = total_captions(*calc_form);
+  // In the order of the totals: fat, protein, carbohydrates, then kilocalories.
+  const std::pair<const ui::Label*, long> shares[] = {{captions[1], s.fat},
+                                                      {captions[2], s.protein},
+                                                      {captions[3], s.carbohydrates},
+                                                      {captions[5], s.kcal}};
+  out << u8("Доля суточной нормы: "_cp);
+  for (size_t k = 0; k < std::size(shares); ++k)
+    out << (k ? ", " : "") << u8(shares[k].first->Caption()) << ' ' << shares[k].second << " %";
+  out << '\n';
+}
+
+// The percentages are whole numbers, as the picture writes them; the energy
+// by composition is rounded to hundredths.
+Json json_energy(const Totals& totals) {
+  const EnergySplit split = split_energy(read_amounts(totals));
+  return {{"protein", split.percent[kProtein]},
+          {"fat", split.percent[kFat]},
+          {"carbohydrates", split.percent[kCarbohydrates]},
+          {"kcal_by_composition", figure(format_hundredths(split.composed))},
+          {"stated_kcal_differs", split.stated_differs}};
+}
+
+Json json_daily_shares(const Totals& meal) {
+  const DailyShares s = daily_shares(read_amounts(meal));
+  return {
+      {"fat", s.fat}, {"protein", s.protein}, {"carbohydrates", s.carbohydrates}, {"kcal", s.kcal}};
+}
+
 // The value columns of the calculator's tables from first_value_col on, by name.
 const char* const kValueKeys[] = {"fat", "water", "carbohydrates", "protein", "kcal"};
 
@@ -307,11 +355,16 @@ int run_dish(Session& s) {
                 {"type", u8(bludo_form->ComboBox1.Text())},
                 {"lines", std::move(items)},
                 {"totals", json_totals(bludo_form->ShownTotals())}};
+    Json per100 = Json::object();
     if (o.per100) {
-      Json per100 = Json::object();
       add_values(per100, calc_form->StringGrid2, per100_row, 2);
-      doc["per100"] = std::move(per100);
+    } else {
+      const Totals values = dish_per_100g(bludo_form->ShownTotals());
+      for (const auto& t : kTotalLines)
+        if (t.value != &Totals::mass) per100[t.key] = figure(values.*t.value);
     }
+    doc["per100"] = std::move(per100);
+    doc["energy"] = json_energy(bludo_form->ShownTotals());
     print_json(s.out, doc);
     return kOk;
   }
@@ -328,6 +381,8 @@ int run_dish(Session& s) {
     out << join_tab(cells) << '\n';
   }
   print_totals(out, *bludo_form);
+  print_per_100g(out, bludo_form->ShownTotals());
+  print_energy(out, bludo_form->ShownTotals());
   if (o.per100) {
     out << join_tab(grid_row(calc_form->StringGrid2, 0)) << '\n';
     out << join_tab(grid_row(calc_form->StringGrid2, per100_row)) << '\n';
@@ -350,12 +405,17 @@ int run_meal(Session& s) {
       add_values(m, g, r, 2);
       rows.push_back(std::move(m));
     }
-    print_json(s.out,
-               {{"items", std::move(rows)}, {"totals", json_totals(calc_form->ShownTotals())}});
+    const Totals totals = calc_form->ShownTotals();
+    print_json(s.out, {{"items", std::move(rows)},
+                       {"totals", json_totals(totals)},
+                       {"energy", json_energy(totals)},
+                       {"daily", json_daily_shares(totals)}});
     return kOk;
   }
   for (int r = 0; r < g.RowCount(); ++r) s.out << join_tab(grid_row(g, r)) << '\n';
   print_totals(s.out, *calc_form);
+  print_energy(s.out, calc_form->ShownTotals());
+  print_daily_shares(s.out, calc_form->ShownTotals());
   return kOk;
 }
 

@@ -23,9 +23,11 @@ DESCRIPTION
 
 COMMANDS
     dish NAME [--per100] [--json]
-        The dish's lines and its six totals, as the dish window shows them.
+        The dish's lines, its six totals, its values per 100 g and where its
+        energy comes from, as the dish window shows them.
     meal ITEM:MASS ... [--json]
-        A meal as the calculator builds it: its rows and its six totals.
+        A meal as the calculator builds it: its rows, its six totals, where its
+        energy comes from and its shares of a day's reference intake.
     page dish NAME -o FILE
     page meal ITEM:MASS ... -o FILE
         Writes the page the dish window or the calculator would write, without opening it.
@@ -69,12 +71,18 @@ const std::map<std::string, std::string>& commands() {
     Shows the dish NAME (upper or lower case alike) as the dish window shows it: one
     line per ingredient (ingredient, category, mass in grams, fat, water,
     carbohydrates, protein, kilocalories, each scaled to the line's mass and rounded
-    to hundredths) and the six totals. --per100 adds the line the calculator shows for
-    the dish: its values per 100 g (another dish of the catalogue that cannot be
-    computed is named on standard error and left out). --json prints one JSON object
-    with "dish", "type", "lines", "totals" (and "per100"); every figure is a JSON
-    number, the window's text with its decimal comma read as a point (a text that is
-    not a number stays a string), and the total mass comes without its "г." suffix.
+    to hundredths) and the six totals; then the totals per 100 g of the dish (each
+    total times 100 divided by the total mass, as the calculator lists the dish) and
+    the energy split: the shares of the energy of protein, fat and carbohydrates at
+    4, 9 and 4 kcal per gram, in whole percentages, with "по составу: N ккал" when
+    the stated kilocalories differ from that by more than 15 %. --per100 adds the
+    line the calculator shows for the dish (another dish of the catalogue that
+    cannot be computed is named on standard error and left out). --json prints one
+    JSON object with "dish", "type", "lines", "totals", "per100" and "energy"
+    ("protein", "fat", "carbohydrates" in percent, "kcal_by_composition",
+    "stated_kcal_differs"); every figure is a JSON number, the window's text with
+    its decimal comma read as a point (a text that is not a number stays a string),
+    and the total mass comes without its "г." suffix.
 
     Exit status 1 when there is no such dish or a value of it does not parse.
 )"},
@@ -85,9 +93,14 @@ const std::map<std::string, std::string>& commands() {
     after "dish:", and MASS its mass in grams: digits with at most one decimal comma
     or point ("12,5" or "12.5"), as the mass dialog takes it. Prints the
     calculation table (item, mass, fat, water, carbohydrates, protein, kilocalories)
-    and the six totals as the calculator's labels show them. The last ":" of an
-    argument separates the mass, so names may hold colons. A dish of the catalogue
-    that cannot be computed is named on standard error, and the meal goes on without it.
+    and the six totals as the calculator's labels show them, then the energy split
+    (as for dish) and the shares of the adult reference intakes printed on food
+    labels (energy 2000 kcal, fat 70 g, carbohydrates 260 g, protein 50 g; EU
+    Regulation 1169/2011, Annex XIII) in whole percentages. --json prints "items",
+    "totals", "energy" and "daily" ("fat", "protein", "carbohydrates", "kcal" in
+    percent). The last ":" of an argument separates the mass, so names may hold
+    colons. A dish of the catalogue that cannot be computed is named on standard
+    error, and the meal goes on without it.
 
     Exit status 1 when an item is not in the catalogues or cannot be computed, 2 for
     a mass that is not such a number or is 0.

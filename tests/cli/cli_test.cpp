@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "bluda/bluda_unit.h"
+#include "bluda/nutrition.h"
 #include "calc/calc_unit.h"
 #include "calc/headless_windows.h"
 #include "cli/cli.h"
@@ -117,6 +118,50 @@ TEST_F(Cli, MealFiguresAreTheCalculatorsOwn) {
   EXPECT_EQ(doc["totals"]["fat"], 0.24);
   EXPECT_EQ(doc["totals"]["protein"], 0.93);
   EXPECT_EQ(doc["totals"]["water"], 88.29);
+}
+
+TEST_F(Cli, DishAndMealPrintTheEnergyPer100GramsAndTheDaysShares) {
+  const Result dish = Run({"dish", "тест"});
+  ASSERT_EQ(dish.status, kOk) << dish.err;
+  ShowDishInWindow(0);
+  const Totals shown = bludo_form->ShownTotals();
+  const Totals per_100g = dish_per_100g(shown);
+  EXPECT_EQ(U(per_100g.fat), "0,24");  // 0,96 × 100 ÷ 400
+  EXPECT_NE(dish.out.find("На 100 г: Жиры: 0,24, Белки: " + U(per_100g.protein) +
+                          ", Углеводы: " + U(per_100g.carbohydrates) +
+                          ", Вода: " + U(per_100g.water) + ", ККал: " + U(per_100g.kcal) + "\n"),
+            std::string::npos)
+      << dish.out;
+  EXPECT_NE(
+      dish.out.find("Энергия: " + U(energy_description(split_energy(read_amounts(shown)))) + "\n"),
+      std::string::npos)
+      << dish.out;
+  TearDown();
+  const Result empty = Run({"dish", "пустое"});
+  EXPECT_NE(empty.out.find("Энергия: Нет энергии из белков, жиров и углеводов\n"),
+            std::string::npos)
+      << empty.out;
+
+  // 3,72 + 2,16 + 38,32 kcal from 100 g of carrots, 41 stated.
+  const Result meal = Run({"meal", "Морковь:100"});
+  ASSERT_EQ(meal.status, kOk) << meal.err;
+  EXPECT_NE(meal.out.find("Энергия: Белки 8 %, Жиры 5 %, Углеводы 87 %\n"), std::string::npos)
+      << meal.out;
+  EXPECT_NE(meal.out.find("Доля суточной нормы: Жиры: 0 %, Белки: 2 %, Углеводы: 4 %, ККал: 2 %\n"),
+            std::string::npos)
+      << meal.out;
+
+  const auto meal_json = nlohmann::json::parse(Run({"meal", "Морковь:100", "--json"}).out);
+  EXPECT_EQ(meal_json["energy"]["protein"], 8);
+  EXPECT_EQ(meal_json["energy"]["fat"], 5);
+  EXPECT_EQ(meal_json["energy"]["carbohydrates"], 87);
+  EXPECT_EQ(meal_json["energy"]["kcal_by_composition"], 44.2);
+  EXPECT_EQ(meal_json["energy"]["stated_kcal_differs"], false);
+  EXPECT_EQ(meal_json["daily"]["protein"], 2);
+  EXPECT_EQ(meal_json["daily"]["kcal"], 2);
+  const auto dish_json = nlohmann::json::parse(Run({"dish", "тест", "--json"}).out);
+  EXPECT_EQ(dish_json["per100"]["fat"], 0.24);
+  EXPECT_TRUE(dish_json["energy"]["protein"].is_number_integer());
 }
 
 TEST_F(Cli, PagesAreTheWindowsPagesAndNothingIsOpened) {
