@@ -50,7 +50,7 @@ AddIngredView::AddIngredView(Tadd_ingred_form& f) : DialogView(f) {
   layout->addWidget(search.row);
   layout->addWidget(grid, 1);
   search_shortcut(dialog_, {{search.field, grid}});
-  set_tab_order({search.field, grid});
+  set_tab_order({choose, close, search.field, grid});
   grid->setFocus();
 }
 

@@ -37,7 +37,8 @@ QToolButton* make_speed_button(QWidget* parent, Bindings& bindings, ui::SpeedBut
   b->setIcon(make_icon(icon));
   b->setIconSize(QSize(20, 20));
   b->setAutoRaise(true);
-  b->setFocusPolicy(Qt::NoFocus);  // the focus stays in the table, where Enter adds
+  // Tab reaches it; a click leaves the focus in the table, where Enter adds.
+  b->setFocusPolicy(Qt::TabFocus);
   bindings.button(model, b);
   return b;
 }
@@ -173,7 +174,8 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
                   539 + search1.row->sizeHint().height() + search2.row->sizeHint().height() + 20);
   place_on_screen(dialog_, {252, 154});
 
-  set_tab_order({search1.field, ingredients, search2.field, dishes, calculation});
+  set_tab_order({search1.field, ingredients, add1, search2.field, dishes, add2, calculation, remove,
+                 page, clear});
   ingredients->setFocus();
 }
 

@@ -116,11 +116,15 @@ IngredView::IngredView(Tingred_form& f) : DialogView(f) {
   name_keys(remove, "Delete");
   shortcut_click(dialog_, QKeySequence::Save, save, "Ctrl+S");
 
-  // The entry fields line by line, then the search and the grid it searches.
-  std::vector<QWidget*> order(fields.begin(), fields.end());
+  // As the window reads: the tool bar, the entry fields line by line, then
+  // the search and the grid it searches. The window opens in the category.
+  auto* exit = dialog_->findChild<QToolButton*>(QString::fromStdString(f.ToolButton7.Name()));
+  std::vector<QWidget*> order = {add, remove, save, exit};
+  order.insert(order.end(), fields.begin(), fields.end());
   order.push_back(search.field);
   order.push_back(grid);
   set_tab_order(order);
+  category->setFocus();
 }
 
 TARVELA_REGISTER_VIEW(Tingred_form, IngredView);

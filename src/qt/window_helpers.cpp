@@ -29,7 +29,8 @@ QToolBar* make_tool_bar(QWidget* parent, Bindings& bindings,
     auto* b = new QToolButton(bar);
     b->setIcon(make_icon(icon));
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);  // tool bar buttons never take the focus from the fields
+    // Tab reaches them; a click never takes the focus from the fields.
+    b->setFocusPolicy(Qt::TabFocus);
     bindings.button(*model, b);
     bar->addWidget(b);
   }

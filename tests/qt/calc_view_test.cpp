@@ -214,11 +214,11 @@ TEST_F(CalcView, TabGoesFromTableToTableAndDeleteRemovesTheItem) {
   QTableView* dishes = table("StringGrid2");
   QTableView* calc = table("StringGrid3");
   ingredients->setFocus();
-  // Top to bottom: each source table after its search field.
-  QTest::keyClick(ingredients, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), window->findChild<QLineEdit*>("Search2"));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), dishes);
+  // Top to bottom: each source table after its search field, its button after it.
+  for (const char* next : {"SpeedButton1", "Search2", "StringGrid2"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
+  }
   // The table the keys go to stands out: the others draw their current row pale.
   const auto highlight = [](QTableView* t) { return t->palette().color(QPalette::Highlight); };
   EXPECT_NE(highlight(dishes), highlight(ingredients));
@@ -227,6 +227,8 @@ TEST_F(CalcView, TabGoesFromTableToTableAndDeleteRemovesTheItem) {
     QTest::keyClick(dishes, Qt::Key_Return);
   }
   QTest::keyClick(dishes, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "SpeedButton2");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), calc);
   ASSERT_EQ(calc->model()->rowCount(), 2);
   EXPECT_NE(highlight(calc), highlight(dishes));

@@ -321,11 +321,16 @@ TEST_F(IngredViews, EnterInAnEntryFieldAddsAndTabLeavesTheGrid) {
   EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(w, "Edit1"));  // the next one
   EXPECT_EQ(fakes.messages->texts().size(), 1u);
 
-  // The grid is one stop of the tab order, not a walk through its cells.
+  // The grid is one stop of the tab order, not a walk through its cells: the
+  // next is the tool bar's first button, at the top of the window.
   auto* grid = Find<QTableView>(w, "StringGrid1");
   grid->setFocus();
   QTest::keyClick(grid, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(w, "Edit1"));
+  EXPECT_EQ(QApplication::focusWidget(), Find<QToolButton>(w, "ToolButton2"));
+  for (const char* next : {"ToolButton3", "ToolButton5", "ToolButton7", "Edit1"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
+  }
 }
 
 TEST_F(IngredViews, PickerChoosesWholeRowsByDoubleClick) {
