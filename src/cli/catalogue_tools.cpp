@@ -232,21 +232,23 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
     result.refused.push_back("line " + std::to_string(line) + ": not UTF-8");
     return result;
   }
-  CsvError error{0, ""};
-  const auto records = read_csv(csv, &error);
-  if (!error.message.empty()) {
-    result.refused.push_back("line " + std::to_string(error.line) + ": " + error.message);
-    return result;
-  }
-  if (records.empty()) {
+  auto malformed_csv = [](const CsvError& error) {
+    ImportResult refused;
+    refused.refused.push_back("line " + std::to_string(error.line) + ": " + error.message);
+    return refused;
+  };
+  CsvReader reader(csv);
+  CsvRecord header;
+  if (!reader.next(header)) {
+    if (reader.error()) return malformed_csv(*reader.error());
     result.refused.push_back("line 1: no header row");
     return result;
   }
 
   // The header names the columns; "reserved" may be left out.
   std::map<std::string, size_t> column;
-  for (size_t c = 0; c < records[0].fields.size(); ++c) {
-    const std::string& name = records[0].fields[c];
+  for (size_t c = 0; c < header.fields.size(); ++c) {
+    const std::string& name = header.fields[c];
     bool known = false;
     for (const auto& k : kIngredientColumns) known = known || k == name;
     if (!known || !column.emplace(name, c).second) {
@@ -260,9 +262,10 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
       return result;
     }
 
+  const auto lines = static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n'));
   std::vector<TSpravRow> incoming;
-  FoldedNames seen(records.size());
-  incoming.reserve(records.size());
+  FoldedNames seen(lines);
+  incoming.reserve(lines);
   // The CSV column of each catalogue field; npos for one the file leaves out.
   std::vector<size_t> source(kIngredientFields, std::string::npos);
   for (size_t f = 0; f < kIngredientFields; ++f)
@@ -270,13 +273,13 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
       source[f] = it->second;
   const std::string none;
 
-  for (size_t r = 1; r < records.size(); ++r) {
-    const CsvRecord& rec = records[r];
+  CsvRecord rec;
+  while (reader.next(rec)) {
     const std::string at = "line " + std::to_string(rec.line) + ": ";
     if (rec.fields.size() == 1 && rec.fields[0].empty()) continue;  // a blank line
-    if (rec.fields.size() != records[0].fields.size()) {
+    if (rec.fields.size() != header.fields.size()) {
       result.refused.push_back(at + std::to_string(rec.fields.size()) + " fields, " +
-                               std::to_string(records[0].fields.size()) + " expected");
+                               std::to_string(header.fields.size()) + " expected");
       continue;
     }
     TSpravRow row(kIngredientFields);
@@ -330,6 +333,8 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
     }
     incoming.push_back(std::move(row));
   }
+
+  if (reader.error()) return malformed_csv(*reader.error());
 
   // The current catalogue's names by their capitals; the first row of a name
   // is the one an import updates, as the windows find the first.

@@ -1,64 +1,73 @@
 #include "cli/csv.h"
 
+#include <algorithm>
+
 namespace tarvela::cli {
+
+CsvReader::CsvReader(std::string_view text) : text_(text) {
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;  // a byte-order mark from a spreadsheet
+}
+
+bool CsvReader::fail(size_t line, const char* message) {
+  error_ = {line, message};
+  i_ = text_.size();
+  return false;
+}
+
+bool CsvReader::next(CsvRecord& rec) {
+  if (i_ >= text_.size()) return false;
+  rec.line = line_;
+  size_t count = 0;
+  for (;;) {
+    if (rec.fields.size() <= count) rec.fields.emplace_back();
+    std::string& field = rec.fields[count++];
+    field.clear();
+    if (text_[i_] == '"') {
+      ++i_;
+      for (;;) {
+        const size_t quote = text_.find('"', i_);
+        if (quote == std::string_view::npos) return fail(rec.line, "unterminated quoted field");
+        const std::string_view part = text_.substr(i_, quote - i_);
+        line_ += static_cast<size_t>(std::count(part.begin(), part.end(), '\n'));
+        field += part;
+        i_ = quote + 1;
+        if (i_ < text_.size() && text_[i_] == '"') {
+          field += '"';
+          ++i_;
+          continue;
+        }
+        break;
+      }
+      if (i_ < text_.size() && text_[i_] != ',' && text_[i_] != '\r' && text_[i_] != '\n')
+        return fail(line_, "text after a closing quote");
+    } else {
+      const size_t end = std::min(text_.find_first_of(",\r\n", i_), text_.size());
+      const std::string_view part = text_.substr(i_, end - i_);
+      if (part.find('"') != std::string_view::npos)
+        return fail(line_, "a quote inside an unquoted field");
+      field += part;
+      i_ = end;
+    }
+    if (i_ >= text_.size()) break;
+    if (text_[i_] == ',') {
+      ++i_;
+      continue;
+    }
+    if (text_[i_] == '\r') ++i_;
+    if (i_ < text_.size() && text_[i_] == '\n') ++i_;
+    ++line_;
+    break;
+  }
+  rec.fields.resize(count);
+  return true;
+}
 
 std::vector<CsvRecord> read_csv(std::string_view text, CsvError* error) {
   std::vector<CsvRecord> records;
-  size_t i = 0, line = 1;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // a byte-order mark from a spreadsheet
-  while (i < text.size()) {
-    CsvRecord rec;
-    rec.line = line;
-    std::string field;
-    bool record_done = false;
-    while (!record_done) {
-      field.clear();
-      if (i < text.size() && text[i] == '"') {
-        ++i;
-        for (;;) {
-          if (i >= text.size()) {
-            if (error) *error = {rec.line, "unterminated quoted field"};
-            return records;
-          }
-          const char c = text[i++];
-          if (c == '"') {
-            if (i < text.size() && text[i] == '"') {
-              field += '"';
-              ++i;
-              continue;
-            }
-            break;
-          }
-          if (c == '\n') ++line;
-          field += c;
-        }
-        if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-          if (error) *error = {line, "text after a closing quote"};
-          return records;
-        }
-      } else {
-        while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-          if (text[i] == '"') {
-            if (error) *error = {line, "a quote inside an unquoted field"};
-            return records;
-          }
-          field += text[i++];
-        }
-      }
-      rec.fields.push_back(field);
-      if (i >= text.size()) {
-        record_done = true;
-      } else if (text[i] == ',') {
-        ++i;
-      } else {
-        if (text[i] == '\r') ++i;
-        if (i < text.size() && text[i] == '\n') ++i;
-        ++line;
-        record_done = true;
-      }
-    }
-    records.push_back(std::move(rec));
-  }
+  CsvReader reader(text);
+  CsvRecord rec;
+  while (reader.next(rec)) records.push_back(rec);
+  if (error && reader.error()) *error = *reader.error();
   return records;
 }
 

@@ -20,8 +20,27 @@ struct CsvError {
   std::string message;
 };
 
-// Reads the whole text; on malformed input (a quote inside an unquoted field,
-// an unterminated quote) fills error and returns what was read before it.
+// Reads a text record by record. A record read into the same CsvRecord as
+// the one before reuses its storage, so that a large file costs no allocation
+// a field.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text);
+  // False at the end of the text, and on malformed input (a quote inside an
+  // unquoted field, an unterminated quote), which error() then describes.
+  bool next(CsvRecord& record);
+  const CsvError* error() const { return error_.message.empty() ? nullptr : &error_; }
+
+ private:
+  bool fail(size_t line, const char* message);
+
+  std::string_view text_;
+  size_t i_ = 0, line_ = 1;
+  CsvError error_{0, ""};
+};
+
+// Reads the whole text; on malformed input fills error and returns what was
+// read before it.
 std::vector<CsvRecord> read_csv(std::string_view text, CsvError* error);
 
 std::string csv_field(std::string_view field);
