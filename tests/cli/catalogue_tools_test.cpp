@@ -20,6 +20,12 @@ TEST(Csv, ReadsQuotedFieldsAsRfc4180Says) {
   EXPECT_EQ(recs[2].line, 4u);
   EXPECT_EQ(recs[2].fields, std::vector<std::string>{"last"});
   EXPECT_EQ(csv_line({"a", "b,c", "q\"", ""}), "a,\"b,c\",\"q\"\"\",\r\n");
+
+  // A record read after a wider or a narrower one keeps nothing of it.
+  const auto widths = read_csv("a,b,c\nx\n,,\n", &err);
+  ASSERT_EQ(widths.size(), 3u);
+  EXPECT_EQ(widths[1].fields, std::vector<std::string>{"x"});
+  EXPECT_EQ(widths[2].fields, (std::vector<std::string>{"", "", ""}));
 }
 
 TEST(Csv, ReportsMalformedInputWithItsLine) {
@@ -72,6 +78,17 @@ TEST(CsvImport, UpdatesByNameAddsTheRestOrReplacesAll) {
   apply_import(replaced, table);
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[0][1], W("МОРКОВЬ"));
+}
+
+TEST(CsvImport, ManyRowsWithCarriageReturnsAloneAreEachReadOnce) {
+  // Lines ended by CR alone: more rows than line feeds to count them by.
+  std::string csv = "category,name,fat,water,carbohydrates,protein,kcal\r";
+  for (int i = 0; i < 40; ++i) csv += "Овощи,Овощ номер " + std::to_string(i) + ",1,2,3,4,5\r";
+  csv += "Овощи,ОВОЩ НОМЕР 7,1,2,3,4,5\r";
+  const ImportResult r = import_ingredients_csv(ingredients(), csv, false);
+  EXPECT_EQ(r.added.size(), 40u);
+  ASSERT_EQ(r.refused.size(), 1u);
+  EXPECT_EQ(r.refused[0], "line 42: the name 'ОВОЩ НОМЕР 7' appears twice in the file");
 }
 
 TEST(CsvImport, RefusesBadRowsWithTheirLineNumbers) {
