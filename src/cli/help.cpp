@@ -48,9 +48,12 @@ OPTIONS
 
 EXIT STATUS
     0  success (check: no problem found)
-    1  bad data: a missing dish or ingredient, a file that cannot be read or written,
-       problems found by check, a refused import
-    2  usage error
+    1  bad data: a missing dish or ingredient, a dish of the command that cannot be
+       computed, a file that cannot be read or written, problems found by check, a
+       refused import
+    2  usage error: an unknown command or option, an option the command does not
+       take, help on an unknown command, a mass that is not digits with at most one
+       decimal comma or point
 
     Nothing is ever written when a command fails.
 
