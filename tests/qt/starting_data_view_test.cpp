@@ -16,6 +16,7 @@
 #include "bluda/bluda_unit.h"
 #include "calc/calc_unit.h"
 #include "fakes.h"
+#include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
 #include "ingred/ingred_unit.h"
 #include "qt/view.h"
@@ -75,6 +76,14 @@ TEST_F(StartingData, TheIngredientWindowWithASearch) {
   EXPECT_EQ(w->findChild<QTableView*>("StringGrid1")->model()->rowCount(), 5);
   ExpectKcalInView(w, "StringGrid1");
   testing::SaveScreenshot(w, "readme_ingred_search");
+}
+
+TEST_F(StartingData, ThePickerWithASearch) {
+  QWidget* w = Open(*add_ingred_form);
+  ExpectKcalInView(w, "StringGrid1");
+  Type(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("сыр"));
+  EXPECT_GT(w->findChild<QTableView*>("StringGrid1")->model()->rowCount(), 3);
+  testing::SaveScreenshot(w, "starting_data_picker");
 }
 
 TEST_F(StartingData, TheDishWindowShowingADish) {
