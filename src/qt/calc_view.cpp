@@ -93,27 +93,27 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   // What the outer 550 x 566 left it below the other tables and panels.
   add_table(nullptr, calculation, 111);
 
-  QFrame* panel3 = make_panel(dialog_, f.Panel3, 128);
+  QFrame* panel3 = make_panel(dialog_, f.Panel3, 137);
   QToolButton* remove =
       make_speed_button(panel3, bindings_, f.SpeedButton3, IconKind::Remove, 3, 3);
   QToolButton* page = make_speed_button(panel3, bindings_, f.SpeedButton4, IconKind::Export, 31, 3);
   QToolButton* clear = make_speed_button(panel3, bindings_, f.SpeedButton5, IconKind::Clear, 59, 3);
-  // Beside the buttons, where the meal's energy comes from; under them the
-  // totals in three lines: the mass; fat, protein, carbohydrates; water,
-  // kilocalories, each but the mass and water with its share of a day's
-  // reference intake. The window narrows no further than they reach.
+  // The totals in three lines: the mass beside the buttons; fat, protein,
+  // carbohydrates; water, kilocalories. Under each but the mass and water its
+  // share of a day's reference intake, and under them all where the meal's
+  // energy comes from. The window narrows no further than they reach.
   QGridLayout* totals = make_totals();
-  totals->setContentsMargins(8, 4, 8, 0);
+  totals->setContentsMargins(8, 4, 8, 4);
   totals->setVerticalSpacing(1);
+  totals->addItem(new QSpacerItem(84, 28, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 0, 1, 2);
+  place_total(totals, bindings_, f.Label7, f.Label8, 0, 2);
+  place_total(totals, bindings_, f.Label9, f.Label10, 1, 0);
+  place_total(totals, bindings_, f.Label12, f.Label11, 1, 2);
+  place_total(totals, bindings_, f.Label14, f.Label13, 1, 4);
+  place_total(totals, bindings_, f.Label18, f.Label17, 3, 0);
+  place_total(totals, bindings_, f.Label15, f.Label16, 3, 2);
   auto* energy = new EnergyBar(panel3);
-  totals->addWidget(energy, 0, 1, 1, 6);
-  totals->setRowMinimumHeight(0, energy->sizeHint().height() + 4);
-  place_total(totals, bindings_, f.Label7, f.Label8, 1, 0);
-  place_total(totals, bindings_, f.Label9, f.Label10, 2, 0);
-  place_total(totals, bindings_, f.Label12, f.Label11, 2, 2);
-  place_total(totals, bindings_, f.Label14, f.Label13, 2, 4);
-  place_total(totals, bindings_, f.Label18, f.Label17, 4, 0);
-  place_total(totals, bindings_, f.Label15, f.Label16, 4, 2);
+  totals->addWidget(energy, 5, 0, 1, 7);
   auto share_label = [&](const char* name, int row, int column) {
     auto* l = new QLabel(panel3);
     l->setObjectName(name);
@@ -124,10 +124,10 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
     totals->addWidget(l, row, column, 1, 2);
     return l;
   };
-  QLabel* fat_share = share_label("DailyFat", 3, 0);
-  QLabel* protein_share = share_label("DailyProtein", 3, 2);
-  QLabel* carbohydrates_share = share_label("DailyCarbohydrates", 3, 4);
-  QLabel* kcal_share = share_label("DailyKcal", 5, 2);
+  QLabel* fat_share = share_label("DailyFat", 2, 0);
+  QLabel* protein_share = share_label("DailyProtein", 2, 2);
+  QLabel* carbohydrates_share = share_label("DailyCarbohydrates", 2, 4);
+  QLabel* kcal_share = share_label("DailyKcal", 4, 2);
   totals->setColumnStretch(6, 1);
   totals->setRowStretch(6, 1);
   panel3->setLayout(totals);
@@ -167,11 +167,9 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   search_shortcut(dialog_, {{search1.field, ingredients}, {search2.field, dishes}});
 
   // The outer 550 x 566 less a sizeable frame and the caption, and the room
-  // the two search fields take.
-  // The designed size, with room for the two search fields and for the energy
-  // and the day's shares under the totals.
+  // the two search fields and the energy and the day's shares take.
   dialog_->resize(542,
-                  539 + search1.row->sizeHint().height() + search2.row->sizeHint().height() + 20);
+                  539 + search1.row->sizeHint().height() + search2.row->sizeHint().height() + 29);
   place_on_screen(dialog_, {252, 154});
 
   set_tab_order({search1.field, ingredients, add1, search2.field, dishes, add2, calculation, remove,

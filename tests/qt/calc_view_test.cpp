@@ -83,14 +83,14 @@ TEST_F(CalcView, DocksTheTablesAndPanelsFromTopToBottom) {
   EXPECT_GT(search, 20);
   // The designed 542 x 539, the two search fields, and the room the energy
   // and the day's shares take under the totals.
-  EXPECT_EQ(window->size(), QSize(542, 539 + 2 * search + 20));
+  EXPECT_EQ(window->size(), QSize(542, 539 + 2 * search + 29));
   struct Part {
     const char* name;
     int height;
   };
   const Part parts[] = {{"Search1Row", search}, {"StringGrid1", 129}, {"Panel1", 31},
                         {"Search2Row", search}, {"StringGrid2", 129}, {"Panel2", 31},
-                        {"StringGrid3", 111},   {"Panel3", 128}};
+                        {"StringGrid3", 111},   {"Panel3", 137}};
   int top = 0;
   for (const Part& p : parts) {
     SCOPED_TRACE(p.name);
@@ -103,14 +103,14 @@ TEST_F(CalcView, DocksTheTablesAndPanelsFromTopToBottom) {
   }
   EXPECT_EQ(top, window->height());
   // A taller window gives its room to the three tables, each at least as high as designed.
-  window->resize(700, 920);
+  window->resize(700, 929);
   QApplication::processEvents();
   const int heights[] = {table("StringGrid1")->height(), table("StringGrid2")->height(),
                          table("StringGrid3")->height()};
   EXPECT_GT(heights[0], 129 + 50);
   EXPECT_EQ(heights[1], heights[0]);
   EXPECT_NEAR(heights[2], heights[0], 2);
-  EXPECT_EQ(window->findChild<QWidget*>("Panel3")->geometry().bottom(), 919);
+  EXPECT_EQ(window->findChild<QWidget*>("Panel3")->geometry().bottom(), 928);
   // Narrowed, the window keeps the totals whole.
   window->resize(100, 700);
   QApplication::processEvents();

@@ -199,6 +199,26 @@ TEST_F(QuestionViews, DeleteDefaultsToNoAndANewDishIsAskedAbout) {
   EXPECT_FALSE(w->isWindowModified());
 }
 
+TEST_F(QuestionViews, TheDishWindowsCloseBoxAsksAndCancelKeepsItOpen) {
+  QWidget* w = Open(*bludo_form);
+  ClickItem(w->findChild<QListWidget*>("ListBox1"), 0);
+  auto* name = w->findChild<QLineEdit*>("Edit1");
+  name->setFocus();
+  name->end(false);
+  Type(name, Q("!"));
+  WithBox(
+      "question_close_dish", [&] { w->close(); },
+      [&](QMessageBox* box) {
+        EXPECT_EQ(box->text(), Q("Блюдо «КАША!» изменено. Сохранить изменения?"));
+        Key(box, Qt::Key_Escape);
+      });
+  EXPECT_TRUE(w->isVisible());
+  WithBox(
+      "question_close_dish_no", [&] { w->close(); },
+      [&](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton); });
+  EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(QuestionViews, ClosingTheMainWindowAsksAboutUnsavedIngredients) {
   QWidget* main_window = Open(*main_form);
   ingred_form->Edit2.SetText(W("Свёкла"));
