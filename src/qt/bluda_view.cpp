@@ -78,7 +78,8 @@ QFrame* separator(QWidget* parent, const char* name) {
   line->setObjectName(name);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
-  line->setFixedSize(kWidth, 2);
+  line->setFixedHeight(2);
+  line->setMinimumWidth(kWidth);
   return line;
 }
 
@@ -112,11 +113,13 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
 
   auto* panel = new QWidget(dialog_);
   panel->setObjectName("Panel1");
-  panel->setFixedWidth(kPanelWidth);
-  layout->addWidget(panel, 0);
+  // A wider window widens the list and the editor, the editor two parts to one.
+  panel->setMinimumWidth(kPanelWidth);
+  layout->addWidget(panel, 2);
 
   // The editor top to bottom at its designed places; the height a taller
-  // window gives goes to the ingredient lines and the method, two to one.
+  // window gives goes to the ingredient lines and the method, two to one,
+  // and the width a wider one gives widens the fields, the lines and the method.
   auto* editor = new QVBoxLayout(panel);
   editor->setContentsMargins(8, 6, kPanelWidth - 8 - kWidth, 14);
   editor->setSpacing(0);
@@ -124,7 +127,8 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   QLabel* name_caption = make_label(panel, bindings_, f.Label1);
   editor->addWidget(name_caption);
   auto* name = new QLineEdit(panel);
-  name->setFixedSize(kWidth, 22);
+  name->setFixedHeight(22);
+  name->setMinimumWidth(kWidth);
   bindings_.edit(f.Edit1, name);
   editor->addWidget(name);
 
@@ -132,14 +136,15 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   QLabel* type_caption = make_label(panel, bindings_, f.Label2);
   editor->addWidget(type_caption);
   auto* type = new QComboBox(panel);
-  type->setFixedSize(kWidth, 22);
+  type->setFixedHeight(22);
+  type->setMinimumWidth(kWidth);
   bindings_.combo(f.ComboBox1, type);
   editor->addWidget(type);
 
   editor->addSpacing(8);
   editor->addWidget(make_label(panel, bindings_, f.Label3));
   auto* grid = make_grid(panel);
-  grid->setFixedWidth(kWidth);
+  grid->setMinimumWidth(kWidth);
   grid->setMinimumHeight(104);
   bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole lines
   tidy_grid(grid);
@@ -176,7 +181,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
 
   editor->addSpacing(2);
   auto* method = new QPlainTextEdit(panel);
-  method->setFixedWidth(kWidth - 1);
+  method->setMinimumWidth(kWidth - 1);
   method->setMinimumHeight(75);
   method->setTabChangesFocus(true);
   method->installEventFilter(new MethodKeyFilter(method));
@@ -256,7 +261,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   editor->addLayout(totals);
   // Where the dish's energy comes from.
   auto* energy = new EnergyBar(panel);
-  energy->setFixedWidth(kWidth);
+  energy->setMinimumWidth(kWidth);
   editor->addWidget(energy);
   bindings_.watch({&f.Label8, &f.Label10, &f.Label11, &f.Label13, &f.Label16, &f.Label17}, [=, &f] {
     const Totals shown = f.ShownTotals();

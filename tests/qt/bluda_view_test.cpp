@@ -158,7 +158,7 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   EXPECT_EQ(grid->size(), QSize(522, 104));
   EXPECT_EQ(Find<QWidget>("SpeedButton3")->geometry().right(), grid->geometry().right());
   for (const char* b : {"SpeedButton2", "SpeedButton3"}) EXPECT_EQ(top(b), top("SpeedButton1"));
-  EXPECT_EQ(Find<QWidget>("Memo1")->size(), QSize(521, 75));
+  EXPECT_EQ(Find<QWidget>("Memo1")->size(), QSize(522, 75));
   // The spinner and "мин" sit on the time field's line.
   for (const char* w : {"UpDown1Up", "Label6", "Label5"})
     EXPECT_LE(std::abs(top(w) - top("Edit2")), 4) << w;
@@ -444,6 +444,17 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
   QApplication::processEvents();
   EXPECT_EQ(grid->height(), 104);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().top(), 506);
+
+  // A wider window widens the list and the lines; the lines' names take the room.
+  auto* list = Find<QListWidget>("ListBox1");
+  const int list_width = list->width();
+  const int name_width = grid->columnWidth(1);
+  window->resize(1028, 550);
+  QApplication::processEvents();
+  EXPECT_GT(list->width(), list_width);
+  EXPECT_GT(grid->width(), 522 + 100);
+  EXPECT_EQ(Find<QWidget>("Edit1")->width(), grid->width());
+  EXPECT_EQ(grid->columnWidth(1), name_width + grid->width() - 522);
 }
 
 TEST_F(BludaViewTest, ACutHeaderOrDishNameShowsWholeAsATooltip) {
