@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
-#include <vector>
 
 namespace tarvela::qt {
 namespace {
@@ -60,13 +59,10 @@ class ColumnFit : public QObject {
  private:
   void fit() {
     const int cols = grid_->model()->columnCount();
-    widths_.assign(static_cast<size_t>(cols), 0);
     fitting_ = true;
-    for (int c = 0; c < cols; ++c) {
-      widths_[static_cast<size_t>(c)] = needed_width(grid_, c);
-      grid_->setColumnWidth(c, widths_[static_cast<size_t>(c)]);
-    }
+    for (int c = 0; c < cols; ++c) grid_->setColumnWidth(c, needed_width(grid_, c));
     fitting_ = false;
+    fitted_cols_ = cols;
     take_spare_width();
   }
 
@@ -75,7 +71,7 @@ class ColumnFit : public QObject {
   // than the numbers pushed out of view; never below its title, though.
   void take_spare_width() {
     const int cols = grid_->model()->columnCount();
-    if (name_col_ >= cols || static_cast<int>(widths_.size()) != cols) return;
+    if (name_col_ >= cols || fitted_cols_ != cols) return;
     int others = 0;
     for (int c = 0; c < cols; ++c)
       if (c != name_col_) others += grid_->columnWidth(c);
@@ -92,7 +88,8 @@ class ColumnFit : public QObject {
   bool fitting_ = false;
   bool user_resized_ = false;
   int seen_width_ = -1;
-  std::vector<int> widths_;  // as fitted
+  int fitted_cols_ =
+      0;  // the columns of the last fit; a table fitted to other ones waits for its next
 };
 
 class ScrollLeft : public QObject {
