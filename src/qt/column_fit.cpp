@@ -88,8 +88,8 @@ class ColumnFit : public QObject {
   bool fitting_ = false;
   bool user_resized_ = false;
   int seen_width_ = -1;
-  int fitted_cols_ =
-      0;  // the columns of the last fit; a table fitted to other ones waits for its next
+  // The columns of the last fit: a table with other columns waits for its next fit.
+  int fitted_cols_ = 0;
 };
 
 class ScrollLeft : public QObject {
