@@ -1,13 +1,16 @@
 // The dish window over generated catalogues of up to 100,000 ingredients and
-// 20,000 dishes of 20 lines: showing one dish (what a click on the list and
-// every dish of the calculator's table cost) and filling the window on show.
+// 20,000 dishes of 20 lines, names of two to four words: showing one dish
+// (what a click on the list and every dish of the calculator's table cost),
+// the first dish after start, and filling the window on show.
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
 #include "bluda/bluda_unit.h"
+#include "names.h"
 #include "store/literal.h"
 #include "store/tables.h"
 
@@ -19,7 +22,7 @@ constexpr int kDishes = 20'000;
 constexpr int kLines = 20;
 
 std::string ingredient_name(int i) {
-  return std::string("Ингредиент №"_cp) + std::to_string(i);
+  return bench::realistic_name_numbered(i);
 }
 
 std::string decimal(std::mt19937& rng, int max_hundredths) {
@@ -82,6 +85,27 @@ void BM_ListBox1Click(benchmark::State& state) {
   state.SetLabel(std::to_string(state.range(0)) + " ingredients, 20000 dishes of 20 lines");
 }
 BENCHMARK(BM_ListBox1Click)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// The first dish shown after start: a fresh window over catalogues it has
+// not seen, its show, then a click on the first dish.
+void BM_FirstDishAfterStart(benchmark::State& state) {
+  make_catalogues(100'000);
+  std::optional<Tbludo_form> form;
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.reset();
+    ingred_sprav.set_field(0, 3, ingred_sprav[0][3]);  // as newly loaded
+    bluda_sprav.set_field(0, 0, bluda_sprav[0][0]);
+    form.emplace();
+    state.ResumeTiming();
+    form->FormShow();
+    form->ListBox1.SetItemIndex(0);
+    form->ListBox1Click();
+  }
+  if (form->StringGrid1.RowCount() != kLines + 1 || form->StringGrid1.Cell(0, 1).empty())
+    state.SkipWithError("the dish's lines do not match the ingredient catalogue");
+}
+BENCHMARK(BM_FirstDishAfterStart)->Unit(benchmark::kMillisecond);
 
 // The first dish shown after the ingredient catalogue changed: the index is rebuilt.
 void BM_ListBox1ClickAfterIngredientChange(benchmark::State& state) {

@@ -264,9 +264,8 @@ const std::vector<std::string>& Tbludo_form::Types() {
 }
 
 int Tbludo_form::TypeItemIn(const std::vector<std::string>& items, const std::string& type) {
-  const std::string key = ru_upper(type);
   for (size_t i = 0; i < items.size(); ++i)
-    if (ru_upper(items[i]) == key) return static_cast<int>(i);
+    if (same_ru_upper(items[i], type)) return static_cast<int>(i);
   return -1;
 }
 
@@ -353,26 +352,61 @@ void Tbludo_form::ShowBuf() {
   if (lines.empty()) return;
 
   StringGrid1.SetRowCount(static_cast<int>(lines.size()) + 1);
-  for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j]);
+  const std::vector<const TSpravRow*> found = FindIngredients(lines);
+  for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j], found[j]);
 }
 
-void Tbludo_form::ShowLine(int row, const TIngred& line) {
-  std::string name = ru_upper(line.name);
-  // The first ingredient of that name supplies the values; with none, the
-  // line shows no category and no nutrients.
-  const NameIndex::Entry* found = ingred_sprav.empty() ? nullptr : IngredIndex().FindFolded(name);
-  StringGrid1.SetCell(1, row, std::move(name));
+// The first ingredient of each line's name, or null. A few dishes shown after
+// the ingredient catalogue changed walk it, once for all their lines (8 ms at
+// 100,000 ingredients); the index, whose building takes 20 to 35 ms there,
+// is built only for the dishes after those, as the calculator shows them all.
+std::vector<const TSpravRow*> Tbludo_form::FindIngredients(const TIngreds& lines) {
+  constexpr int kWalksBeforeIndex = 8;
+  std::vector<const TSpravRow*> found(lines.size(), nullptr);
+  if (ingred_sprav.empty()) return found;
+  if (walks_revision_ != ingred_sprav.revision()) {
+    walks_revision_ = ingred_sprav.revision();
+    walks_ = 0;
+  }
+  const size_t name = field_index(IngredField::Name);
+  if (!ingred_index_.Current(ingred_sprav) && walks_ < kWalksBeforeIndex) {
+    ++walks_;
+    size_t left = lines.size();
+    for (const TSpravRow& row : ingred_sprav) {
+      if (row.size() <= name) continue;
+      for (size_t j = 0; j < lines.size(); ++j) {
+        if (found[j] || row[name].size() != lines[j].name.size() ||
+            !same_ru_upper(row[name], lines[j].name))
+          continue;
+        found[j] = &row;
+        --left;
+      }
+      if (left == 0) break;
+    }
+    return found;
+  }
+  const NameIndex& index = IngredIndex();
+  for (size_t j = 0; j < lines.size(); ++j) {
+    const NameIndex::Entry* entry = index.Find(lines[j].name);
+    if (entry) found[j] = &ingred_sprav[entry->first];
+  }
+  return found;
+}
+
+void Tbludo_form::ShowLine(int row, const TIngred& line, const TSpravRow* ingred) {
+  StringGrid1.SetCell(1, row, ru_upper(line.name));
   StringGrid1.SetCell(2, row, line.mass);
   if (ingred_sprav.empty()) return;
 
-  if (!found) {
+  // The first ingredient of that name supplies the values; with none, the
+  // line shows no category and no nutrients.
+  if (!ingred) {
     StringGrid1.SetCell(0, row, "");
     for (int c = 3; c <= 7; ++c) StringGrid1.SetCell(c, row, "0");
     return;
   }
-  const TSpravRow& ingred = ingred_sprav[found->first];
   for (const Source& src : kIngredCells)
-    StringGrid1.SetCell(src.col, row, dot_to_comma(ingred_field(ingred, src.field)));
+    StringGrid1.SetCell(src.col, row, dot_to_comma(ingred_field(*ingred, src.field)));
   if (line.mass.empty()) return;  // no mass: the values per 100 g stay
   // A value that does not read stops the handler: the cells before it are
   // scaled, it and those after it stay as read.

@@ -123,7 +123,8 @@ class Tbludo_form : public ui::Form {
   const std::vector<std::string>& Types();
   static int TypeItemIn(const std::vector<std::string>& items, const std::string& type);
   int BludoAtListItem(int item);
-  void ShowLine(int row, const TIngred& line);
+  std::vector<const TSpravRow*> FindIngredients(const TIngreds& lines);
+  void ShowLine(int row, const TIngred& line, const TSpravRow* ingred);
   void TakeMethodAndTime();
   std::string MethodText() const;
   TSpravRow StoredBuf() const;
@@ -139,6 +140,8 @@ class Tbludo_form : public ui::Form {
   bool AskToSaveEdits();
 
   NameIndex ingred_index_;
+  uint64_t walks_revision_ = 0;  // the ingredient catalogue's, when walks_ was last reset
+  int walks_ = 0;
   NameIndex bludo_index_;
   std::vector<std::string> types_;
   uint64_t types_revision_ = 0;

@@ -7,21 +7,8 @@ namespace {
 
 using Table = std::array<unsigned char, 256>;
 
-Table identity() {
-  Table t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  return t;
-}
-
 const Table& ru_upper_table() {
-  static const Table t = [] {
-    Table u = identity();
-    for (int c = 'a'; c <= 'z'; ++c) u[c] = static_cast<unsigned char>(c - 32);
-    u[0xB8] = 0xA8;  // ё
-    for (int c = 0xE0; c <= 0xFF; ++c) u[c] = static_cast<unsigned char>(c - 32);
-    return u;
-  }();
-  return t;
+  return kRuUpperBytes;
 }
 
 const Table& full_upper_table() {
@@ -55,6 +42,15 @@ std::string dot_to_comma(std::string_view text) {
 
 std::string ru_upper(std::string_view text) {
   return map_bytes(text, ru_upper_table());
+}
+
+bool same_ru_upper(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const Table& upper = ru_upper_table();
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])])
+      return false;
+  return true;
 }
 
 std::string upper_case_1251(std::string_view text) {
