@@ -443,6 +443,12 @@ TEST_F(IngredViews, PickerSearchHandsBackTheCatalogueRowOfWhatItShows) {
   auto* search = Find<QLineEdit>(w, "Search1");
   EXPECT_EQ(search->placeholderText(), QString::fromUtf8("Поиск по названию"));
   EXPECT_TRUE(search->isClearButtonEnabled());
+  // Tab: the tool bar's two buttons, the search, the grid.
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  for (const char* next : {"ToolButton2", "ToolButton4", "Search1", "StringGrid1"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
+  }
   QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
   ASSERT_EQ(QApplication::focusWidget(), search);
   Type(search, QString::fromUtf8("МОР"));  // "Морковь", the fourth ingredient
