@@ -147,16 +147,16 @@ Tbludo_form::Tbludo_form()
   Memo1.OnValidate = fits_method;
 
   OnShow = [this] { FormShow(); };
-  OnCloseQuery = [this] { return FormCloseQuery(); };
-  ListBox1.OnClick = [this] { ListBox1UserClick(); };
+  OnCloseQuery = [this] { return questions_.CloseQuery(); };
+  ListBox1.OnClick = [this] { questions_.ListClick(); };
   Edit1.OnChange = [this] { Edit1Change(); };
   ComboBox1.OnChange = [this] { ComboBox1Change(); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
   SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
   SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
-  BitBtn1.OnClick = [this] { BitBtn1UserClick(); };
+  BitBtn1.OnClick = [this] { questions_.NewClick(); };
   BitBtn2.OnClick = [this] { BitBtn2Click(); };
-  BitBtn3.OnClick = [this] { BitBtn3UserClick(); };
+  BitBtn3.OnClick = [this] { questions_.DeleteClick(); };
   BitBtn4.OnClick = [this] { BitBtn4Click(); };
 }
 
@@ -442,7 +442,7 @@ void Tbludo_form::CalcTotals() {
 void Tbludo_form::FormShow() {
   FillBludoList();
   ClearEditor();
-  MarkUnchanged();
+  questions_.MarkUnchanged();
 }
 
 void Tbludo_form::ListBox1Click() {
@@ -454,10 +454,10 @@ void Tbludo_form::ListBox1Click() {
     ShowBuf();
     CalcTotals();
   } catch (...) {
-    MarkUnchanged();  // what could be shown of the dish is what it holds
+    questions_.MarkUnchanged();  // what could be shown of the dish is what it holds
     throw;
   }
-  MarkUnchanged();
+  questions_.MarkUnchanged();
 }
 
 void Tbludo_form::Edit1Change() {
@@ -521,7 +521,7 @@ void Tbludo_form::BitBtn1Click() {
   SetCaption(s("Справочник блюд [Новое блюдо]"_cp));
   bludo_buf.assign(kDishFrameFields, std::string());
   ListBox1.SetItemIndex(-1);
-  MarkUnchanged();
+  questions_.MarkUnchanged();
 }
 
 void Tbludo_form::BitBtn2Click() {
@@ -570,84 +570,7 @@ void Tbludo_form::BitBtn3Click() {
   ListBox1Click();
   // With the last dish gone the editor keeps it as a new dish, which the
   // user chose to delete: nothing there to ask about.
-  MarkUnchanged();
-}
-
-// --- questions before the editor's dish is lost -----------------------------------
-
-TSpravRow Tbludo_form::EditorState() const {
-  TSpravRow state = {Edit1.Text(), TypeText(), Memo1.Text(), Edit2.Text()};
-  for (size_t p = 1; p + 3 < bludo_buf.size(); p += 2) {
-    state.push_back(bludo_buf[p]);
-    state.push_back(bludo_buf[p + 1]);
-  }
-  return state;
-}
-
-void Tbludo_form::MarkUnchanged() {
-  unchanged_ = EditorState();
-  shown_item_ = ListBox1.ItemIndex();
-}
-
-bool Tbludo_form::Modified() const {
-  return bludo_buf.size() >= 4 && EditorState() != unchanged_;
-}
-
-bool Tbludo_form::AskToSaveEdits() {
-  if (!Modified()) return true;
-  const std::string& name = Edit1.Text();
-  // A dish whose name was erased is still known by the name it had.
-  const std::string& known = name.empty() && !unchanged_.empty() ? unchanged_[0] : name;
-  const std::string question =
-      known.empty() ? s("Новое блюдо не сохранено. Сохранить его?"_cp)
-                    : s("Блюдо «"_cp) + known + s("» изменено. Сохранить изменения?"_cp);
-  using Answer = ui::MessageService::Answer;
-  switch (ui::application().Ask(question)) {
-    case Answer::No:
-      return true;
-    case Answer::Cancel:
-      return false;
-    case Answer::Yes:
-      break;
-  }
-  // A dish without a name is no dish a save could keep.
-  if (name.empty()) {
-    ui::application().ShowMessage(s("Введите наименование блюда."_cp));
-    return false;
-  }
-  BitBtn2Click();  // a refused save leaves the editor as it was
-  return !Modified();
-}
-
-void Tbludo_form::ListBox1UserClick() {
-  const int chosen = ListBox1.ItemIndex();
-  if (Modified()) {
-    // While the user is asked, and the dish saved, the list shows the dish in the editor.
-    ListBox1.SetItemIndex(shown_item_);
-    if (!AskToSaveEdits()) return;
-    ListBox1.SetItemIndex(chosen);  // a save keeps the places of the dishes before the end
-  }
-  ListBox1Click();
-}
-
-void Tbludo_form::BitBtn1UserClick() {
-  if (AskToSaveEdits()) BitBtn1Click();
-}
-
-void Tbludo_form::BitBtn3UserClick() {
-  const int item = ListBox1.ItemIndex();
-  if (item >= 0 && item < ListBox1.Count()) {
-    const std::string question =
-        s("Удалить блюдо «"_cp) + ListBox1.Items()[static_cast<size_t>(item)] + s("»?"_cp);
-    if (!ui::application().Confirm(question)) return;
-  } else if (!AskToSaveEdits()) {
-    return;  // no dish to delete, but the last one is then shown in the editor's place
-  }
-  BitBtn3Click();
-}
-
-bool Tbludo_form::FormCloseQuery() {
-  return AskToSaveEdits();
+  questions_.MarkUnchanged();
 }
 
 Totals Tbludo_form::ShownTotals() const {

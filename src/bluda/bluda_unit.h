@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bluda/dish_questions.h"
 #include "bluda/name_index.h"
 #include "store/tables.h"
 #include "store/totals.h"
@@ -36,16 +37,9 @@ class Tbludo_form : public ui::Form {
   void BitBtn3Click();
   void BitBtn4Click();
 
-  // What the user's clicks run: before the dish in the editor is replaced or
-  // deleted, the user is asked. The calculator drives the handlers above and
-  // is never asked anything.
-  void ListBox1UserClick();
-  void BitBtn1UserClick();
-  void BitBtn3UserClick();
-  bool FormCloseQuery();
   // Whether the editor differs from the dish it was given (a stored dish, or
   // the empty new one).
-  bool Modified() const override;
+  bool Modified() const override { return questions_.Modified(); }
 
   // The editing buffer.
   void LoadBuf(int index);
@@ -131,13 +125,9 @@ class Tbludo_form : public ui::Form {
   void KeepCurrentLine(int row);
   std::string TypeText() const;
 
-  // The editor as a save would take it: name, type, method, time, then the
-  // lines as (name, mass) pairs.
-  TSpravRow EditorState() const;
-  void MarkUnchanged();
-  // Offers to save the dish in the editor before it is replaced; true when
-  // the caller may go on.
-  bool AskToSaveEdits();
+  // The user's clicks that would lose the editor's dish ask first.
+  friend class DishQuestions;
+  DishQuestions questions_{*this};
 
   NameIndex ingred_index_;
   uint64_t walks_revision_ = 0;  // the ingredient catalogue's, when walks_ was last reset
@@ -145,9 +135,6 @@ class Tbludo_form : public ui::Form {
   NameIndex bludo_index_;
   std::vector<std::string> types_;
   uint64_t types_revision_ = 0;
-
-  TSpravRow unchanged_;  // EditorState() when the dish was put into the editor
-  int shown_item_ = -1;  // the list item of that dish, -1 for a new dish
 };
 
 extern Tbludo_form* bludo_form;

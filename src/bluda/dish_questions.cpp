@@ -1,0 +1,86 @@
+#include "bluda/dish_questions.h"
+
+#include "bluda/bluda_unit.h"
+#include "store/literal.h"
+#include "ui/application.h"
+
+namespace tarvela {
+
+DishQuestions::DishQuestions(Tbludo_form& form) : f_(form) {}
+
+TSpravRow DishQuestions::EditorState() const {
+  TSpravRow state = {f_.Edit1.Text(), f_.TypeText(), f_.Memo1.Text(), f_.Edit2.Text()};
+  for (size_t p = 1; p + 3 < bludo_buf.size(); p += 2) {
+    state.push_back(bludo_buf[p]);
+    state.push_back(bludo_buf[p + 1]);
+  }
+  return state;
+}
+
+void DishQuestions::MarkUnchanged() {
+  unchanged_ = EditorState();
+  shown_item_ = f_.ListBox1.ItemIndex();
+}
+
+bool DishQuestions::Modified() const {
+  return bludo_buf.size() >= 4 && EditorState() != unchanged_;
+}
+
+bool DishQuestions::AskToSave() {
+  if (!Modified()) return true;
+  const std::string& name = f_.Edit1.Text();
+  // A dish whose name was erased is still known by the name it had.
+  const std::string& known = name.empty() && !unchanged_.empty() ? unchanged_[0] : name;
+  const std::string question =
+      known.empty() ? s("Новое блюдо не сохранено. Сохранить его?"_cp)
+                    : s("Блюдо «"_cp) + known + s("» изменено. Сохранить изменения?"_cp);
+  using Answer = ui::MessageService::Answer;
+  switch (ui::application().Ask(question)) {
+    case Answer::No:
+      return true;
+    case Answer::Cancel:
+      return false;
+    case Answer::Yes:
+      break;
+  }
+  // A dish without a name is no dish a save could keep.
+  if (name.empty()) {
+    ui::application().ShowMessage(s("Введите наименование блюда."_cp));
+    return false;
+  }
+  f_.BitBtn2Click();  // a refused save leaves the editor as it was
+  return !Modified();
+}
+
+void DishQuestions::ListClick() {
+  const int chosen = f_.ListBox1.ItemIndex();
+  if (Modified()) {
+    // While the user is asked, and the dish saved, the list shows the dish in the editor.
+    f_.ListBox1.SetItemIndex(shown_item_);
+    if (!AskToSave()) return;
+    f_.ListBox1.SetItemIndex(chosen);  // a save keeps the places of the dishes before the end
+  }
+  f_.ListBox1Click();
+}
+
+void DishQuestions::NewClick() {
+  if (AskToSave()) f_.BitBtn1Click();
+}
+
+void DishQuestions::DeleteClick() {
+  const int item = f_.ListBox1.ItemIndex();
+  if (item >= 0 && item < f_.ListBox1.Count()) {
+    const std::string question =
+        s("Удалить блюдо «"_cp) + f_.ListBox1.Items()[static_cast<size_t>(item)] + s("»?"_cp);
+    if (!ui::application().Confirm(question)) return;
+  } else if (!AskToSave()) {
+    return;  // no dish to delete, but the last one is then shown in the editor's place
+  }
+  f_.BitBtn3Click();
+}
+
+bool DishQuestions::CloseQuery() {
+  return AskToSave();
+}
+
+}  // namespace tarvela

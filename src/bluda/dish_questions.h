@@ -1,0 +1,43 @@
+#pragma once
+
+// The dish window asks before the dish in its editor is lost: it remembers
+// what the editor was given (a stored dish, or the empty new one), and before
+// a click replaces that with another dish, begins a new one, closes the window
+// or deletes the dish, it offers to save it. The calculator drives the
+// window's own handlers and is never asked anything.
+
+#include "store/tables.h"
+
+namespace tarvela {
+
+class Tbludo_form;
+
+class DishQuestions {
+ public:
+  explicit DishQuestions(Tbludo_form& form);
+
+  // The editor now holds what it was given.
+  void MarkUnchanged();
+  // Whether it differs from that: name, type, method, time, lines, masses.
+  bool Modified() const;
+
+  // The user's clicks on the list, "Новое" and "Удалить", and the close box.
+  void ListClick();
+  void NewClick();
+  void DeleteClick();
+  bool CloseQuery();
+
+ private:
+  // The editor as a save would take it: name, type, method, time, then the
+  // lines as (name, mass) pairs.
+  TSpravRow EditorState() const;
+  // Offers to save the dish in the editor before it is replaced; true when
+  // the caller may go on.
+  bool AskToSave();
+
+  Tbludo_form& f_;
+  TSpravRow unchanged_;  // EditorState() when the dish was put into the editor
+  int shown_item_ = -1;  // the list item of that dish, -1 for a new dish
+};
+
+}  // namespace tarvela
