@@ -244,13 +244,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   place_total(totals, bindings_, f.Label15, f.Label16, 3, 0);
   place_total(totals, bindings_, f.Label18, f.Label17, 3, 2);
   auto per_100g_label = [&](const char* name, int row, int column) {
-    auto* l = new QLabel(panel);
-    l->setObjectName(name);
-    make_quiet(l);
-    l->setFixedHeight(16);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    totals->addWidget(l, row, column, 1, 2);
-    return l;
+    return place_quiet_label(panel, totals, name, row, column);
   };
   QLabel* fat_100g = per_100g_label("Per100gFat", 2, 0);
   QLabel* protein_100g = per_100g_label("Per100gProtein", 2, 2);

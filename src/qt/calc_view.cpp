@@ -115,13 +115,8 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   auto* energy = new EnergyBar(panel3);
   totals->addWidget(energy, 5, 0, 1, 7);
   auto share_label = [&](const char* name, int row, int column) {
-    auto* l = new QLabel(panel3);
-    l->setObjectName(name);
-    make_quiet(l);
-    l->setFixedHeight(16);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel* l = place_quiet_label(panel3, totals, name, row, column);
     l->setToolTip(to_q(daily_reference_note()));
-    totals->addWidget(l, row, column, 1, 2);
     return l;
   };
   QLabel* fat_share = share_label("DailyFat", 2, 0);

@@ -1,6 +1,8 @@
 #include "qt/energy_bar.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 #include <cmath>
 
@@ -112,11 +114,18 @@ void EnergyBar::paintEvent(QPaintEvent*) {
   }
 }
 
-void make_quiet(QWidget* label) {
+QLabel* place_quiet_label(QWidget* parent, QGridLayout* totals, const char* name, int row,
+                          int column) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
   label->setFont(small_font(label->font()));
   QPalette pal = label->palette();
   pal.setColor(QPalette::WindowText, kQuiet);
   label->setPalette(pal);
+  label->setFixedHeight(16);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  totals->addWidget(label, row, column, 1, 2);
+  return label;
 }
 
 }  // namespace tarvela::qt

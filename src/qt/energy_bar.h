@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QGridLayout;
+class QLabel;
+
 #include "bluda/nutrition.h"
 #include "store/totals.h"
 
@@ -28,7 +31,9 @@ class EnergyBar : public QWidget {
   EnergySplit split_;
 };
 
-// Small grey text for what goes beside a total (per 100 g, a day's share).
-void make_quiet(QWidget* label);
+// Small grey text under a total (its value per 100 g, its share of a day's
+// reference), in the totals' grid on line `row` under the total at `column`.
+QLabel* place_quiet_label(QWidget* parent, QGridLayout* totals, const char* name, int row,
+                          int column);
 
 }  // namespace tarvela::qt
