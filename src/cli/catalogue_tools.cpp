@@ -345,13 +345,13 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
   result.replace = replace;
   for (TSpravRow& row : incoming) {
     const size_t* at = existing.find(row[kName]);
-    if (!at) {
-      result.added.push_back(u8(row[kName]));
-    } else if (current[*at] != row) {
-      result.changed.push_back(u8(row[kName]));
-      if (!replace) result.updates.emplace_back(*at, std::move(row));
-    }
-    if (replace || !at) result.rows.push_back(std::move(row));
+    const bool changed = at && current[*at] != row;
+    if (!at) result.added.push_back(u8(row[kName]));
+    if (changed) result.changed.push_back(u8(row[kName]));
+    if (replace || !at)
+      result.rows.push_back(std::move(row));
+    else if (changed)
+      result.updates.emplace_back(*at, std::move(row));
   }
   if (replace)
     for (const auto& row : current)
