@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# exit_question.sh <tarvela binary> <data dir> <screenshot dir>
+# The real program under Xvfb with an ingredient added and not saved: the
+# ingredient window's caption carries the mark, "Выход" asks, Esc keeps the
+# program running, "Нет" ends it, and the catalogue file is as it was.
+set -euo pipefail
+binary=$1 data=$2 shots=$3
+source "$(dirname "$0")/../support/xvfb.sh"
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/portable/usr" "$shots"
+cp "$binary" "$work/portable/tarvela"
+cp -r "$data/sprav" "$work/portable/"
+cp "$work/portable/sprav/ingred.dat" "$work/ingred.before"
+fake_xdg_open "$work"
+start_xvfb "$work"
+
+env -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" XDG_RUNTIME_DIR="$work" "$work/portable/tarvela" \
+  >"$work/app.log" 2>&1 &
+app=$!
+main=$(timeout 30 xdotool search --sync --name 'Velmora :: "Тарвела"' | head -n1) || {
+  echo "main window did not appear"; cat "$work/app.log"; exit 1; }
+sleep 0.5
+
+# "Справочник ингредиентов" is Button1 at (8,56), 169 x 25; the name field
+# lies right of "Наименование", Enter in it adds; the tool bar's last button closes.
+xdotool mousemove --window "$main" 92 68 click 1
+ingred=$(timeout 10 xdotool search --sync --name '^Справочник ингредиентов' | head -n1)
+sleep 0.5
+xdotool mousemove --window "$ingred" 480 45 click 1
+xdotool type "Proba"
+xdotool key Return
+sleep 0.5
+title=$(xdotool getwindowname "$ingred")
+[ "$title" = "Справочник ингредиентов*" ] || { echo "caption after an add: '$title'"; exit 1; }
+xdotool mousemove --window "$ingred" 127 14 click 1
+sleep 0.5
+
+# "Выход" is Button8 at (8,184). The question is captioned with the application title.
+ask() {
+  xdotool mousemove --window "$main" 92 196 click 1
+  timeout 10 xdotool search --sync --name '^Velmora "Тарвела"$' >/dev/null || {
+    echo "no question at Выход"; exit 1; }
+  sleep 0.3
+}
+ask
+if command -v import >/dev/null; then import -window root "$shots/real_exit_question.png" || true; fi
+xdotool key Escape
+sleep 0.5
+kill -0 "$app" 2>/dev/null || { echo "Esc ended the program"; exit 1; }
+
+ask
+xdotool key Tab space  # from the default "Да" to "Нет"
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then echo "the program did not end on Нет"; exit 1; fi
+wait "$app" || true
+app=
+cmp -s "$work/ingred.before" "$work/portable/sprav/ingred.dat" || {
+  echo "the catalogue file changed"; exit 1; }
+echo "asked, kept running on Esc, ended on Нет without saving"
