@@ -29,6 +29,11 @@ constexpr Flag kFlags[] = {
 [[noreturn]] void refuse_leftover(const std::string& word, const std::string& command) {
   if (word.size() > 1 && word[0] == '-') {
     const std::string name = word.substr(0, word.find('='));
+    const bool known = name == "-o" || name == "--output" ||
+                       std::any_of(std::begin(kFlags), std::end(kFlags),
+                                   [&](const Flag& f) { return name == f.name; });
+    if (command.empty())
+      throw UsageError{known ? name + " goes after a command" : "unknown option '" + word + "'"};
     const Command* given = find_command(command);
     for (const Flag& f : kFlags) {
       if (name != f.name) continue;

@@ -392,6 +392,7 @@ TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
       {{"frobnicate", "ingredients", "in.csv"}, kUsage},
       {{"check", "--data"}, kUsage},
       {{"--json", "check"}, kUsage},
+      {{"--json"}, kUsage},
       {{"dish", "ТЕСТ", "--output=x.htm"}, kUsage},
       {{"dish", "--", "ТЕСТ"}, kOk},
       {{"export-csv", "ingredients", "-o", "-"}, kOk},
