@@ -7,7 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -23,6 +23,7 @@
 #include "qt/dispatch.h"
 #include "qt/grid_model.h"
 #include "qt/key_input.h"
+#include "qt/list_model.h"
 
 namespace tarvela::qt {
 namespace {
@@ -172,76 +173,94 @@ class MemoBinding : public ControlBinding<ui::Memo, QPlainTextEdit> {
   }
 };
 
-class ListBinding : public ControlBinding<ui::ListBox, QListWidget> {
+class ListBinding : public ControlBinding<ui::ListBox, QListView> {
  public:
-  ListBinding(ui::ListBox& m, QListWidget* w) : ControlBinding(m, w) {
+  ListBinding(ui::ListBox& m, QListView* w)
+      : ControlBinding(m, w),
+        model_(new ListModel(
+            m.Items(), [&m] { return m.items_revision(); }, w)) {
+    w->setModel(model_);
     w->setUniformItemSizes(true);
+    w->setSelectionMode(QAbstractItemView::SingleSelection);
+    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Only the keyboard's moves count as clicks here: a mouse click comes through
     // the click signal, once, and the row Qt makes current when the list merely
-    // takes the focus is no choice of the user's.
+    // takes the focus is no choice of the user's. The list follows its selection
+    // model's signals, so they cannot be blocked while the model is pushed: the
+    // binding ignores its own moves.
     keyboard_ = new KeyTracker(context());
     w->installEventFilter(keyboard_);
-    QObject::connect(w, &QListWidget::currentRowChanged, context(), [this](int row) {
-      if (row < 0) return;
-      if (!keyboard_->down()) {
-        const QSignalBlocker quiet(w_);
-        w_->setCurrentRow(m_.ItemIndex());
-        return;
-      }
-      dispatch([this, row] { m_.UserSelect(row); });
+    QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, context(),
+                     [this](const QModelIndex& current) {
+                       if (pushing_ || !current.isValid()) return;
+                       if (!keyboard_->down()) {
+                         const QScopedValueRollback pushing(pushing_, true);
+                         show_selection();
+                         return;
+                       }
+                       dispatch([this, row = current.row()] { m_.UserSelect(row); });
+                     });
+    QObject::connect(w, &QListView::clicked, context(), [this](const QModelIndex& index) {
+      if (index.isValid()) dispatch([this, row = index.row()] { m_.UserSelect(row); });
     });
-    QObject::connect(w, &QListWidget::clicked, context(), [this](const QModelIndex& index) {
-      if (index.isValid()) dispatch([this, r = index.row()] { m_.UserSelect(r); });
-    });
-    QObject::connect(w, &QListWidget::doubleClicked, context(),
+    QObject::connect(w, &QListView::doubleClicked, context(),
                      [this] { dispatch([this] { m_.UserDoubleClick(); }); });
   }
+  // A click changes the selection alone: it is pushed as one index.
   void push(bool force) override {
     if (!moved(force)) return;
-    const QSignalBlocker quiet(w_);
-    const auto& items = m_.Items();
-    bool same = w_->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < w_->count(); ++i) same = w_->item(i)->text() == to_q(items[i]);
-    if (!same) {
-      w_->clear();
-      QStringList list;
-      list.reserve(static_cast<qsizetype>(items.size()));
-      for (const auto& it : items) list << to_q(it);
-      w_->addItems(list);
-    }
-    w_->setCurrentRow(m_.ItemIndex());
-    if (m_.ItemIndex() < 0) w_->clearSelection();
+    const QScopedValueRollback pushing(pushing_, true);
+    model_->refresh();
+    show_selection();
     w_->setEnabled(m_.Enabled());
   }
+  ListModel* model() const { return model_; }
 
  private:
+  void show_selection() {
+    const QModelIndex current = model_->index(m_.ItemIndex(), 0);
+    if (!current.isValid()) {
+      w_->selectionModel()->clear();
+      return;
+    }
+    if (w_->currentIndex() != current || !w_->selectionModel()->isSelected(current))
+      w_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+  }
+
+  ListModel* model_;
   KeyTracker* keyboard_;
+  bool pushing_ = false;
 };
 
 // The list keeps every item: the search hides those it does not show, so that
 // the rows, the selection and the keys stay the list's own.
 class ListFilterBinding : public Binding {
  public:
-  ListFilterBinding(const ui::RowFilter& filter, QListWidget* w) : filter_(filter), w_(w) {}
+  ListFilterBinding(const ui::RowFilter& filter, QListView* w) : filter_(filter), w_(w) {}
   void push(bool force) override {
     const uint64_t revision = filter_.revision();
-    if (!force && revision == seen_ && w_->count() == seen_count_) return;
+    const int rows = w_->model()->rowCount();
+    if (!force && revision == seen_ && rows == seen_count_) return;
     seen_ = revision;
-    seen_count_ = w_->count();
+    seen_count_ = rows;
     const bool active = filter_.Active();
-    for (int i = 0; i < w_->count(); ++i) w_->setRowHidden(i, active && filter_.Position(i) < 0);
+    for (int i = 0; i < rows; ++i) w_->setRowHidden(i, active && filter_.Position(i) < 0);
   }
 
  private:
   const ui::RowFilter& filter_;
-  QListWidget* w_;
+  QListView* w_;
   uint64_t seen_ = 0;
   int seen_count_ = -1;
 };
 
 class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
  public:
-  ComboBinding(ui::ComboBox& m, QComboBox* w) : ControlBinding(m, w) {
+  ComboBinding(ui::ComboBox& m, QComboBox* w)
+      : ControlBinding(m, w),
+        model_(new ListModel(
+            m.Items(), [&m] { return m.items_revision(); }, w)) {
+    w->setModel(model_);
     w->setEditable(true);
     w->setInsertPolicy(QComboBox::NoInsert);
     w->setCompleter(nullptr);
@@ -257,14 +276,8 @@ class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
   void push(bool force) override {
     if (!moved(force)) return;
     const QSignalBlocker quiet(w_);
-    const auto& items = m_.Items();
-    bool same = w_->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < w_->count(); ++i) same = w_->itemText(i) == to_q(items[i]);
-    if (!same) {
-      w_->clear();
-      for (const auto& it : items) w_->addItem(to_q(it));
-    }
-    w_->setCurrentIndex(m_.ItemIndex());
+    model_->refresh();
+    if (w_->currentIndex() != m_.ItemIndex()) w_->setCurrentIndex(m_.ItemIndex());
     const QString text = to_q(m_.Text());
     if (w_->currentText() != text) w_->setEditText(text);
     w_->setEnabled(m_.Enabled());
@@ -279,6 +292,8 @@ class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
     }
     dispatch([&] { m_.UserEdited(*text); });
   }
+
+  ListModel* model_;
 };
 
 // Runs a handler on every left double click the watched widget receives, and
@@ -487,10 +502,13 @@ void Bindings::edit(ui::Edit& m, QLineEdit* w) {
 void Bindings::memo(ui::Memo& m, QPlainTextEdit* w) {
   items_.push_back(std::make_unique<MemoBinding>(m, w));
 }
-void Bindings::list(ui::ListBox& m, QListWidget* w) {
-  items_.push_back(std::make_unique<ListBinding>(m, w));
+ListModel* Bindings::list(ui::ListBox& m, QListView* w) {
+  auto b = std::make_unique<ListBinding>(m, w);
+  ListModel* model = b->model();
+  items_.push_back(std::move(b));
+  return model;
 }
-void Bindings::list_filter(const ui::RowFilter& filter, QListWidget* w) {
+void Bindings::list_filter(const ui::RowFilter& filter, QListView* w) {
   items_.push_back(std::make_unique<ListFilterBinding>(filter, w));
 }
 void Bindings::combo(ui::ComboBox& m, QComboBox* w) {

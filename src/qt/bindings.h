@@ -17,7 +17,7 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QProgressBar;
 class QTableView;
@@ -26,6 +26,7 @@ class QWidget;
 namespace tarvela::qt {
 
 class GridModel;
+class ListModel;
 
 // The keys that press a button, as its tooltip names them after its hint.
 inline constexpr char kKeysProperty[] = "tarvela_keys";
@@ -55,9 +56,9 @@ class Bindings {
   void button(ui::Button& model, QAbstractButton* widget);
   void edit(ui::Edit& model, QLineEdit* widget);
   void memo(ui::Memo& model, QPlainTextEdit* widget);
-  void list(ui::ListBox& model, QListWidget* widget);
+  ListModel* list(ui::ListBox& model, QListView* widget);
   // After the list's own binding: hides the items the search does not show.
-  void list_filter(const ui::RowFilter& filter, QListWidget* widget);
+  void list_filter(const ui::RowFilter& filter, QListView* widget);
   void combo(ui::ComboBox& model, QComboBox* widget);
   GridModel* grid(ui::StringGrid& model, QTableView* widget);
   void updown(ui::UpDown& model, QAbstractButton* up, QAbstractButton* down);

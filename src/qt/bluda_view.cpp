@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -95,7 +95,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto* list = new QListWidget(dialog_);
+  auto* list = new QListView(dialog_);
   list->setMinimumWidth(120);
   bindings_.list(f.ListBox1, list);
   bindings_.list_filter(f.Filter1, list);

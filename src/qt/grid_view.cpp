@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -96,25 +96,26 @@ class CellTips : public QObject {
 
 class LineTips : public QObject {
  public:
-  explicit LineTips(QListWidget* list) : QObject(list), list_(list) {}
+  explicit LineTips(QListView* list) : QObject(list), list_(list) {}
   bool eventFilter(QObject*, QEvent* ev) override {
     if (ev->type() != QEvent::ToolTip) return false;
     auto* e = static_cast<QHelpEvent*>(ev);
-    QListWidgetItem* item = list_->itemAt(e->pos());
-    if (!item) {
+    const QModelIndex item = list_->indexAt(e->pos());
+    if (!item.isValid()) {
       QToolTip::hideText();
       return true;
     }
-    const QRect line = list_->visualItemRect(item);
-    const int text_right = line.left() + list_->fontMetrics().horizontalAdvance(item->text()) + 6;
+    const QString text = item.data().toString();
+    const QRect line = list_->visualRect(item);
+    const int text_right = line.left() + list_->fontMetrics().horizontalAdvance(text) + 6;
     // Cut on the right by the list's edge, or on the left when scrolled sideways.
     const int room = line.left() < 0 ? 0 : list_->viewport()->width();
-    tip_if_cut(e, list_->viewport(), item->text(), text_right, room);
+    tip_if_cut(e, list_->viewport(), text, text_right, room);
     return true;
   }
 
  private:
-  QListWidget* list_;
+  QListView* list_;
 };
 
 // The selection colours of a grid follow its focus within the window; a
@@ -199,7 +200,7 @@ void tidy_grid(QTableView* grid) {
   grid->installEventFilter(new PaleWithoutFocus(grid));
 }
 
-void tip_cut_lines(QListWidget* list) {
+void tip_cut_lines(QListView* list) {
   list->viewport()->installEventFilter(new LineTips(list));
 }
 

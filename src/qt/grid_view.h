@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
-class QListWidget;
+class QListView;
 class QTableView;
 class QWidget;
 
@@ -23,7 +23,7 @@ QTableView* make_grid(QWidget* parent);
 void tidy_grid(QTableView* grid);
 
 // A list line cut by the list's edge shows whole as a tooltip.
-void tip_cut_lines(QListWidget* list);
+void tip_cut_lines(QListView* list);
 
 // Makes keys on a widget press a button, as a click on it would, and then
 // runs `then`. Install it after the widget's binding: the last filter

@@ -3,7 +3,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 #include "qt/grid_view.h"
@@ -21,15 +21,15 @@ constexpr int kEditHeight = 22;
 // Taking the focus must not select a line: Qt makes the first line current on
 // focus-in, which the binding would pass on as a click, so "Удалить" right
 // after opening the window would delete the first profile.
-class ProfileList : public QListWidget {
+class ProfileList : public QListView {
  public:
-  using QListWidget::QListWidget;
+  using QListView::QListView;
 
  protected:
   void focusInEvent(QFocusEvent* e) override {
     const bool had_current = currentIndex().isValid();
     const QSignalBlocker quiet(this);
-    QListWidget::focusInEvent(e);
+    QListView::focusInEvent(e);
     if (!had_current) setCurrentIndex(QModelIndex());
   }
 };

@@ -158,11 +158,13 @@ ListBox::ListBox(std::string name) : Control(std::move(name)) {}
 void ListBox::Clear() {
   items_.clear();
   item_index_ = -1;
+  ++items_revision_;
   touch();
 }
 
 void ListBox::Add(std::string item) {
   items_.push_back(std::move(item));
+  ++items_revision_;
   touch();
 }
 
@@ -194,6 +196,7 @@ std::string ComboBox::cased(std::string_view text) const {
 
 void ComboBox::Add(std::string item) {
   items_.push_back(cased(item));
+  ++items_revision_;
   touch();
 }
 
@@ -201,6 +204,7 @@ void ComboBox::Clear() {
   items_.clear();
   item_index_ = -1;
   text_.clear();
+  ++items_revision_;
   touch();
 }
 

@@ -167,12 +167,17 @@ class ListBox : public Control {
   void UserSelect(int index);  // a click on an item: selects it, fires OnClick
   void UserDoubleClick();      // fires OnDblClick
 
+  // Moves on when the items change, not when only the selection does, so that
+  // a view pushes a click as one index.
+  uint64_t items_revision() const { return items_revision_; }
+
   Event OnClick;
   Event OnDblClick;
 
  private:
   std::vector<std::string> items_;
   int item_index_ = -1;
+  uint64_t items_revision_ = 1;
 };
 
 // Editable drop-down box.
@@ -197,6 +202,9 @@ class ComboBox : public Control {
   // Runs the key filter; returns the character to insert (0: cancelled).
   char FilterKey(char key);
 
+  // Moves on when the items change, not when only the selection or the text does.
+  uint64_t items_revision() const { return items_revision_; }
+
   Event OnChange;
   KeyEvent OnKeyPress;
   std::function<bool(std::string_view)> OnValidate;
@@ -204,6 +212,7 @@ class ComboBox : public Control {
  private:
   std::string cased(std::string_view text) const;
 
+  uint64_t items_revision_ = 1;
   std::vector<std::string> items_;
   int item_index_ = -1;
   std::string text_;

@@ -55,7 +55,7 @@ RowFilter::RowFilter(const Edit& search, const StringGrid& grid, std::vector<int
 RowFilter::RowFilter(const Edit& search, const ListBox& list) : search_(search), list_(&list) {}
 
 uint64_t RowFilter::source_revision() const {
-  return grid_ ? grid_->cells_revision() : list_->revision();
+  return grid_ ? grid_->cells_revision() : list_->items_revision();
 }
 
 bool RowFilter::matches(int row, std::string_view needle) const {

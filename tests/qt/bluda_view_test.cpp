@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,8 +86,8 @@ class BludaViewTest : public ::testing::Test {
   }
   QString Text(const char* label) { return Find<QLabel>(label)->text(); }
   void ClickDish(int row) {
-    auto* list = Find<QListWidget>("ListBox1");
-    const QRect r = list->visualItemRect(list->item(row));
+    auto* list = Find<QListView>("ListBox1");
+    const QRect r = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
   }
   QString GridCell(int row, int col) {
@@ -139,7 +139,7 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
     EXPECT_TRUE(desktop.contains(QRect(window->pos(), window->size())));
   }
 
-  auto* list = Find<QListWidget>("ListBox1");
+  auto* list = Find<QListView>("ListBox1");
   auto* panel = Find<QWidget>("Panel1");
   EXPECT_EQ(panel->width(), 544);
   EXPECT_EQ(list->geometry().left(), 0);
@@ -243,7 +243,7 @@ TEST_F(BludaViewTest, AClickOnTheListShowsTheDishInTheWidgets) {
 }
 
 TEST_F(BludaViewTest, TheFocusAloneChoosesNoDishTheKeysDo) {
-  auto* list = Find<QListWidget>("ListBox1");
+  auto* list = Find<QListView>("ListBox1");
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   // The window shown again over a changed catalogue, the focus coming to the
@@ -266,7 +266,7 @@ TEST_F(BludaViewTest, TheFocusAloneChoosesNoDishTheKeysDo) {
 TEST_F(BludaViewTest, TheSearchHidesTheDishesItDoesNotFindAndTheKeysWorkTheDish) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  auto* list = Find<QListWidget>("ListBox1");
+  auto* list = Find<QListView>("ListBox1");
   auto* search = Find<QLineEdit>("Search1");
   list->setFocus();
   QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
@@ -274,7 +274,7 @@ TEST_F(BludaViewTest, TheSearchHidesTheDishesItDoesNotFindAndTheKeysWorkTheDish)
   Type(search, QString::fromUtf8("щ"));
   const auto hidden = [list] {
     std::vector<bool> h;
-    for (int i = 0; i < list->count(); ++i) h.push_back(list->isRowHidden(i));
+    for (int i = 0; i < list->model()->rowCount(); ++i) h.push_back(list->isRowHidden(i));
     return h;
   };
   EXPECT_EQ(hidden(), (std::vector<bool>{true, true, false}));
@@ -477,10 +477,10 @@ TEST_F(BludaViewTest, ACutHeaderOrDishNameShowsWholeAsATooltip) {
 
   bluda_sprav.push_back({W("САЛАТ ИЗ СВЕЖИХ ОВОЩЕЙ С ЗЕЛЕНЬЮ И СМЕТАНОЙ"), "", "1", ""});
   qt::dispatch([] { bludo_form->FormShow(); });
-  auto* list = Find<QListWidget>("ListBox1");
-  EXPECT_EQ(tip_at(list->viewport(), list->visualItemRect(list->item(3)).center()),
+  auto* list = Find<QListView>("ListBox1");
+  EXPECT_EQ(tip_at(list->viewport(), list->visualRect(list->model()->index(3, 0)).center()),
             QString::fromUtf8("САЛАТ ИЗ СВЕЖИХ ОВОЩЕЙ С ЗЕЛЕНЬЮ И СМЕТАНОЙ"));
-  EXPECT_EQ(tip_at(list->viewport(), list->visualItemRect(list->item(0)).center()), "");
+  EXPECT_EQ(tip_at(list->viewport(), list->visualRect(list->model()->index(0, 0)).center()), "");
   QToolTip::hideText();
 }
 

@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -13,6 +13,7 @@
 
 #include "fakes.h"
 #include "qt/grid_model.h"
+#include "qt/list_model.h"
 #include "qt/view.h"
 #include "ui/controls.h"
 
@@ -118,7 +119,7 @@ TEST(ListBinding, TakingTheFocusChoosesNothingButArrowKeysDo) {
   for (const char* item : {"a", "b", "c"}) list.Add(item);
   int clicks = 0;
   list.OnClick = [&] { ++clicks; };
-  QListWidget widget;
+  QListView widget;
   qt::Bindings bindings;
   bindings.list(list, &widget);
   bindings.push_all(true);
@@ -132,6 +133,40 @@ TEST(ListBinding, TakingTheFocusChoosesNothingButArrowKeysDo) {
   QTest::keyClick(&widget, Qt::Key_Down);
   EXPECT_EQ(clicks, 1);
   EXPECT_GE(list.ItemIndex(), 0);
+}
+
+// A list is read through a model with no object per item: a change of the
+// selection alone is pushed as that one index, the items only when they move.
+TEST(ListBinding, AClickPushesTheSelectionAloneAndItemsOnlyWhenTheyMove) {
+  testing::Fakes fakes;
+  ui::ListBox list("ListBox1");
+  for (const char* item : {"a", "b", "c"}) list.Add(item);
+  QListView widget;
+  qt::Bindings bindings;
+  qt::ListModel* model = bindings.list(list, &widget);
+  QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  int resets = 0;
+  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  bindings.push_all(true);
+  EXPECT_EQ(resets, 0);
+
+  list.SetItemIndex(2);
+  bindings.push_all(false);
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(widget.currentIndex().row(), 2);
+  EXPECT_TRUE(widget.selectionModel()->isRowSelected(2, {}));
+
+  list.Add("d");
+  bindings.push_all(false);
+  EXPECT_EQ(resets, 1);
+  ASSERT_EQ(model->rowCount(), 4);
+  EXPECT_EQ(model->index(3, 0).data().toString(), "d");
+  EXPECT_EQ(widget.currentIndex().row(), 2);
+
+  list.Clear();
+  bindings.push_all(false);
+  EXPECT_EQ(model->rowCount(), 0);
+  EXPECT_FALSE(widget.currentIndex().isValid());
 }
 
 // Widgets may outlive their bindings (a view test's locals, a window torn down
@@ -151,7 +186,7 @@ TEST(Bindings, AWidgetThatOutlivesItsBindingCallsNothingOfIt) {
   edit.OnKeyPress = [&](char&) { ++calls; };
   combo.OnKeyPress = [&](char&) { ++calls; };
   grid.OnKeyPress = [&](char&) { ++calls; };
-  QListWidget widget;
+  QListView widget;
   QPushButton push;
   QLineEdit edit_widget;
   QComboBox combo_widget;
@@ -174,7 +209,7 @@ TEST(Bindings, AWidgetThatOutlivesItsBindingCallsNothingOfIt) {
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(&widget, &out);
   QTest::mouseClick(widget.viewport(), Qt::LeftButton, {},
-                    widget.visualItemRect(widget.item(1)).center());
+                    widget.visualRect(widget.model()->index(1, 0)).center());
   push.click();
   QTest::keyClicks(&edit_widget, "1");
   QTest::keyClicks(combo_widget.lineEdit(), "2");

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -57,7 +57,7 @@ class ProfileWindowView : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    list = window->findChild<QListWidget*>("ListBox1");
+    list = window->findChild<QListView*>("ListBox1");
     edit = window->findChild<QLineEdit*>("Edit1");
     label = window->findChild<QLabel*>("Label1");
     for (int i = 0; i < 4; ++i)
@@ -70,7 +70,7 @@ class ProfileWindowView : public ::testing::Test {
   }
 
   void DoubleClickLine(int row) {
-    const QPoint at = list->visualItemRect(list->item(row)).center();
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   }
@@ -78,7 +78,7 @@ class ProfileWindowView : public ::testing::Test {
   testing::ProgramDir dir;
   testing::Fakes fakes;
   QWidget* window = nullptr;
-  QListWidget* list = nullptr;
+  QListView* list = nullptr;
   QLineEdit* edit = nullptr;
   QLabel* label = nullptr;
   QPushButton* buttons[4] = {};
@@ -94,9 +94,9 @@ TEST_F(ProfileWindowView, LaysOutListNameFieldAndOneRowOfButtons) {
   EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                         Qt::WindowContextHelpButtonHint));
 
-  ASSERT_EQ(list->count(), 3);
-  EXPECT_EQ(list->item(2)->text(), Q("Вера Николаевна Соколова"));
-  EXPECT_EQ(list->currentRow(), -1);
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  EXPECT_EQ(list->model()->index(2, 0).data().toString(), Q("Вера Николаевна Соколова"));
+  EXPECT_EQ(list->currentIndex().row(), -1);
   EXPECT_EQ(label->text(), Q("Имя"));
 
   const QRect client = window->rect();
@@ -123,7 +123,7 @@ TEST_F(ProfileWindowView, LaysOutListNameFieldAndOneRowOfButtons) {
   }
   // A selected line in the picture (the list takes the user's click, not a row set by code).
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->item(1)).center());
+                    list->visualRect(list->model()->index(1, 0)).center());
   EXPECT_EQ(profile_form->ListBox1.ItemIndex(), 1);
   testing::SaveScreenshot(window, "profile_form");
 }
@@ -159,8 +159,8 @@ TEST_F(ProfileWindowView, TypedNameAndClickCreateAProfileShownInTheList) {
   QTest::mouseClick(buttons[1], Qt::LeftButton);
   ASSERT_EQ(profiles.size(), 4u);
   EXPECT_EQ(profiles[3].name(), W("Дина"));
-  ASSERT_EQ(list->count(), 4);
-  EXPECT_EQ(list->item(3)->text(), Q("Дина"));
+  ASSERT_EQ(list->model()->rowCount(), 4);
+  EXPECT_EQ(list->model()->index(3, 0).data().toString(), Q("Дина"));
   EXPECT_EQ(edit->text(), "");
   EXPECT_TRUE(fakes.messages->shown.empty());
 }
@@ -170,7 +170,7 @@ TEST_F(ProfileWindowView, ShortNameBringsTheMessage) {
   QTest::mouseClick(buttons[1], Qt::LeftButton);
   ASSERT_EQ(fakes.messages->texts().size(), 1u);
   EXPECT_EQ(fakes.messages->texts()[0], W("Поле \"ИМЯ\" должно содержать не менее 3-х символов"));
-  EXPECT_EQ(list->count(), 3);
+  EXPECT_EQ(list->model()->rowCount(), 3);
 }
 
 TEST_F(ProfileWindowView, DoubleClickOnALineChoosesItAndClosesTheWindow) {
@@ -196,7 +196,7 @@ TEST_F(ProfileWindowView, ChooseWithNothingSelectedLeavesTheWindowOpen) {
   EXPECT_TRUE(window->isVisible());
 
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->item(2)).center());
+                    list->visualRect(list->model()->index(2, 0)).center());
   EXPECT_EQ(profile_form->ListBox1.ItemIndex(), 2);
   QTest::mouseClick(buttons[0], Qt::LeftButton);
   EXPECT_EQ(cur_profile_id, "3333333333333333");

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -102,9 +102,9 @@ class QuestionViews : public ::testing::Test {
       QApplication::sendEvent(field, &release);
     }
   }
-  static void ClickItem(QListWidget* list, int row) {
+  static void ClickItem(QListView* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
+                      list->visualRect(list->model()->index(row, 0)).center());
   }
 
   testing::ProgramDir dir;
@@ -134,7 +134,7 @@ TEST_F(QuestionViews, TheIngredientCaptionCarriesTheMarkUntilASave) {
 
 TEST_F(QuestionViews, TheDishQuestionIsAnsweredByKeysEscKeepsEnterSaves) {
   QWidget* w = Open(*bludo_form);
-  auto* list = w->findChild<QListWidget*>("ListBox1");
+  auto* list = w->findChild<QListView*>("ListBox1");
   auto* name = w->findChild<QLineEdit*>("Edit1");
   ASSERT_NE(list, nullptr);
   ASSERT_NE(name, nullptr);
@@ -157,7 +157,7 @@ TEST_F(QuestionViews, TheDishQuestionIsAnsweredByKeysEscKeepsEnterSaves) {
         EXPECT_EQ(list->currentRow(), 0);  // while asked, the list shows the dish in the editor
         Key(box, Qt::Key_Escape);
       });
-  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(list->currentIndex().row(), 0);
   EXPECT_EQ(name->text(), Q("КАША ГРЕЧНЕВАЯ"));
   EXPECT_TRUE(w->isWindowModified());
 
@@ -166,14 +166,14 @@ TEST_F(QuestionViews, TheDishQuestionIsAnsweredByKeysEscKeepsEnterSaves) {
       "question_dish_changed_enter", [&] { ClickItem(list, 1); },
       [&](QMessageBox* box) { Key(box, Qt::Key_Return); });
   EXPECT_TRUE(testing::U(dir.Read("sprav/bluda.dat")).starts_with("КАША ГРЕЧНЕВАЯ|"));
-  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_EQ(list->currentIndex().row(), 1);
   EXPECT_EQ(name->text(), Q("ОМЛЕТ"));
   EXPECT_FALSE(w->isWindowModified());
 }
 
 TEST_F(QuestionViews, DeleteDefaultsToNoAndANewDishIsAskedAbout) {
   QWidget* w = Open(*bludo_form);
-  auto* list = w->findChild<QListWidget*>("ListBox1");
+  auto* list = w->findChild<QListView*>("ListBox1");
   ClickItem(list, 1);
   const std::string before = dir.Read("sprav/bluda.dat");
   WithBox(
@@ -195,7 +195,7 @@ TEST_F(QuestionViews, DeleteDefaultsToNoAndANewDishIsAskedAbout) {
         EXPECT_EQ(box->text(), Q("Новое блюдо не сохранено. Сохранить его?"));
         QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
       });
-  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(list->currentIndex().row(), 0);
   EXPECT_FALSE(w->isWindowModified());
 }
 
