@@ -446,7 +446,7 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().top(), 506);
 
   // A wider window widens the list and the lines; the lines' names take the room.
-  auto* list = Find<QListWidget>("ListBox1");
+  auto* list = Find<QListView>("ListBox1");
   const int list_width = list->width();
   const int name_width = grid->columnWidth(1);
   window->resize(1028, 550);

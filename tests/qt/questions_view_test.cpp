@@ -154,7 +154,8 @@ TEST_F(QuestionViews, TheDishQuestionIsAnsweredByKeysEscKeepsEnterSaves) {
         EXPECT_EQ(ButtonTexts(box), (QStringList{Q("Да"), Q("Нет"), Q("Отмена")}));
         ASSERT_NE(box->defaultButton(), nullptr);
         EXPECT_EQ(box->defaultButton()->text(), Q("Да"));
-        EXPECT_EQ(list->currentRow(), 0);  // while asked, the list shows the dish in the editor
+        EXPECT_EQ(list->currentIndex().row(),
+                  0);  // while asked, the list shows the dish in the editor
         Key(box, Qt::Key_Escape);
       });
   EXPECT_EQ(list->currentIndex().row(), 0);
@@ -201,7 +202,7 @@ TEST_F(QuestionViews, DeleteDefaultsToNoAndANewDishIsAskedAbout) {
 
 TEST_F(QuestionViews, TheDishWindowsCloseBoxAsksAndCancelKeepsItOpen) {
   QWidget* w = Open(*bludo_form);
-  ClickItem(w->findChild<QListWidget*>("ListBox1"), 0);
+  ClickItem(w->findChild<QListView*>("ListBox1"), 0);
   auto* name = w->findChild<QLineEdit*>("Edit1");
   name->setFocus();
   name->end(false);

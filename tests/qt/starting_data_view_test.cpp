@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -88,8 +88,8 @@ TEST_F(StartingData, ThePickerWithASearch) {
 
 TEST_F(StartingData, TheDishWindowShowingADish) {
   QWidget* w = Open(*bludo_form);
-  auto* list = w->findChild<QListWidget*>("ListBox1");
-  const QRect first = list->visualItemRect(list->item(0));
+  auto* list = w->findChild<QListView*>("ListBox1");
+  const QRect first = list->visualRect(list->model()->index(0, 0));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
   ASSERT_EQ(bludo_form->ListBox1.ItemIndex(), 0);
   ExpectKcalInView(w, "StringGrid1");
