@@ -356,12 +356,13 @@ void Tbludo_form::ShowBuf() {
   for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j], found[j]);
 }
 
-// The first ingredient of each line's name, or null. A few dishes shown after
-// the ingredient catalogue changed walk it, once for all their lines (8 ms at
-// 100,000 ingredients); the index, whose building takes 20 to 35 ms there,
-// is built only for the dishes after those, as the calculator shows them all.
+// The first ingredient of each line's name, or null. The first dishes shown
+// after the ingredient catalogue changed walk it, once for all their lines
+// (8 ms at 100,000 ingredients, where the first dish after start must show in
+// 5 ms); the index, whose building takes 20 to 35 ms there, serves the dishes
+// after those, as when the calculator shows them all.
 std::vector<const TSpravRow*> Tbludo_form::FindIngredients(const TIngreds& lines) {
-  constexpr int kWalksBeforeIndex = 8;
+  constexpr int kWalksBeforeIndex = 3;
   std::vector<const TSpravRow*> found(lines.size(), nullptr);
   if (ingred_sprav.empty()) return found;
   if (walks_revision_ != ingred_sprav.revision()) {

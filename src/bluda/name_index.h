@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -27,21 +28,11 @@ class NameIndex {
   bool Current(const TSprav& table) const;
 
  private:
-  // The names are the table's own fields, hashed and compared through
-  // ru_upper as they are read: folded copies of 100,000 names took 35 ms of
-  // the first dish shown after start, whose goal is 5 ms.
-  struct FoldedHash {
-    size_t operator()(std::string_view name) const;
-  };
-  struct FoldedEqual {
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
-
   const TSprav* table_ = nullptr;
   uint64_t revision_ = 0;  // table revisions start at 1
   size_t field_ = 0;
   size_t min_fields_ = 0;
-  std::unordered_map<std::string_view, Entry, FoldedHash, FoldedEqual> entries_;
+  std::unordered_map<std::string, Entry> entries_;  // by the name through ru_upper
 };
 
 }  // namespace tarvela
