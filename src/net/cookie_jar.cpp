@@ -180,6 +180,12 @@ sys_seconds CookieJar::Now() const {
 
 void CookieJar::Store(std::string_view set_cookie, std::string_view request_host_in,
                       std::string_view request_path) {
+  // A control character (a tab aside) would end up in the Cookie header of a later request:
+  // browsers ignore such a cookie whole.
+  for (const char c : set_cookie) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && u != '\t') || u == 0x7f) return;
+  }
   const std::string request_host = Lower(request_host_in);
   const auto semicolon = set_cookie.find(';');
   const std::string_view name_value = set_cookie.substr(0, semicolon);

@@ -208,6 +208,15 @@ TEST_F(CookieJarTest, ParsesLooselyAndDropsNamelessCookies) {
   EXPECT_EQ(jar_.HeaderFor("h", "/x"), "a=b c; e=");
 }
 
+TEST_F(CookieJarTest, ACookieWithAControlCharacterIsIgnoredWhole) {
+  for (const std::string& bad : {std::string("a=b\0c", 5), std::string("a=b; Path=/\r"),
+                                std::string("a=\x1f"), std::string("a=b\x7f")}) {
+    jar_.Store(bad, "h", "/");
+  }
+  jar_.Store("t=with\ttab", "h", "/");
+  EXPECT_EQ(jar_.HeaderFor("h", "/"), "t=with\ttab");
+}
+
 TEST_F(CookieJarTest, SecureCookiesNeverGoOverPlainHttp) {
   jar_.Store("s=1; Secure", "h", "/");
   jar_.Store("p=2", "h", "/");
