@@ -12,6 +12,8 @@ packages+=(librsvg2-bin dpkg-dev file desktop-file-utils appstream)
 packages+=(libcli11-dev nlohmann-json3-dev)
 # The style checks: clang-format in the test command, clang-tidy in scripts/tidy.sh.
 packages+=(clang-format clang-tidy-16)
+# The sanitizer build and the fuzz targets: clang 16 and its libFuzzer runtime.
+packages+=(clang-16 libclang-rt-16-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,5 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/check_style.sh
+# The sanitizer build; its suite and the fuzz targets run as tests below.
+./scripts/sanitize/build.sh
 cd build
 ctest --output-on-failure -j "$(nproc)" --timeout 600
