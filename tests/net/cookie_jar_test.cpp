@@ -210,7 +210,7 @@ TEST_F(CookieJarTest, ParsesLooselyAndDropsNamelessCookies) {
 
 TEST_F(CookieJarTest, ACookieWithAControlCharacterIsIgnoredWhole) {
   for (const std::string& bad : {std::string("a=b\0c", 5), std::string("a=b; Path=/\r"),
-                                std::string("a=\x1f"), std::string("a=b\x7f")}) {
+                                 std::string("a=\x1f"), std::string("a=b\x7f")}) {
     jar_.Store(bad, "h", "/");
   }
   jar_.Store("t=with\ttab", "h", "/");
