@@ -31,7 +31,11 @@ int needed_width(QTableView* grid, int col) {
 class ColumnFit : public QObject {
  public:
   ColumnFit(QTableView* grid, int name_col, bool follow_contents)
-      : QObject(grid), grid_(grid), name_col_(name_col), follow_(follow_contents) {
+      : QObject(grid),
+        grid_(grid),
+        viewport_(grid->viewport()),
+        name_col_(name_col),
+        follow_(follow_contents) {
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
@@ -48,8 +52,10 @@ class ColumnFit : public QObject {
       user_resized_ = false;
       fit();
       grid_->horizontalScrollBar()->setValue(0);
-    } else if (watched == grid_->viewport() && ev->type() == QEvent::Resize) {
-      const int width = grid_->viewport()->width();
+    } else if (watched == viewport_ && ev->type() == QEvent::Resize) {
+      // The grid is not asked for its viewport here: it still sends events
+      // (children removed) while it is destroyed, when it is a table no more.
+      const int width = viewport_->width();
       if (width != seen_width_ && grid_->isVisible()) take_spare_width();
       seen_width_ = width;
     }
@@ -83,6 +89,7 @@ class ColumnFit : public QObject {
   }
 
   QTableView* grid_;
+  QWidget* viewport_;
   int name_col_;
   bool follow_;
   bool fitting_ = false;
