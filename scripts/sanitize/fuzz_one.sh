@@ -16,6 +16,7 @@ if [ ! -x "$bin" ]; then
   exit 77
 fi
 mkdir -p "$work" "$findings"
+rm -f "$findings/$name"-*  # what an earlier run found
 log=$findings/$name.log
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"

@@ -22,7 +22,7 @@ bool CsvReader::next(CsvRecord& rec) {
     if (rec.fields.size() <= count) rec.fields.emplace_back();
     std::string& field = rec.fields[count++];
     field.clear();
-    if (text_[i_] == '"') {
+    if (i_ < text_.size() && text_[i_] == '"') {  // a comma may end the text
       ++i_;
       for (;;) {
         const size_t quote = text_.find('"', i_);

@@ -26,6 +26,14 @@ TEST(Csv, ReadsQuotedFieldsAsRfc4180Says) {
   ASSERT_EQ(widths.size(), 3u);
   EXPECT_EQ(widths[1].fields, std::vector<std::string>{"x"});
   EXPECT_EQ(widths[2].fields, (std::vector<std::string>{"", "", ""}));
+
+  // A comma that ends the text ends an empty last field. The text has
+  // nothing after it in memory, so that the sanitizer build sees a read past
+  // its end.
+  const std::vector<char> trailing = {'a', ','};
+  const auto last = read_csv(std::string_view(trailing.data(), trailing.size()), &err);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].fields, (std::vector<std::string>{"a", ""}));
 }
 
 TEST(Csv, ReportsMalformedInputWithItsLine) {
