@@ -6,17 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFont>
 #include <QListView>
 #include <QTest>
-#include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "calc/headless_windows.h"
+#include "names.h"
 #include "qt/view.h"
+#include "qt_bench_main.h"
 #include "store/literal.h"
 #include "store/tables.h"
 
@@ -34,41 +33,18 @@ struct Lcg {
   }
 };
 
-// Two to four Cyrillic words and a number that keeps the name unique: 20 to 40 bytes.
-std::string name(Lcg& rng, const std::array<std::string_view, 16>& words, int number) {
-  const std::string tail = " " + std::to_string(number);
-  std::string out;
-  const uint32_t count = 2 + rng.next(3);
-  for (uint32_t w = 0; w < count; ++w) {
-    std::string_view word = words[rng.next(static_cast<uint32_t>(words.size()))];
-    if (out.size() + 1 + word.size() + tail.size() > 40) break;
-    if (!out.empty()) out += ' ';
-    out += word;
-  }
-  while (out.size() + tail.size() < 20) out += "ый"_cp;
-  return out + tail;
-}
-
 std::string decimal(Lcg& rng, uint32_t whole) {
   return std::to_string(rng.next(whole)) + "," + std::to_string(rng.next(100));
 }
 
 void make_catalogues() {
-  static constexpr std::array<std::string_view, 16> foods = {
-      "Творог"_cp, "молоко"_cp,   "гречневая"_cp, "свёкла"_cp,  "куриное"_cp, "филе"_cp,
-      "яблоко"_cp, "батон"_cp,    "кефир"_cp,     "морковь"_cp, "сыр"_cp,     "овсяные"_cp,
-      "хлопья"_cp, "домашний"_cp, "копчёная"_cp,  "сушёные"_cp};
-  static constexpr std::array<std::string_view, 16> dishes = {
-      "Суп"_cp,  "гороховый"_cp, "с"_cp,        "копчёностями"_cp, "Салат"_cp,     "овощной"_cp,
-      "Каша"_cp, "пшённая"_cp,   "на"_cp,       "молоке"_cp,       "Запеканка"_cp, "творожная"_cp,
-      "Рагу"_cp, "из"_cp,        "телятины"_cp, "Пирог"_cp};
   Lcg rng;
   std::vector<TSpravRow> ingredients;
   std::vector<std::string> names;
   ingredients.reserve(kIngredients);
   names.reserve(kIngredients);
   for (int i = 0; i < kIngredients; ++i) {
-    names.push_back(name(rng, foods, i));
+    names.push_back(bench::realistic_name_numbered(i));
     ingredients.push_back({std::string("Категория "_cp) + std::to_string(i % 40), names.back(), "0",
                            decimal(rng, 40), decimal(rng, 30), decimal(rng, 80),
                            std::to_string(rng.next(900)), decimal(rng, 100)});
@@ -78,7 +54,7 @@ void make_catalogues() {
   std::vector<TSpravRow> rows;
   rows.reserve(kDishes);
   for (int d = 0; d < kDishes; ++d) {
-    TSpravRow row{name(rng, dishes, d)};
+    TSpravRow row{bench::realistic_name_numbered(d)};
     const uint32_t lines = 5 + rng.next(11);
     for (uint32_t l = 0; l < lines; ++l) {
       row.push_back(names[rng.next(kIngredients)]);
@@ -138,6 +114,20 @@ void BM_DishClick(benchmark::State& state) {
 }
 BENCHMARK(BM_DishClick)->Unit(benchmark::kMillisecond);
 
+// The same clicks on the window's model alone, without the views: what of
+// the click is the window's own computing.
+void BM_DishClickWindowLogic(benchmark::State& state) {
+  Catalogues catalogues;
+  HeadlessWindows windows;
+  bludo_form->FormShow();
+  int row = 0;
+  for (auto _ : state) {
+    bludo_form->ListBox1.UserSelect(row);
+    row = (row + 1) % 10;
+  }
+}
+BENCHMARK(BM_DishClickWindowLogic)->Unit(benchmark::kMillisecond);
+
 void BM_DishWindowUnchangedRepaint(benchmark::State& state) {
   Catalogues catalogues;
   HeadlessWindows windows;
@@ -179,6 +169,29 @@ void BM_CalcOpenAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcOpenAgain)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The calculator's show handler alone, in fresh windows and again with
+// nothing changed: what of the opening is the window's own computing.
+void BM_CalcShowWindowLogicFirst(benchmark::State& state) {
+  Catalogues catalogues;
+  std::optional<HeadlessWindows> windows;
+  for (auto _ : state) {
+    state.PauseTiming();
+    windows.reset();
+    windows.emplace();
+    state.ResumeTiming();
+    calc_form->FormShow();
+  }
+}
+BENCHMARK(BM_CalcShowWindowLogicFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CalcShowWindowLogic(benchmark::State& state) {
+  Catalogues catalogues;
+  HeadlessWindows windows;
+  calc_form->FormShow();
+  for (auto _ : state) calc_form->FormShow();
+}
+BENCHMARK(BM_CalcShowWindowLogic)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_CalcUnchangedRepaint(benchmark::State& state) {
   Catalogues catalogues;
   HeadlessWindows windows;
@@ -191,13 +204,5 @@ BENCHMARK(BM_CalcUnchangedRepaint)->Unit(benchmark::kMillisecond);
 }  // namespace tarvela
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QFont font("DejaVu Sans");
-  font.setPixelSize(11);
-  QApplication::setFont(font);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tarvela::bench::run_qt_benchmarks(argc, argv);
 }
