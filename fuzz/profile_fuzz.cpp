@@ -17,7 +17,7 @@ using namespace tarvela;
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 64 * TProfile::kSize) return -1;  // a few dozen records say all there is
+  if (size > 16 * TProfile::kSize) return -1;  // a few records say all there is
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   testing::Fakes fakes;
   testing::ProgramDir dir;

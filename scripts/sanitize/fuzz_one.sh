@@ -20,6 +20,8 @@ rm -f "$findings/$name"-*  # what an earlier run found
 log=$findings/$name.log
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
+# The targets that save files do it in a folder in memory, where a sync costs nothing.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 # New inputs go to the work folder, never into the checked-in seeds.
 run() {
   "$bin" -artifact_prefix="$findings/$name-" -timeout=10 -rss_limit_mb=2048 "$@" >>"$log" 2>&1
