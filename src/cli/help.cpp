@@ -126,6 +126,10 @@ const std::map<std::string, std::string>& commands() {
     fields, every dish line whose ingredient is not in the catalogue or whose mass
     does not parse, every dish record of fewer than 4 fields, and every ingredient or
     dish name used twice (compared in capitals, as the windows compare names).
+    As FILE: PROBLEM it also lists text that the reading of a catalogue skips (its
+    length and byte offset; the first save over such a file keeps the old one as
+    FILE.bak) and the temporary files of an interrupted save, which opening the
+    folder has removed.
 
     Exit status 0 when nothing was found, 1 otherwise.
 )"},
