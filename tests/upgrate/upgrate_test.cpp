@@ -259,6 +259,33 @@ TEST_F(UpgrateTest, AnErrorReplyEndsTheWholeUpload) {
   EXPECT_EQ(ingred_sprav[3][2], "");
 }
 
+// The server may have stored a record it read before it dropped the connection: the record is
+// never sent again, the upload stops with the failure message.
+TEST_F(UpgrateTest, AConnectionDroppedBeforeTheReplyEndsTheUploadAndSendsNothingTwice) {
+  for (const Then drop : {Then::kClose, Then::kReset}) {
+    SCOPED_TRACE(drop == Then::kClose ? "closed" : "reset");
+    const LoopbackServer server{[&](const ReceivedRequest& r) {
+      return r.overall == 1 ? Answer{"", drop} : Answer{Ok("ok")};
+    }};
+    Tupgrate_form form{ShortTimeouts()};
+    form.exchange_host = server.HostPort();
+    form.lan_host = lan_.HostPort();
+    fakes_.messages->shown.clear();
+    ingred_sprav.assign({{"c", "a", "1", "2", "3", "4", "5", "6"},
+                         {"c", "b", "1", "2", "3", "4", "5", "6"},
+                         {"c", "c", "1", "2", "3", "4", "5", "6"}});
+    bluda_sprav.assign({{"x", "", "", ""}});
+
+    form.BitBtn1Click();
+
+    std::vector<std::string> targets;
+    for (const auto& r : server.Requests()) targets.push_back(U(TargetOf(r)));
+    EXPECT_THAT(targets, ElementsAre("/rbase.php?crc=15&action=ri&msg=C|A|1|2|3|4|5|6",
+                                     "/rbase.php?crc=15&action=ri&msg=C|B|1|2|3|4|5|6"));
+    EXPECT_THAT(fakes_.messages->texts(), ElementsAre(kFailure));
+  }
+}
+
 TEST_F(UpgrateTest, RedirectsAndSilentServersCountAsFailures) {
   const std::string cases[] = {
       "HTTP/1.1 301 Moved Permanently\r\nLocation: http://elsewhere/\r\nContent-Length: 0\r\n\r\n",
