@@ -1,19 +1,37 @@
 # Sourced by the tests that start the real program.
 
 # start_xvfb DIR: starts a private X server (its log in DIR), exports DISPLAY
-# and sets xvfb_pid.
+# and sets xvfb_pid. Tests run side by side: a server of another test that is
+# still shutting down can remove the socket of the display number ours just
+# took, so a server that takes no connection is replaced by a new one.
 start_xvfb() {
-  local dir=$1 display=
-  exec 3<>"$dir/displayfd" || true
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    display=$(head -n1 "$dir/displayfd" 2>/dev/null || true)
-    [ -n "$display" ] && break
-    sleep 0.1
+  local dir=$1 display= attempt
+  for attempt in 1 2 3 4 5; do
+    : >"$dir/displayfd"
+    exec 3<>"$dir/displayfd"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    display=
+    for _ in $(seq 50); do
+      display=$(head -n1 "$dir/displayfd" 2>/dev/null || true)
+      [ -n "$display" ] && break
+      sleep 0.1
+    done
+    if [ -n "$display" ]; then
+      export DISPLAY=":$display"
+      for _ in $(seq 20); do
+        xdotool getmouselocation >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    echo "Xvfb attempt $attempt gave no usable display${display:+ (:$display)}"
   done
-  [ -n "$display" ] || { echo "Xvfb did not start"; cat "$dir/xvfb.log"; return 1; }
-  export DISPLAY=":$display"
+  echo "Xvfb did not start"
+  cat "$dir/xvfb.log"
+  return 1
 }
 
 # fake_xdg_open DIR: puts an xdg-open into DIR/bin that records what the
