@@ -34,7 +34,7 @@ AddIngredView::AddIngredView(Tadd_ingred_form& f) : DialogView(f) {
   // RowSelect is set: whole rows, one at a time.
   bindings_.grid(f.StringGrid1, grid)->set_filter(&f.Filter1);
   tidy_grid(grid);
-  fit_columns(grid, 1);
+  fit_columns(grid, 1, 0);
   grid->setAccessibleName(QString::fromUtf8("Справочник ингредиентов"));
   // The tool bar takes no focus, so the keys on the grid stand for its two
   // buttons: Enter chooses the row, Esc closes without a choice. The search

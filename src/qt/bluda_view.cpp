@@ -148,7 +148,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   grid->setMinimumHeight(104);
   bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole lines
   tidy_grid(grid);
-  fit_columns(grid, 1, true);
+  fit_columns(grid, 1, 0);
   grid->setAccessibleName(QString::fromUtf8("Ингредиенты блюда"));
   // Left-aligned headers keep the start of a narrow column's title readable.
   grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -69,7 +69,7 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
 
   QTableView* ingredients = make_table(dialog_, bindings_, f.StringGrid1, &f.Filter1);
   ingredients->setAccessibleName(QString::fromUtf8("Ингредиенты"));
-  fit_columns(ingredients, 1);
+  fit_columns(ingredients, 1, 0);
   const SearchRow search1 = make_search_row(dialog_, bindings_, f.Search1, ingredients,
                                             QString::fromUtf8("Поиск ингредиентов"));
   add_table(search1.row, ingredients, 129);
@@ -89,7 +89,7 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
 
   QTableView* calculation = make_table(dialog_, bindings_, f.StringGrid3, nullptr);
   calculation->setAccessibleName(QString::fromUtf8("Калькуляция"));
-  fit_columns(calculation, 0, true);
+  fit_columns(calculation, 0);
   // What the outer 550 x 566 left it below the other tables and panels.
   add_table(nullptr, calculation, 111);
 

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
+#include <vector>
 
 namespace tarvela::qt {
 namespace {
@@ -12,9 +13,13 @@ namespace {
 // A little air on either side of the widest text, so that columns do not run together.
 constexpr int kAir = 4;
 
+int title_width(QTableView* grid, int col) {
+  return grid->horizontalHeader()->sectionSizeHint(col) + kAir;
+}
+
 // The width a column needs for its header and for the cells of the rows in view.
 int needed_width(QTableView* grid, int col) {
-  int width = grid->horizontalHeader()->sectionSizeHint(col) + kAir;
+  int width = title_width(grid, col);
   QAbstractItemModel* model = grid->model();
   const int rows = model->rowCount();
   if (rows == 0) return width;
@@ -30,21 +35,20 @@ int needed_width(QTableView* grid, int col) {
 
 class ColumnFit : public QObject {
  public:
-  ColumnFit(QTableView* grid, int name_col, bool follow_contents)
+  ColumnFit(QTableView* grid, int name_col, int category_col)
       : QObject(grid),
         grid_(grid),
         viewport_(grid->viewport()),
         name_col_(name_col),
-        follow_(follow_contents) {
+        category_col_(category_col) {
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
       if (!fitting_) user_resized_ = true;
     });
-    if (follow_)
-      connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] {
-        if (!user_resized_ && grid_->isVisible()) fit();
-      });
+    // The rows shown changed (a search, an add, another dish): what is in view is measured again.
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, &ColumnFit::refit);
+    connect(grid->model(), &QAbstractItemModel::dataChanged, this, &ColumnFit::refit);
   }
 
   bool eventFilter(QObject* watched, QEvent* ev) override {
@@ -56,42 +60,60 @@ class ColumnFit : public QObject {
       // The grid is not asked for its viewport here: it still sends events
       // (children removed) while it is destroyed, when it is a table no more.
       const int width = viewport_->width();
-      if (width != seen_width_ && grid_->isVisible()) take_spare_width();
+      if (width != seen_width_ && grid_->isVisible()) {
+        if (user_resized_)
+          take_spare_width();
+        else
+          fit();
+      }
       seen_width_ = width;
     }
     return false;
   }
 
  private:
-  void fit() {
-    const int cols = grid_->model()->columnCount();
-    fitting_ = true;
-    for (int c = 0; c < cols; ++c) grid_->setColumnWidth(c, needed_width(grid_, c));
-    fitting_ = false;
-    fitted_cols_ = cols;
-    take_spare_width();
+  void refit() {
+    if (!user_resized_ && grid_->isVisible()) fit();
   }
 
-  // The name column takes the room the others leave. Where that is less than
-  // its names need, they are cut (a cut name shows whole as a tooltip) rather
-  // than the numbers pushed out of view; never below its title, though.
+  void fit() {
+    const int cols = grid_->model()->columnCount();
+    std::vector<int> widths(static_cast<size_t>(cols));
+    int total = 0;
+    for (int c = 0; c < cols; ++c) total += widths[static_cast<size_t>(c)] = needed_width(grid_, c);
+    int short_by = total - grid_->viewport()->width();
+    if (short_by < 0 && name_col_ < cols) widths[static_cast<size_t>(name_col_)] -= short_by;
+    for (int c : {category_col_, name_col_}) {
+      if (c < 0 || c >= cols || short_by <= 0) continue;
+      int& width = widths[static_cast<size_t>(c)];
+      const int cut = std::clamp(width - title_width(grid_, c), 0, short_by);
+      width -= cut;
+      short_by -= cut;
+    }
+    fitting_ = true;
+    for (int c = 0; c < cols; ++c) grid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+    fitting_ = false;
+    fitted_cols_ = cols;
+  }
+
+  // After the user's own widths: the name column takes the room the others
+  // leave, never below its title.
   void take_spare_width() {
     const int cols = grid_->model()->columnCount();
     if (name_col_ >= cols || fitted_cols_ != cols) return;
     int others = 0;
     for (int c = 0; c < cols; ++c)
       if (c != name_col_) others += grid_->columnWidth(c);
-    const int title = grid_->horizontalHeader()->sectionSizeHint(name_col_) + kAir;
-    const int width = std::max(title, grid_->viewport()->width() - others);
     fitting_ = true;
-    grid_->setColumnWidth(name_col_, width);
+    grid_->setColumnWidth(
+        name_col_, std::max(title_width(grid_, name_col_), grid_->viewport()->width() - others));
     fitting_ = false;
   }
 
   QTableView* grid_;
   QWidget* viewport_;
   int name_col_;
-  bool follow_;
+  int category_col_;
   bool fitting_ = false;
   bool user_resized_ = false;
   int seen_width_ = -1;
@@ -113,8 +135,8 @@ class ScrollLeft : public QObject {
 
 }  // namespace
 
-void fit_columns(QTableView* grid, int name_col, bool follow_contents) {
-  new ColumnFit(grid, name_col, follow_contents);
+void fit_columns(QTableView* grid, int name_col, int category_col) {
+  new ColumnFit(grid, name_col, category_col);
 }
 
 void scroll_left_on_show(QAbstractScrollArea* area) {

@@ -1,20 +1,20 @@
 #pragma once
 
-// Columns that fit what they show: each showing of the window measures the
-// header and the rows in view (never the whole table), gives the name column
-// the width left over, and scrolls back to the left. The user can still
-// drag the columns.
+// Columns that fit what they show: the header and the rows in view are
+// measured (never the whole table) at each showing, whenever the rows shown
+// change and whenever the grid's width does. Every column stays in view:
+// the name column takes the width left over, and where the room is short the
+// text columns give it up (the category first, then the name, each down to its
+// title) while the numbers always show whole. A cut text shows whole as a
+// tooltip. The user can still drag the columns; once he has, his widths stay
+// until the next showing, and only the name column follows the window.
 
 class QAbstractScrollArea;
 class QTableView;
 
 namespace tarvela::qt {
 
-// Fits the grid's columns at each showing. The name column also follows the
-// width of the window. With follow_contents the columns are fitted again
-// whenever new rows come in (a small table whose contents change with each
-// action), until the user resizes a column himself.
-void fit_columns(QTableView* grid, int name_col, bool follow_contents = false);
+void fit_columns(QTableView* grid, int name_col, int category_col = -1);
 
 // Puts the horizontal scroll position back to the left at each showing.
 void scroll_left_on_show(QAbstractScrollArea* area);

@@ -84,7 +84,7 @@ IngredView::IngredView(Tingred_form& f) : DialogView(f) {
   auto* grid = make_grid(dialog_);
   bindings_.grid(f.StringGrid1, grid)->set_filter(&f.Filter1);
   tidy_grid(grid);
-  fit_columns(grid, 1);
+  fit_columns(grid, 1, 0);
   grid->setAccessibleName(QString::fromUtf8("Справочник ингредиентов"));
   const SearchRow search =
       make_search_row(dialog_, bindings_, f.Search1, grid, QString::fromUtf8("Поиск ингредиентов"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <string>
 
@@ -36,6 +37,34 @@ inline void ExpectColumnsFit(QTableView* grid, int name_col, const std::string& 
     EXPECT_EQ(total, grid->viewport()->width()) << "the name column takes the spare width";
   }
   EXPECT_EQ(header->sectionResizeMode(name_col), QHeaderView::Interactive);
+}
+
+// Every column lies in the table's view with no sideways scroll, and the
+// numbers (the columns from first_number on) show whole on the rows in view;
+// a text column may be cut, but never below its title.
+inline void ExpectEveryColumnInView(QTableView* grid, int first_number, const std::string& what) {
+  SCOPED_TRACE(what);
+  QHeaderView* header = grid->horizontalHeader();
+  const int cols = grid->model()->columnCount();
+  const int rows = grid->model()->rowCount();
+  const int first = std::max(0, grid->rowAt(0));
+  const int below = grid->rowAt(grid->viewport()->height() - 1);
+  const int last = below < 0 ? rows - 1 : below;
+  int total = 0;
+  for (int c = 0; c < cols; ++c) {
+    const int width = header->sectionSize(c);
+    total += width;
+    const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_GE(width, header->sectionSizeHint(c)) << title.toStdString();
+    if (c < first_number) continue;
+    for (int r = first; r <= last; ++r) {
+      const QModelIndex cell = grid->model()->index(r, c);
+      EXPECT_GE(width, grid->sizeHintForIndex(cell).width())
+          << title.toStdString() << " row " << r << ": " << cell.data().toString().toStdString();
+    }
+  }
+  EXPECT_EQ(total, grid->viewport()->width());
+  EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace tarvela::testing

@@ -15,6 +15,7 @@
 #include "app/main_unit.h"
 #include "bluda/bluda_unit.h"
 #include "calc/calc_unit.h"
+#include "column_checks.h"
 #include "fakes.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
@@ -24,6 +25,8 @@
 
 namespace tarvela {
 namespace {
+
+using testing::U;
 
 class StartingData : public ::testing::Test {
  protected:
@@ -78,6 +81,37 @@ TEST_F(StartingData, TheIngredientWindowWithASearch) {
   testing::SaveScreenshot(w, "readme_ingred_search");
 }
 
+// The columns follow the rows a search shows, and the rows shown when it goes;
+// a search kept from the last showing is no different.
+TEST_F(StartingData, ColumnsFitTheRowsEachSearchShows) {
+  struct Case {
+    ui::Form* form;
+    const char* table;
+    const char* field;
+    int name_col;
+    const char* text;
+  };
+  for (const Case& c : {Case{ingred_form, "StringGrid1", "Search1", 1, "укроп"},
+                        Case{calc_form, "StringGrid1", "Search1", 1, "укроп"},
+                        Case{calc_form, "StringGrid2", "Search2", 0, "пуст"}}) {
+    SCOPED_TRACE(c.text);
+    QWidget* w = Open(*c.form);
+    auto* table = w->findChild<QTableView*>(c.table);
+    auto* field = w->findChild<QLineEdit*>(c.field);
+    Type(field, QString::fromUtf8(c.text));
+    const int found = table->model()->rowCount();
+    ASSERT_GT(found, 0);
+    testing::ExpectColumnsFit(table, c.name_col, "searched");
+    w->hide();
+    Open(*c.form);
+    ASSERT_EQ(field->text(), QString::fromUtf8(c.text));
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_GT(table->model()->rowCount(), found);
+    testing::ExpectColumnsFit(table, c.name_col, "search cleared");
+    w->hide();
+  }
+}
+
 TEST_F(StartingData, ThePickerWithASearch) {
   QWidget* w = Open(*add_ingred_form);
   ExpectKcalInView(w, "StringGrid1");
@@ -94,6 +128,25 @@ TEST_F(StartingData, TheDishWindowShowingADish) {
   ASSERT_EQ(bludo_form->ListBox1.ItemIndex(), 0);
   ExpectKcalInView(w, "StringGrid1");
   testing::SaveScreenshot(w, "readme_dish");
+}
+
+// Dishes whose lines hold the longest categories and names.
+TEST_F(StartingData, TheDishLinesShowEveryColumnWithLongCategories) {
+  QWidget* w = Open(*bludo_form);
+  auto* list = w->findChild<QListView*>("ListBox1");
+  auto* grid = w->findChild<QTableView*>("StringGrid1");
+  for (const char* dish : {"МОЛОЧНЫЙ КОКТЕЙЛЬ С БАНАНОМ", "ГОРОХОВЫЙ СУП", "ЗЕЛЁНЫЕ ЩИ",
+                           "САЛАТ ИЗ КРАБОВЫХ ПАЛОЧЕК"}) {
+    const QModelIndexList found = list->model()->match(
+        list->model()->index(0, 0), Qt::DisplayRole, QString::fromUtf8(dish), 1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << dish;
+    list->scrollTo(found[0]);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found[0]).center());
+    ASSERT_EQ(U(bludo_form->Edit1.Text()), dish);
+    QApplication::processEvents();
+    testing::ExpectEveryColumnInView(grid, 2, dish);
+  }
+  testing::SaveScreenshot(w, "starting_data_dish_long_categories");
 }
 
 TEST_F(StartingData, TheCalculatorWithAMeal) {
