@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,8 @@ namespace {
 // fit their titles and numbers without a sideways scroll.
 constexpr int kPanelWidth = 544;
 constexpr int kWidth = 522;  // the width of the grid and of the fields above it
+// Wider by 56 than designed, so that most dish names show whole.
+constexpr int kListWidth = 240;
 
 // The method is stored in the catalogue file, which cannot hold "|" or "#":
 // those keys are swallowed as they are typed (a paste holding them is refused
@@ -87,8 +91,8 @@ QFrame* separator(QWidget* parent, const char* name) {
 
 BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   // The outer 640 x 577 less a sizeable frame and the caption, and the room
-  // the ingredient lines take.
-  dialog_->resize(632 + kPanelWidth - 448, 550);
+  // the ingredient lines and the dish names take.
+  dialog_->resize(kListWidth + kPanelWidth, 550);
   place_on_screen(dialog_, {335, 132});
 
   auto* layout = new QHBoxLayout(dialog_);
@@ -96,11 +100,20 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   layout->setSpacing(0);
 
   auto* list = new QListView(dialog_);
-  list->setMinimumWidth(120);
+  list->setMinimumWidth(kListWidth);
   bindings_.list(f.ListBox1, list);
   bindings_.list_filter(f.Filter1, list);
-  tip_cut_lines(list);  // long dish names run past the list's edge
-  scroll_left_on_show(list);
+  elide_lines(list);
+  current_in_view_on_show(list);
+  // A wider window widens the list no further than its longest name needs.
+  bindings_.watch({&f.ListBox1}, [list, &f, seen = uint64_t{0}]() mutable {
+    if (f.ListBox1.items_revision() == seen) return;
+    seen = f.ListBox1.items_revision();
+    int widest = 0;
+    for (const std::string& item : f.ListBox1.Items())
+      widest = std::max(widest, list->fontMetrics().horizontalAdvance(to_q(item)));
+    list->setMaximumWidth(std::max(kListWidth, list_width_for(list, widest)));
+  });
   list->setAccessibleName(QString::fromUtf8("Справочник блюд"));
   const SearchRow search =
       make_search_row(dialog_, bindings_, f.Search1, list, QString::fromUtf8("Поиск блюд"));
@@ -113,9 +126,9 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
 
   auto* panel = new QWidget(dialog_);
   panel->setObjectName("Panel1");
-  // A wider window widens the list and the editor, the editor two parts to one.
+  // A wider window widens the editor four parts to the list's one.
   panel->setMinimumWidth(kPanelWidth);
-  layout->addWidget(panel, 2);
+  layout->addWidget(panel, 4);
 
   // The editor top to bottom at its designed places; the height a taller
   // window gives goes to the ingredient lines and the method, two to one,

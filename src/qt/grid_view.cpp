@@ -8,8 +8,10 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
 #include <algorithm>
@@ -17,6 +19,9 @@
 
 namespace tarvela::qt {
 namespace {
+
+// What a list line takes beside its text: the margins either side.
+constexpr int kLineMargins = 6;
 
 // Shows `text` as the tooltip when it does not fit into `room` pixels, and no
 // tooltip when it does.
@@ -94,6 +99,16 @@ class CellTips : public QObject {
   QTableView* grid_;
 };
 
+// Every line is as wide as the list, whatever its text: a long one is cut
+// with "…" at the list's edge instead of being scrolled to.
+class ListWideLines : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+  }
+};
+
 class LineTips : public QObject {
  public:
   explicit LineTips(QListView* list) : QObject(list), list_(list) {}
@@ -106,16 +121,31 @@ class LineTips : public QObject {
       return true;
     }
     const QString text = item.data().toString();
-    const QRect line = list_->visualRect(item);
-    const int text_right = line.left() + list_->fontMetrics().horizontalAdvance(text) + 6;
-    // Cut on the right by the list's edge, or on the left when scrolled sideways.
-    const int room = line.left() < 0 ? 0 : list_->viewport()->width();
-    tip_if_cut(e, list_->viewport(), text, text_right, room);
+    tip_if_cut(e, list_->viewport(), text,
+               list_->fontMetrics().horizontalAdvance(text) + kLineMargins,
+               list_->visualRect(item).width());
     return true;
   }
 
  private:
   QListView* list_;
+};
+
+class CurrentInViewOnShow : public QObject {
+ public:
+  explicit CurrentInViewOnShow(QAbstractItemView* view) : QObject(view), view_(view) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::Show) return false;
+    const QModelIndex current = view_->currentIndex();
+    if (current.isValid())
+      view_->scrollTo(current);
+    else
+      view_->scrollToTop();
+    return false;
+  }
+
+ private:
+  QAbstractItemView* view_;
 };
 
 // The selection colours of a grid follow its focus within the window; a
@@ -200,8 +230,20 @@ void tidy_grid(QTableView* grid) {
   grid->installEventFilter(new PaleWithoutFocus(grid));
 }
 
-void tip_cut_lines(QListView* list) {
+void elide_lines(QListView* list) {
+  list->setItemDelegate(new ListWideLines(list));
+  list->setTextElideMode(Qt::ElideRight);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->viewport()->installEventFilter(new LineTips(list));
+}
+
+int list_width_for(QListView* list, int text_width) {
+  return text_width + kLineMargins + 2 * list->frameWidth() +
+         list->verticalScrollBar()->sizeHint().width();
+}
+
+void current_in_view_on_show(QAbstractItemView* view) {
+  view->installEventFilter(new CurrentInViewOnShow(view));
 }
 
 void keys_click(QWidget* widget, std::initializer_list<int> keys, QAbstractButton* button,

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QListView;
 class QTableView;
 class QWidget;
@@ -22,8 +23,16 @@ QTableView* make_grid(QWidget* parent);
 // that the grid the keys go to stands out.
 void tidy_grid(QTableView* grid);
 
-// A list line cut by the list's edge shows whole as a tooltip.
-void tip_cut_lines(QListView* list);
+// A list line too long for the list ends in "…" at its edge and shows whole as
+// a tooltip; the list never scrolls sideways.
+void elide_lines(QListView* list);
+
+// The width a list needs to show a line of text_width whole beside its scroll bar.
+int list_width_for(QListView* list, int text_width);
+
+// At each showing the view scrolls to its current item, or to its top when
+// none is chosen.
+void current_in_view_on_show(QAbstractItemView* view);
 
 // Makes keys on a widget press a button, as a click on it would, and then
 // runs `then`. Install it after the widget's binding: the last filter

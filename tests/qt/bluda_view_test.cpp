@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -128,8 +129,9 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   ClickDish(0);
   testing::SaveScreenshot(window, "bludo_form");
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Справочник блюд"));
-  // The outer 640 x 577 less frame and caption, and 96 more for the ingredient lines.
-  EXPECT_EQ(window->size(), QSize(728, 550));
+  // The outer 640 x 577 less frame and caption, 96 more for the ingredient
+  // lines and 56 more for the dish names.
+  EXPECT_EQ(window->size(), QSize(784, 550));
   // The designed place (335, 132) is kept where the desktop is large enough;
   // the test's small one moves the window in so that it stays whole.
   const QRect desktop = window->screen()->availableGeometry();
@@ -425,7 +427,7 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
   auto* grid = Find<QTableView>("StringGrid1");
   auto* method = Find<QPlainTextEdit>("Memo1");
   auto* panel = Find<QWidget>("Panel1");
-  window->resize(728, 850);
+  window->resize(784, 850);
   QApplication::processEvents();
   // The two share the editor's height two to one.
   EXPECT_EQ(grid->width(), 522);
@@ -440,19 +442,20 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
             << a->objectName().toStdString() << " / " << b->objectName().toStdString();
       }
 
-  window->resize(728, 550);
+  window->resize(784, 550);
   QApplication::processEvents();
   EXPECT_EQ(grid->height(), 104);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().top(), 506);
 
-  // A wider window widens the list and the lines; the lines' names take the room.
+  // A wider window widens the editor and its lines; the lines' names take the
+  // room, and the list, whose names show whole, stays as it is.
   auto* list = Find<QListView>("ListBox1");
-  const int list_width = list->width();
+  EXPECT_EQ(list->width(), 240);
   const int name_width = grid->columnWidth(1);
-  window->resize(1028, 550);
+  window->resize(1084, 550);
   QApplication::processEvents();
-  EXPECT_GT(list->width(), list_width);
-  EXPECT_GT(grid->width(), 522 + 100);
+  EXPECT_EQ(list->width(), 240);
+  EXPECT_EQ(grid->width(), 522 + 300);
   EXPECT_EQ(Find<QWidget>("Edit1")->width(), grid->width());
   EXPECT_EQ(grid->columnWidth(1), name_width + grid->width() - 522);
 }
@@ -478,6 +481,10 @@ TEST_F(BludaViewTest, ACutHeaderOrDishNameShowsWholeAsATooltip) {
   bluda_sprav.push_back({W("САЛАТ ИЗ СВЕЖИХ ОВОЩЕЙ С ЗЕЛЕНЬЮ И СМЕТАНОЙ"), "", "1", ""});
   qt::dispatch([] { bludo_form->FormShow(); });
   auto* list = Find<QListView>("ListBox1");
+  // The long name ends in "…" at the list's edge: the list has no sideways scroll.
+  QApplication::processEvents();
+  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(list->visualRect(list->model()->index(3, 0)).width(), list->viewport()->width());
   EXPECT_EQ(tip_at(list->viewport(), list->visualRect(list->model()->index(3, 0)).center()),
             QString::fromUtf8("САЛАТ ИЗ СВЕЖИХ ОВОЩЕЙ С ЗЕЛЕНЬЮ И СМЕТАНОЙ"));
   EXPECT_EQ(tip_at(list->viewport(), list->visualRect(list->model()->index(0, 0)).center()), "");

@@ -8,9 +8,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/main_unit.h"
 #include "bluda/bluda_unit.h"
@@ -130,23 +133,64 @@ TEST_F(StartingData, TheDishWindowShowingADish) {
   testing::SaveScreenshot(w, "readme_dish");
 }
 
-// Dishes whose lines hold the longest categories and names.
+// Dishes whose lines hold the longest categories and names: at the designed
+// size every column is in view and the numbers whole; in a large window the
+// editor takes the room and every text shows whole.
 TEST_F(StartingData, TheDishLinesShowEveryColumnWithLongCategories) {
   QWidget* w = Open(*bludo_form);
   auto* list = w->findChild<QListView*>("ListBox1");
   auto* grid = w->findChild<QTableView*>("StringGrid1");
-  for (const char* dish : {"МОЛОЧНЫЙ КОКТЕЙЛЬ С БАНАНОМ", "ГОРОХОВЫЙ СУП", "ЗЕЛЁНЫЕ ЩИ",
-                           "САЛАТ ИЗ КРАБОВЫХ ПАЛОЧЕК"}) {
-    const QModelIndexList found = list->model()->match(
-        list->model()->index(0, 0), Qt::DisplayRole, QString::fromUtf8(dish), 1, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << dish;
-    list->scrollTo(found[0]);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found[0]).center());
-    ASSERT_EQ(U(bludo_form->Edit1.Text()), dish);
-    QApplication::processEvents();
-    testing::ExpectEveryColumnInView(grid, 2, dish);
-  }
+  auto show_each = [&](const std::function<void(const char*)>& check) {
+    for (const char* dish : {"МОЛОЧНЫЙ КОКТЕЙЛЬ С БАНАНОМ", "ГОРОХОВЫЙ СУП", "ЗЕЛЁНЫЕ ЩИ",
+                             "САЛАТ ИЗ КРАБОВЫХ ПАЛОЧЕК"}) {
+      const QModelIndexList found =
+          list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QString::fromUtf8(dish),
+                               1, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << dish;
+      list->scrollTo(found[0]);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found[0]).center());
+      ASSERT_EQ(U(bludo_form->Edit1.Text()), dish);
+      QApplication::processEvents();
+      check(dish);
+    }
+  };
+  show_each([&](const char* dish) { testing::ExpectEveryColumnInView(grid, 2, dish); });
   testing::SaveScreenshot(w, "starting_data_dish_long_categories");
+
+  w->resize(1200, 900);
+  QApplication::processEvents();
+  // The list grows no wider than its longest name needs.
+  int widest = 0;
+  for (int i = 0; i < list->model()->rowCount(); ++i)
+    widest = std::max(widest, list->fontMetrics().horizontalAdvance(
+                                  list->model()->index(i, 0).data().toString()));
+  EXPECT_LE(list->width(), widest + 40);
+  EXPECT_GE(grid->width(), 1200 - list->width() - 30);
+  show_each([&](const char* dish) { testing::ExpectColumnsFit(grid, 1, dish); });
+  testing::SaveScreenshot(w, "starting_data_dish_large");
+}
+
+// The calculator walks the hidden dish window through every dish; the dish
+// window opens after it with its list at the top, and at the dish chosen when
+// shown again.
+TEST_F(StartingData, TheDishListOpensAtItsChoice) {
+  Open(*calc_form)->hide();
+  QWidget* w = Open(*bludo_form);
+  auto* list = w->findChild<QListView*>("ListBox1");
+  ASSERT_EQ(bludo_form->ListBox1.ItemIndex(), -1);
+  EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+
+  const int last = list->model()->rowCount() - 1;
+  list->scrollToBottom();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualRect(list->model()->index(last, 0)).center());
+  ASSERT_EQ(bludo_form->ListBox1.ItemIndex(), last);
+  list->scrollToTop();
+  w->hide();
+  bludo_form->ListBox1.SetItemIndex(last);
+  qt::view_of(*bludo_form).sync(true);
+  w->show();
+  EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(last, 0))));
 }
 
 TEST_F(StartingData, TheCalculatorWithAMeal) {
