@@ -566,6 +566,8 @@ void Tbludo_form::BitBtn2Click() {
 
 void Tbludo_form::BitBtn3Click() {
   DeleteBludo(ListBox1.ItemIndex());
+  // The last dish is shown next: a search that would hide it goes.
+  Search1.SetText("");
   FillBludoList();
   ListBox1.SetItemIndex(ListBox1.Count() - 1);
   ListBox1Click();

@@ -297,6 +297,18 @@ TEST_F(DishWindow, WithSearchesTheDishAndTheLineAddedAreTheOnesShown) {
   EXPECT_EQ(form->Filter1.Count(), 4);
   EXPECT_EQ(form->ListBox1.ItemIndex(), 3);
   EXPECT_EQ(U(form->Edit1.Text()), "БОРЩ");
+
+  // A delete shows the catalogue's last dish, as without a search; the search
+  // that would hide it goes.
+  form->Search1.UserTypeText(W("каша"));
+  ASSERT_EQ(form->Filter1.Count(), 1);
+  Select(0);
+  form->BitBtn3Click();
+  ASSERT_EQ(bluda_sprav.size(), 3u);
+  EXPECT_EQ(form->Search1.Text(), "");
+  EXPECT_EQ(form->ListBox1.ItemIndex(), 2);
+  EXPECT_EQ(form->Filter1.CurrentRow(), 2);
+  EXPECT_EQ(U(form->Edit1.Text()), "БОРЩ");
 }
 
 TEST_F(DishWindow, ATypeTypedIntoTheBoxBecomesTheDishType) {
