@@ -481,6 +481,7 @@ void Tbludo_form::N1Click() {
   AddBufIngred(name, mass);
   ShowBuf();
   CalcTotals();
+  StringGrid1.ScrollIntoView(StringGrid1.RowCount() - 1);  // the new line, in sight
 }
 
 void Tbludo_form::N2Click() {

@@ -117,6 +117,7 @@ void Tingred_form::ToolButton2Click() {
   Search1.SetText("");
   for (ui::Edit* e : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7}) e->SetText("");
   FormShow();
+  StringGrid1.ScrollIntoView(StringGrid1.RowCount() - 1);  // the new ingredient, in sight
 }
 
 void Tingred_form::ToolButton3Click() {

@@ -367,6 +367,15 @@ class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
                 (m_.RowSelect ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
       }
     }
+    if (m_.scroll_revision() != seen_scroll_) {
+      seen_scroll_ = m_.scroll_revision();
+      if (const int row = model_->table_row(m_.RowToScrollTo()); row >= 0) {
+        // The rows that came with a reset are laid out first, or the scroll
+        // would stop at the end of the rows there were before.
+        w_->doItemsLayout();
+        w_->scrollTo(model_->index(row, m_.Col()));
+      }
+    }
   }
   GridModel* model() const { return model_; }
 
@@ -381,6 +390,7 @@ class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
 
   GridModel* model_;
   bool pushing_ = false;
+  uint64_t seen_scroll_ = 0;
 };
 
 class UpDownBinding : public Binding {

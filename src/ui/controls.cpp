@@ -336,6 +336,12 @@ void StringGrid::SetRow(int row) {
   touch();
 }
 
+void StringGrid::ScrollIntoView(int row) {
+  scroll_row_ = row;
+  ++scroll_revision_;
+  touch();
+}
+
 void StringGrid::SetCol(int col) {
   col = std::clamp(col, 0, col_count_ - 1);
   if (col == col_) return;

@@ -245,6 +245,12 @@ class StringGrid : public Control {
   void SetRow(int row);
   void SetCol(int col);
 
+  // Asks the view to scroll `row` into sight, as the user's scroll would:
+  // the current cell stays where it is. Each request moves the revision.
+  void ScrollIntoView(int row);
+  int RowToScrollTo() const { return scroll_row_; }
+  uint64_t scroll_revision() const { return scroll_revision_; }
+
   // Column widths in pixels, for the view.
   const std::vector<int>& ColWidths() const { return col_widths_; }
   void SetColWidths(std::vector<int> widths);
@@ -281,6 +287,8 @@ class StringGrid : public Control {
   int col_count_;
   int row_ = 1;
   int col_ = 0;
+  int scroll_row_ = 0;
+  uint64_t scroll_revision_ = 0;
   std::vector<int> col_widths_;
   int row_height_ = 24;
   uint64_t shape_revision_ = 1;

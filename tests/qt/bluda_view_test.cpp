@@ -303,6 +303,33 @@ TEST_F(BludaViewTest, TheSearchHidesTheDishesItDoesNotFindAndTheKeysWorkTheDish)
   EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), -1);
 }
 
+// The grid shows three lines whole: each line added beyond them, by the small
+// button or the pop-up menu, is scrolled to; the current line stays the first.
+TEST_F(BludaViewTest, ALineAddedIsScrolledIntoSight) {
+  ClickDish(0);
+  auto* grid = Find<QTableView>("StringGrid1");
+  auto add = [&](bool from_menu) {
+    fakes.runner->Queue(*add_ingred_form, [](ui::Form& f) {
+      add_ingred_form->StringGrid1.SetRowCount(4);
+      add_ingred_form->StringGrid1.SetCell(1, 3, W("Морковь"));
+      edit_massa_form->Edit1.SetText("100");
+      f.SetTag(3);
+    });
+    if (from_menu)
+      ChooseFromPopup(0, "N1");
+    else
+      QTest::mouseClick(Find<QToolButton>("SpeedButton1"), Qt::LeftButton);
+  };
+  for (bool from_menu : {false, true, false, true}) {
+    const int lines = grid->model()->rowCount();
+    add(from_menu);
+    ASSERT_EQ(grid->model()->rowCount(), lines + 1);
+    const QRect added = grid->visualRect(grid->model()->index(lines, 0));
+    EXPECT_TRUE(grid->viewport()->rect().contains(added)) << lines + 1 << " lines";
+    EXPECT_EQ(bludo_form->StringGrid1.Row(), 1);
+  }
+}
+
 TEST_F(BludaViewTest, TheSmallButtonsAndThePopupMenuChangeTheLines) {
   ClickDish(0);
   // Add: the picker reports Морковь, the mass dialog 100.

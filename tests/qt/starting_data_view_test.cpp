@@ -25,6 +25,7 @@
 #include "ingred/ingred_unit.h"
 #include "qt/view.h"
 #include "screenshot.h"
+#include "store/tables.h"
 
 namespace tarvela {
 namespace {
@@ -113,6 +114,23 @@ TEST_F(StartingData, ColumnsFitTheRowsEachSearchShows) {
     testing::ExpectColumnsFit(table, c.name_col, "search cleared");
     w->hide();
   }
+}
+
+// An add clears the search and scrolls the new ingredient, last of 800, into
+// sight; the current row is the first, as after every refresh.
+TEST_F(StartingData, AnIngredientAddedIsScrolledIntoSight) {
+  QWidget* w = Open(*ingred_form);
+  auto* grid = w->findChild<QTableView*>("StringGrid1");
+  Type(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("творог"));
+  auto* name = w->findChild<QLineEdit*>("Edit2");
+  Type(name, QString::fromUtf8("Творожок"));
+  QTest::keyClick(name, Qt::Key_Return);
+  ASSERT_EQ(static_cast<int>(ingred_sprav.size()), grid->model()->rowCount());
+  const QModelIndex added = grid->model()->index(grid->model()->rowCount() - 1, 1);
+  EXPECT_EQ(added.data().toString(), QString::fromUtf8("Творожок"));
+  EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(added)));
+  EXPECT_EQ(ingred_form->StringGrid1.Row(), 1);
+  testing::SaveScreenshot(w, "starting_data_ingred_added");
 }
 
 TEST_F(StartingData, ThePickerWithASearch) {
