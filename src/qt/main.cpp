@@ -1,9 +1,6 @@
 #include <QApplication>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
-#include <QTranslator>
 
 #include "app/main_unit.h"
 #include "qt/icons.h"
@@ -21,11 +18,7 @@ int main(int argc, char** argv) {
   font.setPixelSize(11);
   QApplication::setFont(font);
   // The program speaks Russian: so do the standard dialogs and buttons.
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  QTranslator qt_texts;
-  if (qt_texts.load(QLocale(QLocale::Russian), "qtbase", "_",
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qt_texts);
+  tarvela::qt::install_qt_translations();
   QApplication::setWindowIcon(QIcon(tarvela::qt::make_logo(41, 41)));
 
   tarvela::qt::install_qt_services();

@@ -3,8 +3,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 #include <memory>
 
@@ -97,13 +104,47 @@ QString qt_filter(const std::string& filter) {
 class QtSaveDialogs : public ui::SaveDialogService {
  public:
   bool Execute(ui::SaveDialog& dialog) override {
+    QFileDialog files(active_window(), QString(), QString::fromStdString(dialog.FileName),
+                      qt_filter(dialog.Filter));
+    files.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks before replacing a file itself, for the name it writes.
-    const QString name = QFileDialog::getSaveFileName(
-        active_window(), QString(), QString::fromStdString(dialog.FileName),
-        qt_filter(dialog.Filter), nullptr, QFileDialog::DontConfirmOverwrite);
+    files.setOption(QFileDialog::DontConfirmOverwrite);
+    russian_file_dates(files);
+    const QString name = files.exec() == QDialog::Accepted ? files.selectedFiles().value(0) : "";
     dialog.FileName = name.toStdString();
     return !name.isEmpty();
   }
+};
+
+// Qt's file list writes its dates in the locale of the system, whatever the
+// program's own: this shows them as the program's dates.
+class ProgramDates : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || index.column() != kModifiedColumn || !files)
+      return QIdentityProxyModel::data(index, role);
+    return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+  }
+
+  static constexpr int kModifiedColumn = 3;
+};
+
+// Qt's Russian translation keeps some words of the file dialog (a folder's
+// type, a drive) where earlier releases of Qt asked for them.
+class EarlierContexts : public QTranslator {
+ public:
+  explicit EarlierContexts(const QTranslator& qt) : qt_(qt) {}
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    return qt_.translate("QFileDialog", source, disambiguation, n);
+  }
+  bool isEmpty() const override { return false; }
+
+ private:
+  const QTranslator& qt_;
 };
 
 // Swallows input while a long handler lets the windows repaint.
@@ -129,6 +170,24 @@ class InputBlocker : public QObject {
 };
 
 }  // namespace
+
+void install_qt_translations() {
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  static QTranslator qt_texts;
+  static EarlierContexts earlier(qt_texts);
+  if (qt_texts.isEmpty() && !qt_texts.load(QLocale(QLocale::Russian), "qtbase", "_",
+                                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QApplication::installTranslator(&qt_texts);
+  QApplication::installTranslator(&earlier);
+}
+
+void russian_file_dates(QFileDialog& dialog) {
+  dialog.setProxyModel(new ProgramDates(&dialog));
+  if (auto* details = dialog.findChild<QTreeView*>("treeView"))
+    details->header()->setSectionResizeMode(ProgramDates::kModifiedColumn,
+                                            QHeaderView::ResizeToContents);
+}
 
 std::shared_ptr<ui::MessageService> make_message_service() {
   return std::make_shared<QtMessages>();
