@@ -129,6 +129,9 @@ class Tbludo_form : public ui::Form {
   friend class DishQuestions;
   DishQuestions questions_{*this};
 
+  // The grid's line name as ShowLine folds it, kept so that filling a cell
+  // reuses the cell's storage.
+  std::string folded_name_;
   NameIndex ingred_index_;
   uint64_t walks_revision_ = 0;  // the ingredient catalogue's, when walks_ was last reset
   int walks_ = 0;

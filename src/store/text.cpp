@@ -44,6 +44,11 @@ std::string ru_upper(std::string_view text) {
   return map_bytes(text, ru_upper_table());
 }
 
+void assign_ru_upper(std::string& out, std::string_view text) {
+  out.assign(text);
+  for (char& c : out) c = ru_upper_char(c);
+}
+
 bool same_ru_upper(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const Table& upper = ru_upper_table();

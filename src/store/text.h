@@ -12,6 +12,8 @@ std::string dot_to_comma(std::string_view text);
 // Upper-cases the 26 Latin letters, ё and а..я (Windows-1251); nothing else.
 // All name comparisons of the program go through it.
 std::string ru_upper(std::string_view text);
+// ru_upper(text) into out, reusing out's storage.
+void assign_ru_upper(std::string& out, std::string_view text);
 // ru_upper byte by byte: the table the function applies.
 inline constexpr std::array<unsigned char, 256> kRuUpperBytes = [] {
   std::array<unsigned char, 256> u{};
