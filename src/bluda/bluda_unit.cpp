@@ -373,13 +373,19 @@ std::vector<const TSpravRow*> Tbludo_form::FindIngredients(const TIngreds& lines
   const size_t name = field_index(IngredField::Name);
   if (!ingred_index_.Current(ingred_sprav) && walks_ < kWalksBeforeIndex) {
     ++walks_;
+    // The lines by the length of their names: a row is compared only with the
+    // lines of its name's length.
+    std::vector<std::vector<size_t>> by_length;
+    for (size_t j = 0; j < lines.size(); ++j) {
+      const size_t length = lines[j].name.size();
+      if (by_length.size() <= length) by_length.resize(length + 1);
+      by_length[length].push_back(j);
+    }
     size_t left = lines.size();
     for (const TSpravRow& row : ingred_sprav) {
-      if (row.size() <= name) continue;
-      for (size_t j = 0; j < lines.size(); ++j) {
-        if (found[j] || row[name].size() != lines[j].name.size() ||
-            !same_ru_upper(row[name], lines[j].name))
-          continue;
+      if (row.size() <= name || row[name].size() >= by_length.size()) continue;
+      for (size_t j : by_length[row[name].size()]) {
+        if (found[j] || !same_ru_upper(row[name], lines[j].name)) continue;
         found[j] = &row;
         --left;
       }

@@ -9,16 +9,32 @@ namespace tarvela {
 DishQuestions::DishQuestions(Tbludo_form& form) : f_(form) {}
 
 TSpravRow DishQuestions::EditorState() const {
-  TSpravRow state = {f_.Edit1.Text(), f_.TypeText(), f_.Memo1.Text(), f_.Edit2.Text()};
-  for (size_t p = 1; p + 3 < bludo_buf.size(); p += 2) {
-    state.push_back(bludo_buf[p]);
-    state.push_back(bludo_buf[p + 1]);
-  }
+  TSpravRow state;
+  WriteEditorState(state);
   return state;
 }
 
+// Into the fields state already has, reusing their storage: the calculator
+// marks every dish it computes.
+void DishQuestions::WriteEditorState(TSpravRow& state) const {
+  size_t at = 0;
+  auto put = [&](const std::string& text) {
+    if (at == state.size()) state.emplace_back();
+    state[at++] = text;
+  };
+  put(f_.Edit1.Text());
+  put(f_.TypeText());
+  put(f_.Memo1.Text());
+  put(f_.Edit2.Text());
+  for (size_t p = 1; p + 3 < bludo_buf.size(); p += 2) {
+    put(bludo_buf[p]);
+    put(bludo_buf[p + 1]);
+  }
+  state.resize(at);
+}
+
 void DishQuestions::MarkUnchanged() {
-  unchanged_ = EditorState();
+  WriteEditorState(unchanged_);
   shown_item_ = f_.ListBox1.ItemIndex();
 }
 

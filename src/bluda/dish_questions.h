@@ -31,6 +31,7 @@ class DishQuestions {
   // The editor as a save would take it: name, type, method, time, then the
   // lines as (name, mass) pairs.
   TSpravRow EditorState() const;
+  void WriteEditorState(TSpravRow& state) const;
   // Offers to save the dish in the editor before it is replaced; true when
   // the caller may go on.
   bool AskToSave();

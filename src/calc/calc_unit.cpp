@@ -54,6 +54,10 @@ void setup_grid(ui::StringGrid& grid) {
 // give the same key only when they are the same; empty for a row of no fields.
 std::string row_key(const TSpravRow& row) {
   std::string key;
+  size_t length = 0;
+  for (const std::string& field : row)
+    length += std::to_string(field.size()).size() + 1 + field.size();
+  key.reserve(length);
   for (const std::string& field : row) {
     key += std::to_string(field.size());
     key += ':';
@@ -193,7 +197,7 @@ void Tcalc_form::FillDishes() {
                  std::move(per_100g.carbohydrates), std::move(per_100g.protein),
                  std::move(per_100g.kcal)};
       }
-      if (!key.empty()) computed.try_emplace(key, cells);
+      if (!key.empty()) computed.try_emplace(std::move(key), cells);
       set_grid_row(StringGrid2, i + 1, std::move(cells));
       ++listed;
     }
