@@ -49,6 +49,10 @@ class ColumnFit : public QObject {
     // The rows shown changed (a search, an add, another dish): what is in view is measured again.
     connect(grid->model(), &QAbstractItemModel::modelReset, this, &ColumnFit::refit);
     connect(grid->model(), &QAbstractItemModel::dataChanged, this, &ColumnFit::refit);
+    // Rows scrolled into view may hold a longer number than those measured.
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+      if (!user_resized_ && grid_->isVisible() && a_number_is_cut()) fit();
+    });
   }
 
   bool eventFilter(QObject* watched, QEvent* ev) override {
@@ -74,6 +78,14 @@ class ColumnFit : public QObject {
  private:
   void refit() {
     if (!user_resized_ && grid_->isVisible()) fit();
+  }
+
+  bool a_number_is_cut() const {
+    const int cols = grid_->model()->columnCount();
+    for (int c = 0; c < cols; ++c)
+      if (c != name_col_ && c != category_col_ && needed_width(grid_, c) > grid_->columnWidth(c))
+        return true;
+    return false;
   }
 
   void fit() {

@@ -2,7 +2,8 @@
 
 // Columns that fit what they show: the header and the rows in view are
 // measured (never the whole table) at each showing, whenever the rows shown
-// change and whenever the grid's width does. Every column stays in view:
+// change, whenever the grid's width does, and when rows scrolled into view
+// hold a longer number. Every column stays in view:
 // the name column takes the width left over, and where the room is short the
 // text columns give it up (the category first, then the name, each down to its
 // title) while the numbers always show whole. A cut text shows whole as a

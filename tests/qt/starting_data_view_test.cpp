@@ -133,6 +133,21 @@ TEST_F(StartingData, AnIngredientAddedIsScrolledIntoSight) {
   testing::SaveScreenshot(w, "starting_data_ingred_added");
 }
 
+// Rows scrolled into view show their numbers whole too.
+TEST_F(StartingData, NumbersScrolledIntoViewShowWhole) {
+  QWidget* w = Open(*calc_form);
+  for (const auto& [table, first_number] :
+       {std::pair{"StringGrid1", 2}, std::pair{"StringGrid2", 1}}) {
+    auto* t = w->findChild<QTableView*>(table);
+    QScrollBar* rows = t->verticalScrollBar();
+    for (int at = 0; at <= rows->maximum(); at += rows->pageStep()) {
+      rows->setValue(at);
+      testing::ExpectEveryColumnInView(t, first_number,
+                                       std::string(table) + " scrolled to " + std::to_string(at));
+    }
+  }
+}
+
 TEST_F(StartingData, ThePickerWithASearch) {
   QWidget* w = Open(*add_ingred_form);
   ExpectKcalInView(w, "StringGrid1");
