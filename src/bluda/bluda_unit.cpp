@@ -320,8 +320,7 @@ void Tbludo_form::ClearEditor() {
     label->SetCaption("0");
   bludo_buf.clear();
 
-  ComboBox1.Clear();
-  for (const std::string& item : Types()) ComboBox1.Add(item);
+  ComboBox1.SetItems(Types());
   SetCaption(s("Справочник блюд"_cp));
 }
 

@@ -208,6 +208,18 @@ void ComboBox::Clear() {
   touch();
 }
 
+void ComboBox::SetItems(const std::vector<std::string>& items) {
+  item_index_ = -1;
+  text_.clear();
+  touch();
+  bool same = items.size() == items_.size();
+  for (size_t i = 0; same && i < items.size(); ++i) same = cased(items[i]) == items_[i];
+  if (same) return;
+  items_.clear();
+  for (const std::string& item : items) items_.push_back(cased(item));
+  ++items_revision_;
+}
+
 void ComboBox::SetItemIndex(int index) {
   if (index < -1 || index >= Count()) index = -1;
   item_index_ = index;

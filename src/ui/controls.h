@@ -189,6 +189,8 @@ class ComboBox : public Control {
   int Count() const { return static_cast<int>(items_.size()); }
   void Add(std::string item);
   void Clear();  // items and text
+  // Clear, then Add each item; the items move on only when they differ.
+  void SetItems(const std::vector<std::string>& items);
   int ItemIndex() const { return item_index_; }
   // By code: selects the item and shows its text, or none (an empty text);
   // fires nothing.

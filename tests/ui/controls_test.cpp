@@ -112,6 +112,27 @@ TEST(ComboBox, TypingLeavesNoItemSelected) {
   EXPECT_EQ(c.Text(), "");
 }
 
+// SetItems leaves the box as Clear and Add leave it; a view is told the items
+// changed only when they did.
+TEST(ComboBox, SetItemsEmptiesTheTextAndMovesTheItemsOnlyWhenTheyDiffer) {
+  ComboBox c("ComboBox1", Edit::CharCase::Upper);
+  c.SetItems({W("суп"), W("каша")});
+  EXPECT_EQ(c.Items(), (std::vector<std::string>{W("СУП"), W("КАША")}));
+  c.UserPick(1);
+  const uint64_t items = c.items_revision();
+  const uint64_t any = c.revision();
+
+  c.SetItems({W("СУП"), W("каша")});
+  EXPECT_EQ(c.ItemIndex(), -1);
+  EXPECT_EQ(c.Text(), "");
+  EXPECT_GT(c.revision(), any);
+  EXPECT_EQ(c.items_revision(), items);
+
+  c.SetItems({W("СУП")});
+  EXPECT_EQ(c.Items(), std::vector<std::string>{W("СУП")});
+  EXPECT_GT(c.items_revision(), items);
+}
+
 TEST(StringGrid, LoweringRowCountKeepsCellsAndClampsTheCurrentRow) {
   StringGrid g("StringGrid1", 3, 5);
   for (int r = 0; r < 5; ++r) g.SetCell(1, r, "r" + std::to_string(r));
