@@ -5,13 +5,7 @@
 set -euo pipefail
 binary=$1 data=$2 shots=$3
 source "$(dirname "$0")/../support/xvfb.sh"
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 
 mkdir -p "$work/portable" "$shots"
 cp "$binary" "$work/portable/tarvela"

@@ -8,13 +8,7 @@
 set -euo pipefail
 build=$1 version=$2 shots=$3
 source "$(dirname "$0")/../support/xvfb.sh"
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 fail() {
   echo "FAIL: $*"
   exit 1

@@ -1,5 +1,17 @@
 # Sourced by the tests that start the real program.
 
+# make_work: sets work to a new temporary folder; when the script ends, the
+# program ($app) and the X server are stopped and the folder is removed.
+make_work() {
+  work=$(mktemp -d)
+  trap _end_work EXIT
+}
+_end_work() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+
 # start_xvfb DIR: starts a private X server (its log in DIR), exports DISPLAY
 # and sets xvfb_pid. Tests run side by side: a server of another test that is
 # still shutting down can remove the socket of the display number ours just
