@@ -13,7 +13,7 @@
 #include "bluda/bluda_unit.h"
 #include "calc/calc_unit.h"
 #include "calc/headless_windows.h"
-#include "names.h"
+#include "catalogues.h"
 #include "store/literal.h"
 #include "store/tables.h"
 
@@ -22,45 +22,8 @@ namespace {
 
 constexpr int kIngredients = 100'000;
 
-// A small deterministic generator, so that every run measures the same catalogues.
-struct Lcg {
-  uint64_t state = 0x2545F4914F6CDD1DULL;
-  uint32_t next(uint32_t bound) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>((state >> 33) % bound);
-  }
-};
-
-std::string decimal(Lcg& rng, uint32_t whole) {
-  return std::to_string(rng.next(whole)) + "," + std::to_string(rng.next(100));
-}
-
 void make_catalogues(int dishes) {
-  Lcg rng;
-  std::vector<TSpravRow> ingredients;
-  ingredients.reserve(kIngredients);
-  for (int i = 0; i < kIngredients; ++i)
-    ingredients.push_back({std::string("Категория "_cp) + std::to_string(i % 40),
-                           bench::realistic_name_numbered(i), "0", decimal(rng, 40),
-                           decimal(rng, 30), decimal(rng, 80), std::to_string(rng.next(900)),
-                           decimal(rng, 100)});
-  ingred_sprav.assign(std::move(ingredients));
-
-  std::vector<TSpravRow> rows;
-  rows.reserve(static_cast<size_t>(dishes));
-  for (int d = 0; d < dishes; ++d) {
-    TSpravRow row{bench::realistic_name_numbered(d * 7 + 3)};
-    const uint32_t lines = 5 + rng.next(11);
-    for (uint32_t l = 0; l < lines; ++l) {
-      row.push_back(bench::realistic_name_numbered(static_cast<int>(rng.next(kIngredients))));
-      row.push_back(std::to_string(1 + rng.next(500)));
-    }
-    row.push_back(std::string("Варить."_cp));
-    row.push_back(std::to_string(5 + rng.next(120)));
-    row.push_back(std::string("ТИП "_cp) + std::to_string(d % 12));
-    rows.push_back(std::move(row));
-  }
-  bluda_sprav.assign(std::move(rows));
+  bench::make_catalogues(kIngredients, dishes);
 }
 
 bool filled(int dishes) {

@@ -10,10 +10,9 @@
 #include <QTest>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "calc/headless_windows.h"
-#include "names.h"
+#include "catalogues.h"
 #include "qt/view.h"
 #include "qt_bench_main.h"
 #include "store/literal.h"
@@ -25,51 +24,8 @@ namespace {
 constexpr int kIngredients = 100'000;
 constexpr int kDishes = 20'000;
 
-struct Lcg {
-  uint64_t state = 0x2545F4914F6CDD1DULL;
-  uint32_t next(uint32_t bound) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>((state >> 33) % bound);
-  }
-};
-
-std::string decimal(Lcg& rng, uint32_t whole) {
-  return std::to_string(rng.next(whole)) + "," + std::to_string(rng.next(100));
-}
-
-void make_catalogues() {
-  Lcg rng;
-  std::vector<TSpravRow> ingredients;
-  std::vector<std::string> names;
-  ingredients.reserve(kIngredients);
-  names.reserve(kIngredients);
-  for (int i = 0; i < kIngredients; ++i) {
-    names.push_back(bench::realistic_name_numbered(i));
-    ingredients.push_back({std::string("Категория "_cp) + std::to_string(i % 40), names.back(), "0",
-                           decimal(rng, 40), decimal(rng, 30), decimal(rng, 80),
-                           std::to_string(rng.next(900)), decimal(rng, 100)});
-  }
-  ingred_sprav.assign(std::move(ingredients));
-
-  std::vector<TSpravRow> rows;
-  rows.reserve(kDishes);
-  for (int d = 0; d < kDishes; ++d) {
-    TSpravRow row{bench::realistic_name_numbered(d)};
-    const uint32_t lines = 5 + rng.next(11);
-    for (uint32_t l = 0; l < lines; ++l) {
-      row.push_back(names[rng.next(kIngredients)]);
-      row.push_back(std::to_string(1 + rng.next(500)));
-    }
-    row.push_back(std::string("Варить до готовности."_cp));
-    row.push_back(std::to_string(5 + rng.next(120)));
-    row.push_back(std::string("ТИП "_cp) + std::to_string(d % 12));
-    rows.push_back(std::move(row));
-  }
-  bluda_sprav.assign(std::move(rows));
-}
-
 struct Catalogues {
-  Catalogues() { make_catalogues(); }
+  Catalogues() { bench::make_catalogues(kIngredients, kDishes); }
   ~Catalogues() {
     ingred_sprav.clear();
     bluda_sprav.clear();
