@@ -29,6 +29,8 @@
 #include "ui/scoped_form.h"
 #include "user_input.h"
 
+#include "show_window.h"
+
 namespace tarvela {
 namespace {
 
@@ -67,15 +69,6 @@ class IngredViews : public ::testing::Test {
     QToolTip::hideText();
     qt::destroy_views();
     windows.reset();
-  }
-  // Shows a window as its modal show would, without blocking.
-  QWidget* Open(ui::Form& form) {
-    if (form.OnShow) form.OnShow();
-    qt::View& view = qt::view_of(form);
-    view.sync(true);
-    view.widget()->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.widget()));
-    return view.widget();
   }
   template <typename T>
   static T* Find(QWidget* window, const char* name) {
@@ -117,7 +110,7 @@ class IngredViews : public ::testing::Test {
 };
 
 TEST_F(IngredViews, IngredientWindowHasItsToolBarPanelAndGrid) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Справочник ингредиентов"));
   EXPECT_NE(w->minimumSize(), w->maximumSize());  // sizeable
 
@@ -177,7 +170,7 @@ TEST_F(IngredViews, IngredientWindowHasItsToolBarPanelAndGrid) {
 }
 
 TEST_F(IngredViews, HintIsShownOnHover) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   auto* b = Find<QToolButton>(w, "ToolButton5");
   QHelpEvent hover(QEvent::ToolTip, b->rect().center(), b->mapToGlobal(b->rect().center()));
   QApplication::sendEvent(b, &hover);
@@ -186,7 +179,7 @@ TEST_F(IngredViews, HintIsShownOnHover) {
 }
 
 TEST_F(IngredViews, ACellShowsItsTextAsATooltipOnlyWhereItIsCut) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   auto* grid = Find<QTableView>(w, "StringGrid1");
   auto tip_over = [grid](int row, int col) {
     QToolTip::hideText();  // the last tip fades for a moment
@@ -204,7 +197,7 @@ TEST_F(IngredViews, ACellShowsItsTextAsATooltipOnlyWhereItIsCut) {
 }
 
 TEST_F(IngredViews, TypedKeysGoThroughTheFilters) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   auto* fat = Find<QLineEdit>(w, "Edit3");
   fat->setFocus();
   fat->selectAll();
@@ -226,7 +219,7 @@ TEST_F(IngredViews, TypedKeysGoThroughTheFilters) {
 // A paste keeps exactly what typing its characters one by one would keep,
 // however it is made.
 TEST_F(IngredViews, APasteKeepsWhatTypingWould) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   struct Case {
     ui::Edit Tingred_form::*field;
     const char* pasted;
@@ -257,7 +250,7 @@ TEST_F(IngredViews, APasteKeepsWhatTypingWould) {
 // A click on a header may resize a column but never changes the row that
 // "Удалить" deletes.
 TEST_F(IngredViews, AHeaderClickNeverMovesTheRowADeleteTakes) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   auto* grid = Find<QTableView>(w, "StringGrid1");
   testing::ExpectHeaderClicksKeepTheRow(grid);
   EXPECT_EQ(ingred_form->StringGrid1.Row(), 4);
@@ -266,13 +259,13 @@ TEST_F(IngredViews, AHeaderClickNeverMovesTheRowADeleteTakes) {
   EXPECT_EQ(U(ingred_sprav[2][1]), "Гречка");
   EXPECT_EQ(U(ingred_sprav[0][1]), "Молоко 3,2%");
 
-  Open(*add_ingred_form);
+  testing::show_window(*add_ingred_form);
   testing::ExpectHeaderClicksKeepTheRow(
       Find<QTableView>(qt::view_of(*add_ingred_form).widget(), "StringGrid1"));
 }
 
 TEST_F(IngredViews, ToolBarButtonsAddDeleteAndExit) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   auto* grid = Find<QTableView>(w, "StringGrid1");
   QTest::keyClicks(Find<QLineEdit>(w, "Edit2"), "Ab");
   QTest::mouseClick(Find<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
@@ -298,7 +291,7 @@ TEST_F(IngredViews, ToolBarButtonsAddDeleteAndExit) {
 }
 
 TEST_F(IngredViews, EnterInAnEntryFieldAddsAndTabLeavesTheGrid) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   auto* name = Find<QLineEdit>(w, "Edit2");
@@ -334,7 +327,7 @@ TEST_F(IngredViews, EnterInAnEntryFieldAddsAndTabLeavesTheGrid) {
 }
 
 TEST_F(IngredViews, PickerChoosesWholeRowsByDoubleClick) {
-  QWidget* w = Open(*add_ingred_form);
+  QWidget* w = testing::show_window(*add_ingred_form);
   EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Добавление ингредиентов"));
   EXPECT_NE(w->minimumSize(), w->maximumSize());
   EXPECT_EQ(Find<QToolButton>(w, "ToolButton2")->toolTip(), QString::fromUtf8("Выбрать (Enter)"));
@@ -393,7 +386,7 @@ TEST_F(IngredViews, PickerTakesADoubleClickAnywhereOnItsGrid) {
        }}};
   for (const Place& p : places) {
     SCOPED_TRACE(p.name);
-    QWidget* w = Open(*add_ingred_form);
+    QWidget* w = testing::show_window(*add_ingred_form);
     auto* grid = Find<QTableView>(w, "StringGrid1");
     grid->setCurrentIndex(grid->model()->index(1, 0));
     const auto [target, at] = p.at(grid);
@@ -410,14 +403,14 @@ TEST_F(IngredViews, PickerTakesADoubleClickAnywhereOnItsGrid) {
 }
 
 TEST_F(IngredViews, PickerJustCloses) {
-  QWidget* w = Open(*add_ingred_form);
+  QWidget* w = testing::show_window(*add_ingred_form);
   QTest::mouseClick(Find<QToolButton>(w, "ToolButton4"), Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(add_ingred_form->Tag(), -1);
 }
 
 TEST_F(IngredViews, PickerKeysChooseWithEnterAndCloseWithEsc) {
-  QWidget* w = Open(*add_ingred_form);
+  QWidget* w = testing::show_window(*add_ingred_form);
   auto* grid = Find<QTableView>(w, "StringGrid1");
   fakes.runner->Queue(*edit_massa_form, [](ui::Form&) {
     edit_massa_form->Edit1.SetText("150");
@@ -428,7 +421,7 @@ TEST_F(IngredViews, PickerKeysChooseWithEnterAndCloseWithEsc) {
   EXPECT_EQ(add_ingred_form->Tag(), 2);
   EXPECT_FALSE(w->isVisible());
 
-  w = Open(*add_ingred_form);
+  w = testing::show_window(*add_ingred_form);
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(add_ingred_form->Tag(), -1);
@@ -436,7 +429,7 @@ TEST_F(IngredViews, PickerKeysChooseWithEnterAndCloseWithEsc) {
 }
 
 TEST_F(IngredViews, PickerSearchHandsBackTheCatalogueRowOfWhatItShows) {
-  QWidget* w = Open(*add_ingred_form);
+  QWidget* w = testing::show_window(*add_ingred_form);
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   auto* grid = Find<QTableView>(w, "StringGrid1");
@@ -464,7 +457,7 @@ TEST_F(IngredViews, PickerSearchHandsBackTheCatalogueRowOfWhatItShows) {
   EXPECT_FALSE(w->isVisible());
 
   // The first Esc empties the search, the second closes as Esc on the grid does.
-  w = Open(*add_ingred_form);
+  w = testing::show_window(*add_ingred_form);
   search->setFocus();
   QTest::keyClick(search, Qt::Key_Escape);
   EXPECT_EQ(search->text(), "");
@@ -476,7 +469,7 @@ TEST_F(IngredViews, PickerSearchHandsBackTheCatalogueRowOfWhatItShows) {
 }
 
 TEST_F(IngredViews, SearchKeysTabOrderAndTheLeftEdgeAtEachShowing) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   auto* grid = Find<QTableView>(w, "StringGrid1");
@@ -516,14 +509,14 @@ TEST_F(IngredViews, SearchKeysTabOrderAndTheLeftEdgeAtEachShowing) {
   grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
   ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
   w->hide();
-  Open(*ingred_form);
+  testing::show_window(*ingred_form);
   EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
   testing::ExpectColumnsFit(grid, 1, "shown again");
 }
 
 TEST_F(IngredViews, MassDialogSitsAtItsPlaceWithoutTitleBarButtons) {
   edit_massa_form->Edit1.SetText("150");
-  QWidget* w = Open(*edit_massa_form);
+  QWidget* w = testing::show_window(*edit_massa_form);
   EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Масса, грамм"));
   EXPECT_EQ(w->size(), QSize(167, 105));
   EXPECT_EQ(w->minimumSize(), w->maximumSize());
@@ -547,7 +540,7 @@ TEST_F(IngredViews, MassDialogSitsAtItsPlaceWithoutTitleBarButtons) {
 
 TEST_F(IngredViews, MassDialogTakesAMassAndClosesOnEnterOrEsc) {
   edit_massa_form->Edit1.SetText("150");
-  QWidget* w = Open(*edit_massa_form);
+  QWidget* w = testing::show_window(*edit_massa_form);
   auto* field = Find<QLineEdit>(w, "Edit1");
   EXPECT_EQ(field->selectedText(), "150");  // typing replaces the last mass
   QTest::keyClicks(field, "1.5.a-");
@@ -558,7 +551,7 @@ TEST_F(IngredViews, MassDialogTakesAMassAndClosesOnEnterOrEsc) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(edit_massa_form->Edit1.Text(), "1,");
 
-  w = Open(*edit_massa_form);
+  w = testing::show_window(*edit_massa_form);
   QTest::keyClick(field, Qt::Key_Backspace);
   QTest::keyClick(field, Qt::Key_Backspace);
   QTest::keyClick(field, Qt::Key_Enter);  // nothing typed: no answer yet
@@ -569,7 +562,7 @@ TEST_F(IngredViews, MassDialogTakesAMassAndClosesOnEnterOrEsc) {
   EXPECT_TRUE(fakes.messages->shown.empty());
 
   // Pasted, a mass keeps what typing would; one too large is refused with its message.
-  w = Open(*edit_massa_form);
+  w = testing::show_window(*edit_massa_form);
   testing::PasteOver(field, "-1.5", testing::PasteBy::CtrlV);
   EXPECT_EQ(edit_massa_form->Edit1.Text(), "1,5");
   testing::PasteOver(field, "2000000000", testing::PasteBy::ContextMenu);

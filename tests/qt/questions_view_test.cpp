@@ -26,6 +26,8 @@
 #include "store/tables.h"
 #include "ui/application.h"
 
+#include "show_window.h"
+
 namespace tarvela {
 namespace {
 
@@ -50,15 +52,6 @@ class QuestionViews : public ::testing::Test {
   void TearDown() override {
     qt::destroy_views();
     DestroyForms();
-  }
-  // Shows a window as its modal show would, without blocking.
-  QWidget* Open(ui::Form& form) {
-    if (form.OnShow) form.OnShow();
-    qt::View& view = qt::view_of(form);
-    view.sync(true);
-    view.widget()->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.widget()));
-    return view.widget();
   }
   // Runs `act`, which opens a message box; when it is up, `answer` looks at it
   // (a picture is saved as `shot`) and answers it.
@@ -112,7 +105,7 @@ class QuestionViews : public ::testing::Test {
 };
 
 TEST_F(QuestionViews, TheIngredientCaptionCarriesTheMarkUntilASave) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   EXPECT_FALSE(w->isWindowModified());
   auto* name = w->findChild<QLineEdit*>("Edit2");
   ASSERT_NE(name, nullptr);
@@ -133,7 +126,7 @@ TEST_F(QuestionViews, TheIngredientCaptionCarriesTheMarkUntilASave) {
 }
 
 TEST_F(QuestionViews, TheDishQuestionIsAnsweredByKeysEscKeepsEnterSaves) {
-  QWidget* w = Open(*bludo_form);
+  QWidget* w = testing::show_window(*bludo_form);
   auto* list = w->findChild<QListView*>("ListBox1");
   auto* name = w->findChild<QLineEdit*>("Edit1");
   ASSERT_NE(list, nullptr);
@@ -173,7 +166,7 @@ TEST_F(QuestionViews, TheDishQuestionIsAnsweredByKeysEscKeepsEnterSaves) {
 }
 
 TEST_F(QuestionViews, DeleteDefaultsToNoAndANewDishIsAskedAbout) {
-  QWidget* w = Open(*bludo_form);
+  QWidget* w = testing::show_window(*bludo_form);
   auto* list = w->findChild<QListView*>("ListBox1");
   ClickItem(list, 1);
   const std::string before = dir.Read("sprav/bluda.dat");
@@ -201,7 +194,7 @@ TEST_F(QuestionViews, DeleteDefaultsToNoAndANewDishIsAskedAbout) {
 }
 
 TEST_F(QuestionViews, TheDishWindowsCloseBoxAsksAndCancelKeepsItOpen) {
-  QWidget* w = Open(*bludo_form);
+  QWidget* w = testing::show_window(*bludo_form);
   ClickItem(w->findChild<QListView*>("ListBox1"), 0);
   auto* name = w->findChild<QLineEdit*>("Edit1");
   name->setFocus();
@@ -221,7 +214,7 @@ TEST_F(QuestionViews, TheDishWindowsCloseBoxAsksAndCancelKeepsItOpen) {
 }
 
 TEST_F(QuestionViews, ClosingTheMainWindowAsksAboutUnsavedIngredients) {
-  QWidget* main_window = Open(*main_form);
+  QWidget* main_window = testing::show_window(*main_form);
   ingred_form->Edit2.SetText(W("Свёкла"));
   ingred_form->ToolButton2Click();
   WithBox(

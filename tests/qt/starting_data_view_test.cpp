@@ -27,6 +27,8 @@
 #include "screenshot.h"
 #include "store/tables.h"
 
+#include "show_window.h"
+
 namespace tarvela {
 namespace {
 
@@ -44,14 +46,6 @@ class StartingData : public ::testing::Test {
   void TearDown() override {
     qt::destroy_views();
     DestroyForms();
-  }
-  QWidget* Open(ui::Form& form) {
-    qt::dispatch([&form] { form.OnShow(); });
-    qt::View& view = qt::view_of(form);
-    view.sync(true);
-    view.widget()->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.widget()));
-    return view.widget();
   }
   static void Type(QWidget* field, const QString& text) {
     for (QChar c : text) {
@@ -77,7 +71,7 @@ class StartingData : public ::testing::Test {
 };
 
 TEST_F(StartingData, TheIngredientWindowWithASearch) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   ExpectKcalInView(w, "StringGrid1");
   Type(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("творог"));
   EXPECT_EQ(w->findChild<QTableView*>("StringGrid1")->model()->rowCount(), 5);
@@ -99,7 +93,7 @@ TEST_F(StartingData, ColumnsFitTheRowsEachSearchShows) {
                         Case{calc_form, "StringGrid1", "Search1", 1, "укроп"},
                         Case{calc_form, "StringGrid2", "Search2", 0, "пуст"}}) {
     SCOPED_TRACE(c.text);
-    QWidget* w = Open(*c.form);
+    QWidget* w = testing::show_window(*c.form);
     auto* table = w->findChild<QTableView*>(c.table);
     auto* field = w->findChild<QLineEdit*>(c.field);
     Type(field, QString::fromUtf8(c.text));
@@ -107,7 +101,7 @@ TEST_F(StartingData, ColumnsFitTheRowsEachSearchShows) {
     ASSERT_GT(found, 0);
     testing::ExpectColumnsFit(table, c.name_col, "searched");
     w->hide();
-    Open(*c.form);
+    testing::show_window(*c.form);
     ASSERT_EQ(field->text(), QString::fromUtf8(c.text));
     QTest::keyClick(field, Qt::Key_Escape);
     ASSERT_GT(table->model()->rowCount(), found);
@@ -119,7 +113,7 @@ TEST_F(StartingData, ColumnsFitTheRowsEachSearchShows) {
 // An add clears the search and scrolls the new ingredient, last of 800, into
 // sight; the current row is the first, as after every refresh.
 TEST_F(StartingData, AnIngredientAddedIsScrolledIntoSight) {
-  QWidget* w = Open(*ingred_form);
+  QWidget* w = testing::show_window(*ingred_form);
   auto* grid = w->findChild<QTableView*>("StringGrid1");
   Type(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("творог"));
   auto* name = w->findChild<QLineEdit*>("Edit2");
@@ -135,7 +129,7 @@ TEST_F(StartingData, AnIngredientAddedIsScrolledIntoSight) {
 
 // Rows scrolled into view show their numbers whole too.
 TEST_F(StartingData, NumbersScrolledIntoViewShowWhole) {
-  QWidget* w = Open(*calc_form);
+  QWidget* w = testing::show_window(*calc_form);
   for (const auto& [table, first_number] :
        {std::pair{"StringGrid1", 2}, std::pair{"StringGrid2", 1}}) {
     auto* t = w->findChild<QTableView*>(table);
@@ -149,7 +143,7 @@ TEST_F(StartingData, NumbersScrolledIntoViewShowWhole) {
 }
 
 TEST_F(StartingData, ThePickerWithASearch) {
-  QWidget* w = Open(*add_ingred_form);
+  QWidget* w = testing::show_window(*add_ingred_form);
   ExpectKcalInView(w, "StringGrid1");
   Type(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("сыр"));
   EXPECT_GT(w->findChild<QTableView*>("StringGrid1")->model()->rowCount(), 3);
@@ -157,7 +151,7 @@ TEST_F(StartingData, ThePickerWithASearch) {
 }
 
 TEST_F(StartingData, TheDishWindowShowingADish) {
-  QWidget* w = Open(*bludo_form);
+  QWidget* w = testing::show_window(*bludo_form);
   auto* list = w->findChild<QListView*>("ListBox1");
   const QRect first = list->visualRect(list->model()->index(0, 0));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
@@ -170,7 +164,7 @@ TEST_F(StartingData, TheDishWindowShowingADish) {
 // size every column is in view and the numbers whole; in a large window the
 // editor takes the room and every text shows whole.
 TEST_F(StartingData, TheDishLinesShowEveryColumnWithLongCategories) {
-  QWidget* w = Open(*bludo_form);
+  QWidget* w = testing::show_window(*bludo_form);
   auto* list = w->findChild<QListView*>("ListBox1");
   auto* grid = w->findChild<QTableView*>("StringGrid1");
   auto show_each = [&](const std::function<void(const char*)>& check) {
@@ -207,8 +201,8 @@ TEST_F(StartingData, TheDishLinesShowEveryColumnWithLongCategories) {
 // window opens after it with its list at the top, and at the dish chosen when
 // shown again.
 TEST_F(StartingData, TheDishListOpensAtItsChoice) {
-  Open(*calc_form)->hide();
-  QWidget* w = Open(*bludo_form);
+  testing::show_window(*calc_form)->hide();
+  QWidget* w = testing::show_window(*bludo_form);
   auto* list = w->findChild<QListView*>("ListBox1");
   ASSERT_EQ(bludo_form->ListBox1.ItemIndex(), -1);
   EXPECT_EQ(list->verticalScrollBar()->value(), 0);
@@ -227,7 +221,7 @@ TEST_F(StartingData, TheDishListOpensAtItsChoice) {
 }
 
 TEST_F(StartingData, TheCalculatorWithAMeal) {
-  QWidget* w = Open(*calc_form);
+  QWidget* w = testing::show_window(*calc_form);
   for (const auto& [table, row, mass] :
        {std::tuple{"StringGrid1", 6, "150"}, std::tuple{"StringGrid1", 20, "30"},
         std::tuple{"StringGrid2", 0, "300"}}) {
