@@ -76,15 +76,6 @@ class BludaViewTest : public ::testing::Test {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
-  // Typed text of any script, one key press per character, as a keyboard sends it.
-  static void Type(QWidget* field, const QString& text) {
-    for (QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(field, &press);
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(field, &release);
-    }
-  }
   QString Text(const char* label) { return Find<QLabel>(label)->text(); }
   void ClickDish(int row) {
     auto* list = Find<QListView>("ListBox1");
@@ -273,7 +264,7 @@ TEST_F(BludaViewTest, TheSearchHidesTheDishesItDoesNotFindAndTheKeysWorkTheDish)
   list->setFocus();
   QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
   ASSERT_EQ(QApplication::focusWidget(), search);
-  Type(search, QString::fromUtf8("щ"));
+  testing::type_text(search, QString::fromUtf8("щ"));
   const auto hidden = [list] {
     std::vector<bool> h;
     for (int i = 0; i < list->model()->rowCount(); ++i) h.push_back(list->isRowHidden(i));
@@ -291,7 +282,7 @@ TEST_F(BludaViewTest, TheSearchHidesTheDishesItDoesNotFindAndTheKeysWorkTheDish)
   // Ctrl+S saves the dish on display, wherever the focus is.
   Find<QLineEdit>("Edit1")->setFocus();
   Find<QLineEdit>("Edit1")->end(false);
-  Type(Find<QLineEdit>("Edit1"), QString::fromUtf8(" ЛЕНИВЫЕ"));
+  testing::type_text(Find<QLineEdit>("Edit1"), QString::fromUtf8(" ЛЕНИВЫЕ"));
   QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(U(bluda_sprav[2][0]), "ЩИ ЛЕНИВЫЕ");
   // On the list, Delete deletes the dish chosen and Insert begins a new one.
@@ -534,7 +525,7 @@ TEST_F(BludaViewTest, KeysTheCatalogueCannotHoldAreNotTaken) {
 
   auto* type = Find<QComboBox>("ComboBox1");
   type->lineEdit()->selectAll();
-  Type(type->lineEdit(), QString::fromUtf8("де|серт"));
+  testing::type_text(type->lineEdit(), QString::fromUtf8("де|серт"));
   EXPECT_EQ(U(bludo_form->ComboBox1.Text()), "ДЕСЕРТ");
   EXPECT_EQ(U(bludo_buf.back()), "ДЕСЕРТ");
 }

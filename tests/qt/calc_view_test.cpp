@@ -60,13 +60,6 @@ class CalcView : public ::testing::Test {
     const QRect cell = t->visualRect(t->model()->index(row, 0));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
   }
-  // Typed text of any script, one key press per character, as a keyboard sends it.
-  static void Type(QWidget* field, const QString& text) {
-    for (QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(field, &press);
-    }
-  }
   QString Shown(QTableView* t, int row, int col) {
     return t->model()->index(row, col).data().toString();
   }
@@ -255,7 +248,7 @@ TEST_F(CalcView, EveryActionByKeyboardAndTheSearchesFindWhatIsAdded) {
   ingredients->setFocus();
   QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
   ASSERT_EQ(QApplication::focusWidget(), search1);
-  Type(search1, QString::fromUtf8("хлеб"));
+  testing::type_text(search1, QString::fromUtf8("хлеб"));
   ASSERT_EQ(ingredients->model()->rowCount(), 1);
   AnswerMass("50");
   QTest::keyClick(search1, Qt::Key_Return);  // Enter in the field adds what it found
@@ -268,7 +261,7 @@ TEST_F(CalcView, EveryActionByKeyboardAndTheSearchesFindWhatIsAdded) {
   dishes->setFocus();
   QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(QApplication::focusWidget(), search2);
-  Type(search2, QString::fromUtf8("бутер"));
+  testing::type_text(search2, QString::fromUtf8("бутер"));
   AnswerMass("100");
   QTest::keyClick(search2, Qt::Key_Insert);
   ASSERT_EQ(calc->model()->rowCount(), 2);

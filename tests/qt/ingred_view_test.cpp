@@ -25,11 +25,10 @@
 #include "ingred/ingred_unit.h"
 #include "qt/view.h"
 #include "screenshot.h"
+#include "show_window.h"
 #include "store/tables.h"
 #include "ui/scoped_form.h"
 #include "user_input.h"
-
-#include "show_window.h"
 
 namespace tarvela {
 namespace {
@@ -92,15 +91,6 @@ class IngredViews : public ::testing::Test {
               << name << " / " << b->objectName().toStdString();
         }
       }
-    }
-  }
-  // Typed text of any script, one key press per character, as a keyboard sends it.
-  static void Type(QWidget* field, const QString& text) {
-    for (QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(field, &press);
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(field, &release);
     }
   }
 
@@ -211,7 +201,7 @@ TEST_F(IngredViews, TypedKeysGoThroughTheFilters) {
   EXPECT_EQ(ingred_form->Edit3.Text(), "5,");
   auto* name = Find<QLineEdit>(w, "Edit2");
   name->setFocus();
-  Type(name, QString::fromUtf8("Сыр|#"));
+  testing::type_text(name, QString::fromUtf8("Сыр|#"));
   EXPECT_EQ(name->text(), QString::fromUtf8("Сыр"));
   EXPECT_EQ(U(ingred_form->Edit2.Text()), "Сыр");
 }
@@ -444,7 +434,7 @@ TEST_F(IngredViews, PickerSearchHandsBackTheCatalogueRowOfWhatItShows) {
   }
   QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
   ASSERT_EQ(QApplication::focusWidget(), search);
-  Type(search, QString::fromUtf8("МОР"));  // "Морковь", the fourth ingredient
+  testing::type_text(search, QString::fromUtf8("МОР"));  // "Морковь", the fourth ingredient
   ASSERT_EQ(grid->model()->rowCount(), 1);
   EXPECT_TRUE(grid->selectionModel()->isRowSelected(0, {}));
   fakes.runner->Queue(*edit_massa_form, [](ui::Form&) {
@@ -483,7 +473,7 @@ TEST_F(IngredViews, SearchKeysTabOrderAndTheLeftEdgeAtEachShowing) {
   EXPECT_EQ(QApplication::focusWidget(), grid);
 
   // Delete on the grid removes the ingredient the search shows there.
-  Type(search, QString::fromUtf8("мол"));
+  testing::type_text(search, QString::fromUtf8("мол"));
   ASSERT_EQ(grid->model()->rowCount(), 2);
   grid->setFocus();
   grid->setCurrentIndex(grid->model()->index(1, 1));

@@ -23,10 +23,10 @@
 #include "qt/services.h"
 #include "qt/view.h"
 #include "screenshot.h"
+#include "show_window.h"
 #include "store/tables.h"
 #include "ui/application.h"
-
-#include "show_window.h"
+#include "user_input.h"
 
 namespace tarvela {
 namespace {
@@ -86,15 +86,6 @@ class QuestionViews : public ::testing::Test {
     texts.sort();
     return texts;
   }
-  // Typed text of any script, one key press per character, as a keyboard sends it.
-  static void Type(QWidget* field, const QString& text) {
-    for (QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(field, &press);
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(field, &release);
-    }
-  }
   static void ClickItem(QListView* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(row, 0)).center());
@@ -109,7 +100,7 @@ TEST_F(QuestionViews, TheIngredientCaptionCarriesTheMarkUntilASave) {
   EXPECT_FALSE(w->isWindowModified());
   auto* name = w->findChild<QLineEdit*>("Edit2");
   ASSERT_NE(name, nullptr);
-  Type(name, Q("Свёкла"));
+  testing::type_text(name, Q("Свёкла"));
   auto* bar = w->findChild<QToolBar*>("ToolBar1");
   ASSERT_NE(bar, nullptr);
   auto press = [&](const char* button) {
@@ -134,7 +125,7 @@ TEST_F(QuestionViews, TheDishQuestionIsAnsweredByKeysEscKeepsEnterSaves) {
   ClickItem(list, 0);
   name->setFocus();
   name->end(false);
-  Type(name, Q(" ГРЕЧНЕВАЯ"));
+  testing::type_text(name, Q(" ГРЕЧНЕВАЯ"));
   EXPECT_TRUE(w->isWindowModified());
   EXPECT_EQ(w->windowTitle(), Q("Справочник блюд[*]"));
 
@@ -199,7 +190,7 @@ TEST_F(QuestionViews, TheDishWindowsCloseBoxAsksAndCancelKeepsItOpen) {
   auto* name = w->findChild<QLineEdit*>("Edit1");
   name->setFocus();
   name->end(false);
-  Type(name, Q("!"));
+  testing::type_text(name, Q("!"));
   WithBox(
       "question_close_dish", [&] { w->close(); },
       [&](QMessageBox* box) {

@@ -25,9 +25,9 @@
 #include "ingred/ingred_unit.h"
 #include "qt/view.h"
 #include "screenshot.h"
-#include "store/tables.h"
-
 #include "show_window.h"
+#include "store/tables.h"
+#include "user_input.h"
 
 namespace tarvela {
 namespace {
@@ -46,12 +46,6 @@ class StartingData : public ::testing::Test {
   void TearDown() override {
     qt::destroy_views();
     DestroyForms();
-  }
-  static void Type(QWidget* field, const QString& text) {
-    for (QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(field, &press);
-    }
   }
   // The last column, "ККал", lies whole inside the table's view.
   static void ExpectKcalInView(QWidget* window, const char* table) {
@@ -73,7 +67,7 @@ class StartingData : public ::testing::Test {
 TEST_F(StartingData, TheIngredientWindowWithASearch) {
   QWidget* w = testing::show_window(*ingred_form);
   ExpectKcalInView(w, "StringGrid1");
-  Type(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("творог"));
+  testing::type_text(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("творог"));
   EXPECT_EQ(w->findChild<QTableView*>("StringGrid1")->model()->rowCount(), 5);
   ExpectKcalInView(w, "StringGrid1");
   testing::SaveScreenshot(w, "readme_ingred_search");
@@ -96,7 +90,7 @@ TEST_F(StartingData, ColumnsFitTheRowsEachSearchShows) {
     QWidget* w = testing::show_window(*c.form);
     auto* table = w->findChild<QTableView*>(c.table);
     auto* field = w->findChild<QLineEdit*>(c.field);
-    Type(field, QString::fromUtf8(c.text));
+    testing::type_text(field, QString::fromUtf8(c.text));
     const int found = table->model()->rowCount();
     ASSERT_GT(found, 0);
     testing::ExpectColumnsFit(table, c.name_col, "searched");
@@ -115,9 +109,9 @@ TEST_F(StartingData, ColumnsFitTheRowsEachSearchShows) {
 TEST_F(StartingData, AnIngredientAddedIsScrolledIntoSight) {
   QWidget* w = testing::show_window(*ingred_form);
   auto* grid = w->findChild<QTableView*>("StringGrid1");
-  Type(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("творог"));
+  testing::type_text(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("творог"));
   auto* name = w->findChild<QLineEdit*>("Edit2");
-  Type(name, QString::fromUtf8("Творожок"));
+  testing::type_text(name, QString::fromUtf8("Творожок"));
   QTest::keyClick(name, Qt::Key_Return);
   ASSERT_EQ(static_cast<int>(ingred_sprav.size()), grid->model()->rowCount());
   const QModelIndex added = grid->model()->index(grid->model()->rowCount() - 1, 1);
@@ -145,7 +139,7 @@ TEST_F(StartingData, NumbersScrolledIntoViewShowWhole) {
 TEST_F(StartingData, ThePickerWithASearch) {
   QWidget* w = testing::show_window(*add_ingred_form);
   ExpectKcalInView(w, "StringGrid1");
-  Type(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("сыр"));
+  testing::type_text(w->findChild<QLineEdit*>("Search1"), QString::fromUtf8("сыр"));
   EXPECT_GT(w->findChild<QTableView*>("StringGrid1")->model()->rowCount(), 3);
   testing::SaveScreenshot(w, "starting_data_picker");
 }

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -19,6 +20,16 @@
 #include "qt/key_input.h"
 
 namespace tarvela::testing {
+
+// Typed text of any script, one key press per character, as a keyboard sends it.
+inline void type_text(QWidget* field, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &release);
+  }
+}
 
 enum class PasteBy { CtrlV, ShiftInsert, ContextMenu };
 inline const char* name_of(PasteBy by) {
