@@ -175,7 +175,7 @@ struct Folder {
     plain_write(path / kBludaFile, serialize_catalogue(dishes), false);
     LoadIngred();
     LoadBluda();
-    if (ingred_sprav.rows() != ingredients || bluda_sprav.rows() != dishes)
+    if (ingred_sprav.copy_rows() != ingredients || bluda_sprav.copy_rows() != dishes)
       throw std::runtime_error("the catalogue does not load back as generated");
   }
   ~Folder() {
@@ -235,13 +235,13 @@ void BM_Save(benchmark::State& state, const char* rel, TSprav& table, void (*sav
 // The save's work less the fsync: serialise the table, write the bytes plainly.
 void BM_SaveNoFsync(benchmark::State& state, const char* rel, const TSprav& table) {
   const fs::path path = folder().path / "sprav/nofsync.dat";
-  for (auto _ : state) plain_write(path, serialize_catalogue(table.rows()), false);
+  for (auto _ : state) plain_write(path, serialize_catalogue(table), false);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file_size(rel)));
 }
 
 void BM_Serialize(benchmark::State& state, const TSprav& table) {
   folder();
-  for (auto _ : state) benchmark::DoNotOptimize(serialize_catalogue(table.rows()));
+  for (auto _ : state) benchmark::DoNotOptimize(serialize_catalogue(table));
 }
 
 void BM_Parse(benchmark::State& state, const char* rel) {

@@ -165,7 +165,7 @@ Tbludo_form::Tbludo_form()
 
 void Tbludo_form::LoadBuf(int index) {
   if (index < 0 || index > static_cast<int>(bluda_sprav.size()) - 1) return;
-  bludo_buf = bluda_sprav[static_cast<size_t>(index)];
+  bludo_buf = bluda_sprav[static_cast<size_t>(index)].to_row();
 }
 
 void Tbludo_form::CollectBuf() {
@@ -253,7 +253,7 @@ const NameIndex& Tbludo_form::BludoIndex() {
 const std::vector<std::string>& Tbludo_form::Types() {
   if (types_revision_ == bluda_sprav.revision()) return types_;
   types_.clear();
-  for (const TSpravRow& row : bluda_sprav) {
+  for (const RowView row : bluda_sprav) {
     if (!is_dish(row)) continue;
     // The box is upper case: it holds each item as its own case rule gives it,
     // and later types are compared with that.
@@ -275,7 +275,7 @@ int Tbludo_form::TypeItemIn(const std::vector<std::string>& items, const std::st
 int Tbludo_form::BludoAtListItem(int item) {
   const std::string& name = ListBox1.Items()[static_cast<size_t>(item)];
   if (item < static_cast<int>(bluda_sprav.size())) {
-    const TSpravRow& row = bluda_sprav[static_cast<size_t>(item)];
+    const RowView row = bluda_sprav[static_cast<size_t>(item)];
     if (!row.empty() && same_name(dish_name(row), name)) return item;
   }
   return FindBludo(name);
@@ -304,8 +304,8 @@ void Tbludo_form::TakeMethodAndTime() {
 
 void Tbludo_form::FillBludoList() {
   ListBox1.Clear();
-  for (const TSpravRow& row : bluda_sprav)
-    ListBox1.Add(row.empty() ? std::string() : dish_name(row));
+  for (const RowView row : bluda_sprav)
+    ListBox1.Add(row.empty() ? std::string() : std::string(dish_name(row)));
 }
 
 void Tbludo_form::ClearEditor() {
@@ -352,7 +352,7 @@ void Tbludo_form::ShowBuf() {
   if (lines.empty()) return;
 
   StringGrid1.SetRowCount(static_cast<int>(lines.size()) + 1);
-  const std::vector<const TSpravRow*> found = FindIngredients(lines);
+  const std::vector<std::optional<RowView>> found = FindIngredients(lines);
   for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j], found[j]);
 }
 
@@ -361,9 +361,9 @@ void Tbludo_form::ShowBuf() {
 // (8 ms at 100,000 ingredients, where the first dish after start must show in
 // 5 ms); the index, whose building takes 20 to 35 ms there, serves the dishes
 // after those, as when the calculator shows them all.
-std::vector<const TSpravRow*> Tbludo_form::FindIngredients(const TIngreds& lines) {
+std::vector<std::optional<RowView>> Tbludo_form::FindIngredients(const TIngreds& lines) {
   constexpr int kWalksBeforeIndex = 3;
-  std::vector<const TSpravRow*> found(lines.size(), nullptr);
+  std::vector<std::optional<RowView>> found(lines.size());
   if (ingred_sprav.empty()) return found;
   if (walks_revision_ != ingred_sprav.revision()) {
     walks_revision_ = ingred_sprav.revision();
@@ -381,11 +381,11 @@ std::vector<const TSpravRow*> Tbludo_form::FindIngredients(const TIngreds& lines
       by_length[length].push_back(j);
     }
     size_t left = lines.size();
-    for (const TSpravRow& row : ingred_sprav) {
+    for (const RowView row : ingred_sprav) {
       if (row.size() <= name || row[name].size() >= by_length.size()) continue;
       for (size_t j : by_length[row[name].size()]) {
         if (found[j] || !same_ru_upper(row[name], lines[j].name)) continue;
-        found[j] = &row;
+        found[j] = row;
         --left;
       }
       if (left == 0) break;
@@ -396,16 +396,16 @@ std::vector<const TSpravRow*> Tbludo_form::FindIngredients(const TIngreds& lines
   for (size_t j = 0; j < lines.size(); ++j) names[j] = lines[j].name;
   const std::vector<const NameIndex::Entry*> entries = IngredIndex().FindAll(names);
   for (size_t j = 0; j < lines.size(); ++j)
-    if (entries[j]) found[j] = &ingred_sprav[entries[j]->first];
+    if (entries[j]) found[j] = ingred_sprav[entries[j]->first];
   // Each row is read from memory while the others are asked for: the lines
   // shown one after another waited for them in turn, 14 % of the
   // calculator's first showing.
-  for (const TSpravRow* row : found)
-    if (row) __builtin_prefetch(row->data());
+  for (const std::optional<RowView>& row : found)
+    if (row) __builtin_prefetch(ingred_field(*row, IngredField::Fat).data());
   return found;
 }
 
-void Tbludo_form::ShowLine(int row, const TIngred& line, const TSpravRow* ingred) {
+void Tbludo_form::ShowLine(int row, const TIngred& line, const std::optional<RowView>& ingred) {
   assign_ru_upper(folded_name_, line.name);
   StringGrid1.SetCell(1, row, std::string_view(folded_name_));
   StringGrid1.SetCell(2, row, line.mass);
@@ -566,7 +566,7 @@ void Tbludo_form::BitBtn2Click() {
   const NameIndex::Entry* named = BludoIndex().Find(dish_name(bludo_buf));
   size_t others = named ? named->count : 0;
   if (others > 0 && selected < static_cast<int>(bluda_sprav.size())) {
-    const TSpravRow& edited = bluda_sprav[static_cast<size_t>(selected)];
+    const RowView edited = bluda_sprav[static_cast<size_t>(selected)];
     if (!edited.empty() && same_name(dish_name(edited), dish_name(bludo_buf))) --others;
   }
   if (others > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,8 +118,8 @@ class Tbludo_form : public ui::Form {
   const std::vector<std::string>& Types();
   static int TypeItemIn(const std::vector<std::string>& items, const std::string& type);
   int BludoAtListItem(int item);
-  std::vector<const TSpravRow*> FindIngredients(const TIngreds& lines);
-  void ShowLine(int row, const TIngred& line, const TSpravRow* ingred);
+  std::vector<std::optional<RowView>> FindIngredients(const TIngreds& lines);
+  void ShowLine(int row, const TIngred& line, const std::optional<RowView>& ingred);
   void TakeMethodAndTime();
   std::string MethodText() const;
   TSpravRow StoredBuf() const;

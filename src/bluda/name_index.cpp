@@ -34,7 +34,7 @@ void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields) {
   slots_.assign(size, Slot{});
   keys_.resize(1);
   for (size_t i = 0; i < table.size(); ++i) {
-    const TSpravRow& row = table[i];
+    const RowView row = table[i];
     if (row.size() < min_fields) continue;
     const size_t hash = Hash(row[field], keys_[0]);
     Slot& slot = slots_[SlotOf(hash, keys_[0])];

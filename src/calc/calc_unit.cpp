@@ -52,13 +52,13 @@ void setup_grid(ui::StringGrid& grid) {
 
 // A dish row as one text, every field after its length, so that two rows
 // give the same key only when they are the same; empty for a row of no fields.
-std::string row_key(const TSpravRow& row) {
+std::string row_key(const RowView row) {
   std::string key;
   size_t length = 0;
-  for (const std::string& field : row)
+  for (const std::string_view field : row)
     length += std::to_string(field.size()).size() + 1 + field.size();
   key.reserve(length);
-  for (const std::string& field : row) {
+  for (const std::string_view field : row) {
     key += std::to_string(field.size());
     key += ':';
     key += field;

@@ -26,7 +26,7 @@ constexpr size_t kIngredientFields = kIngredFieldCount;
 constexpr size_t kFirstNumber = field_index(IngredField::Reserved);
 constexpr size_t kName = field_index(IngredField::Name);
 
-bool parses(const std::string& text) {
+bool parses(std::string_view text) {
   try {
     parse_decimal(text);
     return true;
@@ -112,8 +112,8 @@ class FoldedNames {
 };
 
 // A numeric field as the ingredient loader leaves it.
-std::string loaded_number(const std::string& field) {
-  std::vector<TSpravRow> one = {{"", "", field}};
+std::string loaded_number(std::string_view field) {
+  std::vector<TSpravRow> one = {{"", "", std::string(field)}};
   normalise_ingredients(one);
   return one[0][2];
 }
@@ -124,15 +124,14 @@ std::string shown_name(std::string_view cp1251) {
 
 }  // namespace
 
-std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredients,
-                                      const std::vector<TSpravRow>& raw_dishes) {
+std::vector<Finding> check_catalogues(const TSprav& raw_ingredients, const TSprav& raw_dishes) {
   std::vector<Finding> found;
   const std::string ifile = kIngredFile, dfile = kBludaFile;
 
   // Names are looked up by their capitals, as the windows compare them.
   FoldedNames ingredient_names(raw_ingredients.size());
   for (size_t i = 0; i < raw_ingredients.size(); ++i) {
-    const TSpravRow& row = raw_ingredients[i];
+    const RowView row = raw_ingredients[i];
     const size_t rec = i + 1;
     if (row.size() != kIngredientFields)
       found.push_back({ifile, rec,
@@ -143,7 +142,7 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
       // The windows see the field as the loader leaves it.
       const bool as_stored = !row[f].empty() && row[f].find('.') == std::string::npos;
       const std::string loaded = as_stored ? std::string() : loaded_number(row[f]);
-      const std::string& shown = as_stored ? row[f] : loaded;
+      const std::string_view shown = as_stored ? row[f] : std::string_view(loaded);
       if (!parses(shown))
         found.push_back(
             {ifile, rec, kIngredientColumns[f] + " " + shown_name(shown) + " is not a number"});
@@ -159,7 +158,7 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
 
   FoldedNames dish_names(raw_dishes.size());
   for (size_t i = 0; i < raw_dishes.size(); ++i) {
-    const TSpravRow& row = raw_dishes[i];
+    const RowView row = raw_dishes[i];
     const size_t rec = i + 1;
     if (!is_dish(row)) {
       found.push_back(
@@ -174,8 +173,8 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
                            std::to_string(first)});
     for (size_t k = 0; k < dish_line_count(row); ++k) {
       const std::string at = "line " + std::to_string(k + 1) + ": ";
-      const std::string& name = dish_line_name(row, k);
-      const std::string& mass = dish_line_mass(row, k);
+      const std::string_view name = dish_line_name(row, k);
+      const std::string_view mass = dish_line_mass(row, k);
       if (!ingredient_names.find(name))
         found.push_back(
             {dfile, rec, at + "ingredient " + shown_name(name) + " is not in the catalogue"});
@@ -186,9 +185,9 @@ std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredie
   return found;
 }
 
-std::string export_ingredients_csv(const std::vector<TSpravRow>& rows) {
+std::string export_ingredients_csv(const TSprav& rows) {
   std::string out = csv_line(kIngredientColumns);
-  for (const auto& row : rows) {
+  for (const RowView row : rows) {
     std::vector<std::string> fields;
     for (size_t f = 0; f < kIngredientFields; ++f) {
       std::string v = f < row.size() ? u8(row[f]) : std::string(f >= kFirstNumber ? "0" : "");
@@ -202,10 +201,10 @@ std::string export_ingredients_csv(const std::vector<TSpravRow>& rows) {
   return out;
 }
 
-std::string export_dishes_csv(const std::vector<TSpravRow>& rows, size_t* skipped) {
+std::string export_dishes_csv(const TSprav& rows, size_t* skipped) {
   std::string out = csv_line(kDishColumns);
   size_t skip = 0;
-  for (const auto& row : rows) {
+  for (const RowView row : rows) {
     if (!is_dish(row)) {
       ++skip;
       continue;
@@ -223,8 +222,7 @@ std::string export_dishes_csv(const std::vector<TSpravRow>& rows, size_t* skippe
   return out;
 }
 
-ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::string_view csv,
-                                    bool replace) {
+ImportResult import_ingredients_csv(const TSprav& current, std::string_view csv, bool replace) {
   ImportResult result;
   const size_t malformed = first_malformed_utf8(csv);
   if (malformed != std::string_view::npos) {
@@ -354,18 +352,18 @@ ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::
       result.updates.emplace_back(*at, std::move(row));
   }
   if (replace)
-    for (const auto& row : current)
+    for (const RowView row : current)
       if (row.size() > kName && !seen.find(row[kName])) result.removed.push_back(u8(row[kName]));
   return result;
 }
 
 void apply_import(ImportResult& result, TSprav& table) {
   if (result.replace) {
-    table.assign(std::move(result.rows));
+    table.assign(result.rows);
     return;
   }
-  for (auto& [index, row] : result.updates) table.set_row(index, std::move(row));
-  for (auto& row : result.rows) table.push_back(std::move(row));
+  for (auto& [index, row] : result.updates) table.set_row(index, row);
+  for (const auto& row : result.rows) table.push_back(row);
 }
 
 }  // namespace tarvela::cli

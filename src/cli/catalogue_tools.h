@@ -25,18 +25,17 @@ struct Finding {
 };
 
 // What would trouble the windows in the two catalogues as they are loaded.
-std::vector<Finding> check_catalogues(const std::vector<TSpravRow>& raw_ingredients,
-                                      const std::vector<TSpravRow>& raw_dishes);
+std::vector<Finding> check_catalogues(const TSprav& raw_ingredients, const TSprav& raw_dishes);
 
 // The ingredient columns in file order, as the CSV header names them.
 extern const std::vector<std::string> kIngredientColumns;
 extern const std::vector<std::string> kDishColumns;
 
-std::string export_ingredients_csv(const std::vector<TSpravRow>& rows);
+std::string export_ingredients_csv(const TSprav& rows);
 // One CSV row per ingredient line; a dish without lines gets one row with
 // empty ingredient and mass. Records of fewer than 4 fields are skipped and
 // counted in *skipped.
-std::string export_dishes_csv(const std::vector<TSpravRow>& rows, size_t* skipped);
+std::string export_dishes_csv(const TSprav& rows, size_t* skipped);
 
 struct ImportResult {
   bool replace = false;
@@ -51,8 +50,7 @@ struct ImportResult {
 };
 
 // Reads the CSV against the current catalogue; nothing is changed yet.
-ImportResult import_ingredients_csv(const std::vector<TSpravRow>& current, std::string_view csv,
-                                    bool replace);
+ImportResult import_ingredients_csv(const TSprav& current, std::string_view csv, bool replace);
 // Makes the table what the import leaves: only the rows that change are touched.
 void apply_import(ImportResult& result, TSprav& table);
 

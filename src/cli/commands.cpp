@@ -498,11 +498,11 @@ int run_export(Session& s) {
   std::string csv;
   if (o.args[0] == "ingredients") {
     s.load_ingredients();
-    csv = export_ingredients_csv(ingred_sprav.rows());
+    csv = export_ingredients_csv(ingred_sprav);
   } else {
     s.load_dishes();
     size_t skipped = 0;
-    csv = export_dishes_csv(bluda_sprav.rows(), &skipped);
+    csv = export_dishes_csv(bluda_sprav, &skipped);
     if (skipped)
       s.err << "tarvela-cli: skipped " << skipped << " dish records of fewer than 4 fields\n";
   }
@@ -527,7 +527,7 @@ int run_import(Session& s) {
     throw DataError{o.args[1] + ": " + u8(e.what())};
   }
   s.load_ingredients(true);
-  ImportResult r = import_ingredients_csv(ingred_sprav.rows(), csv, o.replace);
+  ImportResult r = import_ingredients_csv(ingred_sprav, csv, o.replace);
   if (r.refused.empty() && !o.dry_run) {
     apply_import(r, ingred_sprav);
     try {

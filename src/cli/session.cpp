@@ -115,9 +115,11 @@ Windows& Session::windows() {
   return *windows_;
 }
 
-std::vector<TSpravRow> Session::read_raw(const char* rel, std::vector<IgnoredText>* ignored) const {
+TSprav Session::read_raw(const char* rel, std::vector<IgnoredText>* ignored) const {
   try {
-    return parse_catalogue(read_file(prog_path / rel), ignored);
+    TSprav table;
+    table.read_text(read_file(prog_path / rel), false, ignored);
+    return table;
   } catch (const EInOutError& e) {
     throw DataError{load_error(rel, e)};
   }

@@ -109,8 +109,7 @@ class Session {
 
   // A catalogue file's records as they stand in the file, and what the
   // reading skips of it.
-  std::vector<TSpravRow> read_raw(const char* rel,
-                                  std::vector<IgnoredText>* ignored = nullptr) const;
+  TSprav read_raw(const char* rel, std::vector<IgnoredText>* ignored = nullptr) const;
   // What opening the folder removed of saves that were killed.
   const std::vector<std::filesystem::path>& leftovers_removed() const { return leftovers_removed_; }
   // Replaces a file atomically; a failure is bad data.

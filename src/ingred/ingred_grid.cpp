@@ -18,7 +18,7 @@ void write_ingredient_headers(ui::StringGrid& grid) {
 
 void write_ingredient_rows(ui::StringGrid& grid) {
   int r = 1;
-  for (const TSpravRow& row : ingred_sprav) {
+  for (const RowView row : ingred_sprav) {
     // Loaded rows are padded to 8 fields; a shorter row added by code shows blanks.
     for (size_t c = 0; c < kIngredGridFields.size(); ++c)
       grid.SetCell(static_cast<int>(c), r, ingred_field(row, kIngredGridFields[c]));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "store/tables.h"
 
@@ -25,11 +26,12 @@ constexpr size_t field_index(IngredField field) {
   return static_cast<size_t>(field);
 }
 
-// The field of an ingredient row, empty when the row lacks it.
-inline const std::string& ingred_field(const TSpravRow& row, IngredField field) {
-  static const std::string none;
+// The field of an ingredient row (a TSpravRow or a table's RowView), empty
+// when the row lacks it.
+template <typename Row>
+std::string_view ingred_field(const Row& row, IngredField field) {
   const size_t at = field_index(field);
-  return at < row.size() ? row[at] : none;
+  return at < row.size() ? std::string_view(row[at]) : std::string_view();
 }
 
 // A dish row: its name, a name and a mass for each ingredient line, then the
@@ -39,37 +41,40 @@ inline const std::string& ingred_field(const TSpravRow& row, IngredField field) 
 // an odd number of fields the last line's mass is the method.
 inline constexpr size_t kDishFrameFields = 4;
 
-inline bool is_dish(const TSpravRow& row) {
+template <typename Row>
+bool is_dish(const Row& row) {
   return row.size() >= kDishFrameFields;
 }
-inline size_t dish_line_count(const TSpravRow& row) {
+template <typename Row>
+size_t dish_line_count(const Row& row) {
   return is_dish(row) ? (row.size() - 3) / 2 : 0;
 }
 
-// Row is TSpravRow or const TSpravRow; the field comes back as the row allows.
+// Row is TSpravRow, const TSpravRow or RowView; the field comes back as the
+// row allows (a reference into a TSpravRow, a view of a table's text).
 template <typename Row>
-auto& dish_name(Row& row) {
-  return row[0];
+decltype(auto) dish_name(Row&& row) {
+  return (row[0]);
 }
 template <typename Row>
-auto& dish_line_name(Row& row, size_t line) {
-  return row[1 + 2 * line];
+decltype(auto) dish_line_name(Row&& row, size_t line) {
+  return (row[1 + 2 * line]);
 }
 template <typename Row>
-auto& dish_line_mass(Row& row, size_t line) {
-  return row[2 + 2 * line];
+decltype(auto) dish_line_mass(Row&& row, size_t line) {
+  return (row[2 + 2 * line]);
 }
 template <typename Row>
-auto& dish_method(Row& row) {
-  return row[row.size() - 3];
+decltype(auto) dish_method(Row&& row) {
+  return (row[row.size() - 3]);
 }
 template <typename Row>
-auto& dish_time(Row& row) {
-  return row[row.size() - 2];
+decltype(auto) dish_time(Row&& row) {
+  return (row[row.size() - 2]);
 }
 template <typename Row>
-auto& dish_type(Row& row) {
-  return row[row.size() - 1];
+decltype(auto) dish_type(Row&& row) {
+  return (row[row.size() - 1]);
 }
 
 // A line after the last one of a dish.

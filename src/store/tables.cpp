@@ -5,14 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -49,20 +55,79 @@ std::string shown(const fs::path& path) {
   throw EInOutError(what + " \"" + shown(path) + "\": " + std::strerror(err));
 }
 
-// The bytes that end a run of ordinary field bytes while reading, as a table:
-// one look a byte instead of five comparisons took the reading of 100,000
-// ingredients (6.7 MB) from 44 to 35 ms.
+// The bytes that end a run of ordinary field bytes while reading.
 constexpr std::array<bool, 256> kSpecial = [] {
   std::array<bool, 256> t{};
   for (unsigned char c : {'|', '#', '\r', '\n', '\x1a'}) t[c] = true;
   return t;
 }();
 
-// The first special byte in [p, end), or end.
-const char* find_special(const char* p, const char* end) {
-  while (p != end && !kSpecial[static_cast<unsigned char>(*p)]) ++p;
-  return p;
+// Whether the n <= 8 bytes at p may hold a ".", reading 8 bytes there: most
+// numbers have none, and a byte loop for each was a quarter of a load.
+bool may_hold_a_point(const char* p, size_t n) {
+  if constexpr (std::endian::native != std::endian::little) return true;
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  const uint64_t x = word ^ 0x2e2e2e2e2e2e2e2eULL;  // a zero byte for each "."
+  uint64_t zero = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+  if (n < 8) zero &= (uint64_t{1} << (8 * n)) - 1;  // little-endian: the first n bytes
+  return zero != 0;
 }
+
+// The special bytes of a text in order. They are found 64 bytes at a time, a
+// mask of them per block that is then taken bit by bit: a byte-by-byte scan
+// was most of the load of 100,000 ingredients (6.7 MB), 16.8 ms of it, where
+// the load's goal is three times a plain read of the file (2 ms).
+class SpecialBytes {
+ public:
+  SpecialBytes(const char* text, size_t size) : text_(text), size_(size) { restart(0); }
+
+  // The offset of the next special byte, or the size of the text.
+  size_t next() {
+    while (mask_ == 0) {
+      block_ += 64;
+      if (block_ >= size_) return size_;
+      mask_ = scan(block_);
+    }
+    const auto bit = static_cast<size_t>(__builtin_ctzll(mask_));
+    mask_ &= mask_ - 1;
+    return block_ + bit;
+  }
+  // Goes on from the offset, wherever the last one was.
+  void restart(size_t at) {
+    block_ = at;
+    mask_ = at < size_ ? scan(at) : 0;
+  }
+
+ private:
+  uint64_t scan(size_t at) const {
+    const char* const p = text_ + at;
+    const size_t n = std::min<size_t>(64, size_ - at);
+    uint64_t mask = 0;
+#ifdef __SSE2__
+    if (n == 64) {
+      for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('|')),
+                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('#')));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\x1a')));
+        mask |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(hit))) << (16 * k);
+      }
+      return mask;
+    }
+#endif
+    for (size_t i = 0; i < n; ++i)
+      if (kSpecial[static_cast<unsigned char>(p[i])]) mask |= uint64_t{1} << i;
+    return mask;
+  }
+
+  const char* text_;
+  size_t size_;
+  size_t block_ = 0;   // where the current block starts
+  uint64_t mask_ = 0;  // its special bytes not yet taken
+};
 
 void write_all(int fd, std::string_view bytes, const fs::path& shown_as) {
   size_t done = 0;
@@ -150,9 +215,6 @@ std::optional<pid_t> temporary_owner(std::string_view name) {
       std::string("\" не перезаписан: его содержимое не было загружено полностью"_cp));
 }
 
-std::vector<TSpravRow> parse_rows(std::string_view bytes, std::vector<IgnoredText>* ignored,
-                                  void (*finish_row)(TSpravRow&));
-
 void normalise_ingredient(TSpravRow& row) {
   if (row.size() < 3) return;
   for (size_t i = 2; i < row.size(); ++i) {
@@ -170,22 +232,13 @@ void pad_ingredient(TSpravRow& row) {
   if (row.size() < kIngredFieldCount) row.resize(kIngredFieldCount, "0");
 }
 
-// Each ingredient row is normalised and padded as soon as it is read, while
-// its fields are still in the cache.
-void finish_ingredient(TSpravRow& row) {
-  normalise_ingredient(row);
-  pad_ingredient(row);
-}
-
 void load_catalogue(TSprav& table, const char* rel, bool ingredients) {
   table.clear();
   table.mark_saved();  // a failed load leaves nothing to save
   table.set_load_state(LoadState::Failed);
   std::vector<IgnoredText> ignored;
-  std::vector<TSpravRow> rows =
-      parse_rows(read_file(prog_path / rel), &ignored, ingredients ? finish_ingredient : nullptr);
+  table.read_text(read_file(prog_path / rel), ingredients, &ignored);
   table.set_ignored(std::move(ignored));
-  table.assign(std::move(rows));
   table.mark_saved();
   table.set_load_state(LoadState::Loaded);
 }
@@ -195,7 +248,7 @@ void save_catalogue(TSprav& table, const char* rel) {
   std::error_code ec;
   if (table.load_state() != LoadState::Loaded && fs::exists(path, ec)) refuse_partial(path);
   if (!table.ignored().empty() && fs::exists(path, ec)) keep_backup(path);
-  write_file_atomic(path, serialize_catalogue(table.rows()));
+  write_file_atomic(path, serialize_catalogue(table));
   table.set_ignored({});
   table.mark_saved();
   table.set_load_state(LoadState::Loaded);
@@ -211,40 +264,145 @@ void TSprav::touch() {
   revision_ = next_revision();
 }
 
-TSpravRow& TSprav::edit(size_t index) {
-  touch();
-  return rows_.at(index);
+namespace {
+
+// Offsets are 32-bit: a table's text stays under 4 GiB.
+constexpr size_t kMaxTableText = std::numeric_limits<uint32_t>::max();
+
+[[noreturn]] void too_large() {
+  throw EInOutError("The catalogue is too large (over 2 GiB of text)");
 }
 
-void TSprav::set_field(size_t row, size_t field, std::string value) {
-  touch();
-  rows_.at(row).at(field) = std::move(value);
+}  // namespace
+
+std::string_view RowView::at(size_t i) const {
+  if (i >= count_) throw std::out_of_range("RowView::at: field index out of range");
+  return (*this)[i];
 }
 
-void TSprav::set_row(size_t index, TSpravRow row) {
-  touch();
-  rows_.at(index) = std::move(row);
+RowView TSprav::at(size_t index) const {
+  if (index >= rows_.size()) throw std::out_of_range("TSprav::at: row index out of range");
+  return (*this)[index];
 }
 
-void TSprav::push_back(TSpravRow row) {
+std::vector<TSpravRow> TSprav::copy_rows() const {
+  std::vector<TSpravRow> out;
+  out.reserve(rows_.size());
+  for (const RowView row : *this) out.push_back(row.to_row());
+  return out;
+}
+
+void TSprav::make_room(size_t bytes, size_t fields) {
+  const auto fits = [&] {
+    return bytes <= kMaxTableText - text_.size() && fields <= kMaxTableText - fields_.size();
+  };
+  if (fits()) return;
+  compact_if_worth_it(true);
+  if (!fits()) too_large();
+}
+
+FieldSpan TSprav::append_text(std::string_view text) {
+  const FieldSpan span{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(text.size())};
+  text_.append(text);
+  return span;
+}
+
+TSprav::RowSpan TSprav::append_row(const TSpravRow& row) {
+  size_t bytes = 0;
+  for (const auto& f : row) bytes += f.size();
+  make_room(bytes, row.size());
+  const RowSpan span{static_cast<uint32_t>(fields_.size()), static_cast<uint32_t>(row.size())};
+  for (const auto& f : row) {
+    const FieldSpan field = append_text(f);
+    fields_.push_back(field);
+  }
+  return span;
+}
+
+void TSprav::drop(RowSpan row) {
+  dead_fields_ += row.count;
+  for (uint32_t i = 0; i < row.count; ++i) dead_text_ += fields_[row.first + i].size;
+}
+
+void TSprav::compact_if_worth_it(bool needed) {
+  constexpr size_t kSlack = size_t{16} << 20;
+  const bool text_worth = dead_text_ > kSlack && dead_text_ > text_.size() / 2;
+  const bool fields_worth =
+      dead_fields_ > kSlack / sizeof(FieldSpan) && dead_fields_ > fields_.size() / 2;
+  if (!needed && !text_worth && !fields_worth) return;
+  std::string text;
+  std::vector<FieldSpan> fields;
+  text.reserve(text_.size() - std::min(dead_text_, text_.size()));
+  fields.reserve(fields_.size() - std::min(dead_fields_, fields_.size()));
+  for (RowSpan& row : rows_) {
+    const auto first = static_cast<uint32_t>(fields.size());
+    for (uint32_t i = 0; i < row.count; ++i) {
+      const FieldSpan f = fields_[row.first + i];
+      fields.push_back({static_cast<uint32_t>(text.size()), f.size});
+      text.append(text_, f.offset, f.size);
+    }
+    row.first = first;
+  }
+  text_ = std::move(text);
+  fields_ = std::move(fields);
+  dead_text_ = 0;
+  dead_fields_ = 0;
+}
+
+void TSprav::set_field(size_t row, size_t field, std::string_view value) {
   touch();
-  rows_.push_back(std::move(row));
+  const RowSpan r = rows_.at(row);
+  if (field >= r.count) throw std::out_of_range("TSprav::set_field: field index out of range");
+  // The new text may be a field of this table, which appending can move.
+  const bool inside = value.data() >= text_.data() && value.data() < text_.data() + text_.size();
+  const std::string copy(inside ? value : std::string_view());
+  if (inside) value = copy;
+  make_room(value.size(), 0);  // may move the row's fields
+  FieldSpan& span = fields_[rows_[row].first + field];
+  dead_text_ += span.size;
+  span = append_text(value);
+  compact_if_worth_it(false);
+}
+
+void TSprav::set_row(size_t index, const TSpravRow& row) {
+  touch();
+  (void)rows_.at(index);
+  const RowSpan span = append_row(row);
+  drop(rows_[index]);
+  rows_[index] = span;
+  compact_if_worth_it(false);
+}
+
+void TSprav::push_back(const TSpravRow& row) {
+  touch();
+  const RowSpan span = append_row(row);
+  rows_.push_back(span);
 }
 
 void TSprav::erase(size_t index) {
   if (index >= rows_.size()) throw std::out_of_range("TSprav::erase: row index out of range");
   touch();
+  drop(rows_[index]);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  compact_if_worth_it(false);
 }
 
 void TSprav::clear() {
   touch();
+  text_.clear();
+  fields_.clear();
   rows_.clear();
+  dead_text_ = 0;
+  dead_fields_ = 0;
 }
 
-void TSprav::assign(std::vector<TSpravRow> rows) {
-  touch();
-  rows_ = std::move(rows);
+void TSprav::assign(const std::vector<TSpravRow>& rows) {
+  clear();
+  rows_.reserve(rows.size());
+  for (const auto& row : rows) {
+    const RowSpan span = append_row(row);
+    rows_.push_back(span);
+  }
 }
 
 // --- TProfile -------------------------------------------------------------
@@ -278,37 +436,67 @@ void note_ignored(std::vector<IgnoredText>* ignored, const char* base, const cha
 
 }  // namespace
 
-std::vector<TSpravRow> parse_catalogue(std::string_view bytes, std::vector<IgnoredText>* ignored) {
-  return parse_rows(bytes, ignored, nullptr);
-}
+void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<IgnoredText>* ignored) {
+  clear();
+  // The joined text of fields spread over lines goes after the file's own
+  // bytes, so every offset must fit twice the file.
+  if (bytes.size() > (kMaxTableText - 1) / 2) too_large();
+  text_ = std::move(bytes);
+  const size_t file_size = text_.size();
+  char* const base = text_.data();
+  const char* p = base;
+  const char* const end = base + file_size;
+  // "0", for empty and missing numbers of ingredient rows, follows the file.
+  const FieldSpan zero{static_cast<uint32_t>(file_size), 1};
+  // Fields spread over line breaks, joined; they follow the "0".
+  std::string joined_fields;
+  const auto joined_offset = [&] {
+    return static_cast<uint32_t>(file_size + 1 + joined_fields.size());
+  };
 
-namespace {
+  // No reserve: counting the rows first cost more than the vectors' growth.
 
-std::vector<TSpravRow> parse_rows(std::string_view bytes, std::vector<IgnoredText>* ignored,
-                                  void (*finish_row)(TSpravRow&)) {
-  std::vector<TSpravRow> rows;
-  rows.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '#')));
-  TSpravRow record;
-  // Holds a field only while it is spread over line breaks; a field in one
-  // piece goes straight into the record.
+  // The pieces of the current field before its last line break; empty while
+  // the field is in one piece, which then stays where the file has it.
   std::string field;
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
   const char* record_start = p;  // just after the last "#"
+  size_t row_first = 0;          // the record's first field in fields_
   // The skipped text of a record counts only once the record is complete;
   // what follows the last "#" is noted whole at the end.
   const auto finish = [&] {
-    if (!ignored) return;
-    std::erase_if(*ignored, [&](const IgnoredText& t) {
-      return t.offset >= static_cast<size_t>(record_start - bytes.data());
-    });
-    note_ignored(ignored, bytes.data(), record_start, end);
+    fields_.resize(row_first);  // the record that has no "#"
+    if (ignored) {
+      std::erase_if(*ignored, [&](const IgnoredText& t) {
+        return t.offset >= static_cast<size_t>(record_start - base);
+      });
+      note_ignored(ignored, base, record_start, end);
+    }
+    // Last: this moves the text the pointers above point into.
+    text_.push_back('0');
+    text_ += joined_fields;
+  };
+  // Empty numbers become "0" and "." becomes "," from field 2 on; a short
+  // row gains "0" fields.
+  const auto finish_ingredient = [&] {
+    for (size_t i = row_first + 2; i < fields_.size(); ++i) {
+      FieldSpan& f = fields_[i];
+      if (f.size == 0) {
+        f = zero;
+        continue;
+      }
+      char* const text = f.offset < file_size ? base + f.offset
+                                              : joined_fields.data() + (f.offset - file_size - 1);
+      if (f.size <= 8 && f.offset + 8 <= file_size && !may_hold_a_point(text, f.size)) continue;
+      std::replace(text, text + f.size, '.', ',');
+    }
+    while (fields_.size() - row_first < kIngredFieldCount) fields_.push_back(zero);
   };
   if (ignored) ignored->clear();
   bool line_start = true;
+  SpecialBytes specials(base, file_size);
   for (;;) {
     const char* const run = p;
-    p = find_special(p, end);
+    p = base + specials.next();
     if (p == end) break;  // text after the last "#" is dropped
     if (p > run) line_start = false;
     const char* const run_end = p;
@@ -317,20 +505,21 @@ std::vector<TSpravRow> parse_rows(std::string_view bytes, std::vector<IgnoredTex
       case '#':
       case '|':
         if (field.empty()) {
-          record.emplace_back(run, run_end);
+          fields_.push_back(
+              {static_cast<uint32_t>(run - base), static_cast<uint32_t>(run_end - run)});
         } else {
           field.append(run, run_end);
-          record.push_back(std::move(field));
+          fields_.push_back({joined_offset(), static_cast<uint32_t>(field.size())});
+          joined_fields += field;
           field.clear();
         }
         line_start = false;
         if (c == '#') {
-          const size_t width = record.size();
-          if (finish_row) finish_row(record);
-          rows.push_back(std::move(record));
+          if (ingredient_rows) finish_ingredient();
+          rows_.push_back({static_cast<uint32_t>(row_first),
+                           static_cast<uint32_t>(fields_.size() - row_first)});
+          row_first = fields_.size();
           record_start = p;
-          record = TSpravRow();
-          record.reserve(width);  // rows of a catalogue tend to have one width
         }
         break;
       case '\n':
@@ -345,25 +534,32 @@ std::vector<TSpravRow> parse_rows(std::string_view bytes, std::vector<IgnoredTex
         field.append(run, run_end);
         if (line_start) {
           finish();
-          return rows;
+          return;
         }
         const char* const skipped = p;
         p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         if (p == nullptr) {
           finish();
-          return rows;
+          return;
         }
-        note_ignored(ignored, bytes.data(), skipped, p);
+        note_ignored(ignored, base, skipped, p);
+        specials.restart(static_cast<size_t>(p - base));
         break;
     }
   }
   finish();
-  return rows;
 }
 
-}  // namespace
+std::vector<TSpravRow> parse_catalogue(std::string_view bytes, std::vector<IgnoredText>* ignored) {
+  TSprav table;
+  table.read_text(std::string(bytes), false, ignored);
+  return table.copy_rows();
+}
 
-std::string serialize_catalogue(const std::vector<TSpravRow>& rows) {
+namespace {
+
+template <typename Rows>
+std::string serialize_rows(const Rows& rows) {
   size_t total = 0;
   for (const auto& row : rows) {
     if (row.empty()) continue;
@@ -376,14 +572,25 @@ std::string serialize_catalogue(const std::vector<TSpravRow>& rows) {
     if (row.empty()) continue;
     for (size_t i = 0; i < row.size(); ++i) {
       if (i > 0) *w++ = '|';
-      std::memcpy(w, row[i].data(), row[i].size());
-      w += row[i].size();
+      const auto field = row[i];
+      std::memcpy(w, field.data(), field.size());
+      w += field.size();
     }
     *w++ = '#';
     *w++ = '\r';
     *w++ = '\n';
   }
   return out;
+}
+
+}  // namespace
+
+std::string serialize_catalogue(const std::vector<TSpravRow>& rows) {
+  return serialize_rows(rows);
+}
+
+std::string serialize_catalogue(const TSprav& table) {
+  return serialize_rows(table);
 }
 
 void normalise_ingredients(std::vector<TSpravRow>& rows) {
@@ -414,7 +621,11 @@ std::string read_file(const fs::path& path) {
   }
   // Read straight into a string of the file's size; a file that grows or
   // shrinks meanwhile is still read to its end.
-  std::string out(static_cast<size_t>(st.st_size), '\0');
+  // A little room beyond the file's size, so that a catalogue's reading can
+  // add its few bytes without moving the whole text.
+  std::string out;
+  out.reserve(static_cast<size_t>(st.st_size) + 64);
+  out.resize(static_cast<size_t>(st.st_size));
   size_t done = 0;
   char more[1 << 14];
   for (;;) {

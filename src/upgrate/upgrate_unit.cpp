@@ -20,7 +20,7 @@ net::HttpOptions options_from_settings() {
 }
 
 // The fields in the row's own order, "|" between them.
-std::string record_message(const TSpravRow& row) {
+std::string record_message(const RowView row) {
   std::string message;
   for (size_t f = 0; f < row.size(); ++f) {
     if (f > 0) message += '|';
@@ -141,7 +141,7 @@ void Tupgrate_form::SendDishes() {
   }
 }
 
-void Tupgrate_form::SendRecord(std::string_view action, const TSpravRow& row) {
+void Tupgrate_form::SendRecord(std::string_view action, const RowView row) {
   const std::string message = record_message(row);
   // The program's one ru_upper: a copy of its alphabets here could only drift from it.
   const size_t crc = ru_upper(space_to_pct20(message)).size();

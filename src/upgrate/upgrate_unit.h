@@ -40,7 +40,7 @@ class Tupgrate_form : public ui::Form {
  private:
   void SendIngredients();
   void SendDishes();
-  void SendRecord(std::string_view action, const TSpravRow& row);
+  void SendRecord(std::string_view action, RowView row);
 };
 
 extern Tupgrate_form* upgrate_form;

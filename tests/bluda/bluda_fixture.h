@@ -40,7 +40,8 @@ class BludaTest : public ::testing::Test {
     for (auto f : utf8) row.push_back(W(f));
     return row;
   }
-  static std::vector<std::string> Utf8(const TSpravRow& row) {
+  template <typename Row>  // a TSpravRow or a table's RowView
+  static std::vector<std::string> Utf8(const Row& row) {
     std::vector<std::string> out;
     for (const auto& f : row) out.push_back(U(f));
     return out;

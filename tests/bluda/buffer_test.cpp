@@ -119,7 +119,7 @@ TEST_F(Buffer, FindBludoSeesEveryChangeOfTheCatalogue) {
   bluda_sprav.set_field(1, 0, W("ЩИ"));
   EXPECT_EQ(form->FindBludo(W("БОРЩ")), -1);
   EXPECT_EQ(form->FindBludo(W("ЩИ")), 1);
-  bluda_sprav.edit(0)[0] = W("ЩИ");
+  bluda_sprav.set_field(0, 0, W("ЩИ"));
   EXPECT_EQ(form->FindBludo(W("ЩИ")), 0);
   bluda_sprav.erase(0);
   EXPECT_EQ(form->FindBludo(W("ЩИ")), 0);

@@ -21,9 +21,8 @@ struct Shown {
   std::string error;
 };
 
-const std::string& field_of(const TSpravRow& row, size_t f) {
-  static const std::string none;
-  return f < row.size() ? row[f] : none;
+std::string_view field_of(const RowView row, size_t f) {
+  return f < row.size() ? row[f] : std::string_view();
 }
 
 // ShowBuf and CalcTotals for one dish row, step by step.
@@ -44,7 +43,7 @@ Shown walk(const TSpravRow& dish) {
       const std::string& name = dish[1 + 2 * j];
       cells[1] = ru_upper(name);
       cells[2] = dish[2 + 2 * j];
-      for (const TSpravRow& ingred : ingred_sprav) {
+      for (const RowView ingred : ingred_sprav) {
         if (ru_upper(field_of(ingred, 1)) != ru_upper(cells[1])) {
           cells[0] = "";
           for (int c = 3; c <= 7; ++c) cells[static_cast<size_t>(c)] = "0";
@@ -168,7 +167,7 @@ TEST_F(DishWindowAgainstTheWalk, EveryDishShowsWhatTheWalkGives) {
     int failed = 0;
     for (int i = 0; i < static_cast<int>(bluda_sprav.size()); ++i) {
       SCOPED_TRACE("round " + std::to_string(round) + ", dish " + std::to_string(i));
-      const Shown expected = walk(bluda_sprav[static_cast<size_t>(i)]);
+      const Shown expected = walk(bluda_sprav[static_cast<size_t>(i)].to_row());
       const Shown actual = on_screen(*form, i);
       ASSERT_EQ(actual.error, expected.error);
       ASSERT_EQ(actual.grid, expected.grid);
@@ -198,7 +197,7 @@ TEST_F(DishWindowAgainstTheWalk, AFailingLineStopsAtTheSameCellWithTheSameText) 
   const char* errors[] = {"'x' is", "'1.5' is", "'-' is", "'y' is"};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const Shown expected = walk(bluda_sprav[static_cast<size_t>(i)]);
+    const Shown expected = walk(bluda_sprav[static_cast<size_t>(i)].to_row());
     const Shown actual = on_screen(*form, i);
     EXPECT_EQ(actual.error.substr(0, std::string(errors[i]).size()), errors[i]);
     EXPECT_EQ(actual.error, expected.error);

@@ -359,7 +359,7 @@ TEST_F(DishWindow, TheIngredientIndexSeesChangesMadeBehindItsBack) {
   Select(0);
   EXPECT_EQ(GridRow(1), (Strings{"Новые", "РИС", "200", "10", "0", "0", "0", "0"}));
   // Another row of that name earlier in the catalogue supplies the values now.
-  std::vector<TSpravRow> rows = ingred_sprav.rows();
+  std::vector<TSpravRow> rows = ingred_sprav.copy_rows();
   rows.insert(rows.begin(), Row({"Первые", "РИС", "0", "1,5", "0", "0", "0", "0"}));
   ingred_sprav.assign(rows);
   Select(0);

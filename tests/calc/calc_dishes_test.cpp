@@ -162,8 +162,8 @@ TEST_F(CalcDishes, ALaterShowingFollowsEveryChangeSinceTheLast) {
   form->ShowModal();
   EXPECT_THAT(GridRow(g, 1), ElementsAre("СОУС", "100", "7,14", "92,2", "0,91", "0,8", "58,86"));
 
-  bluda_sprav.set_field(0, 4, "50");      // the sauce's water cut to 50 g: 150 g in all
-  bluda_sprav.push_back(bluda_sprav[0]);  // a second row like the first, listed as it is
+  bluda_sprav.set_field(0, 4, "50");               // the sauce's water cut to 50 g: 150 g in all
+  bluda_sprav.push_back(bluda_sprav[0].to_row());  // a second row like the first, listed as it is
   form->ShowModal();
   ASSERT_EQ(g.RowCount(), 5);
   const std::vector<std::string> sauce = {"СОУС", "100", "16,67", "81,8", "2,13", "1,87", "137,33"};

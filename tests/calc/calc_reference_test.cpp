@@ -72,9 +72,11 @@ TEST_F(CalcAgainstReference, EveryShowingFillsTheTablesAsThePlainReadingGives) {
 
     ASSERT_EQ(form->StringGrid1.RowCount(), n + 1);
     for (int i = 0; i < n; ++i) {
-      const TSpravRow& f = ingred_sprav[static_cast<size_t>(i)];
+      const RowView f = ingred_sprav[static_cast<size_t>(i)];
       ASSERT_EQ(cells(form->StringGrid1, i + 1),
-                (std::vector<std::string>{f[0], f[1], f[3], f[7], f[5], f[4], f[6]}));
+                (std::vector<std::string>{std::string(f[0]), std::string(f[1]), std::string(f[3]),
+                                          std::string(f[7]), std::string(f[5]), std::string(f[4]),
+                                          std::string(f[6])}));
     }
     EXPECT_EQ(form->StringGrid1.Row(), 1);
 

@@ -44,6 +44,12 @@ TEST(Csv, ReportsMalformedInputWithItsLine) {
   }
 }
 
+TSprav table_of(const std::vector<TSpravRow>& rows) {
+  TSprav table;
+  table.assign(rows);
+  return table;
+}
+
 std::vector<TSpravRow> ingredients() {
   return {{W("Молочные"), W("Молоко 3,2%"), "0", "3,25", "3,15", "4,8", "61", "88,13"},
           {W("Овощи"), W("Морковь"), "0", "0,24", "0,93", "9,58", "41", "88,29"},
@@ -52,14 +58,14 @@ std::vector<TSpravRow> ingredients() {
 
 TEST(CsvExportImport, RoundTripIntoAnEmptyCatalogueIsByteForByte) {
   const auto rows = ingredients();
-  const std::string csv = export_ingredients_csv(rows);
+  const std::string csv = export_ingredients_csv(table_of(rows));
   EXPECT_NE(csv.find("3.25"), std::string::npos);  // decimal point in the CSV
   ImportResult r = import_ingredients_csv({}, csv, false);
   EXPECT_TRUE(r.refused.empty());
   EXPECT_EQ(r.added.size(), 3u);
   TSprav table;
   apply_import(r, table);
-  EXPECT_EQ(serialize_catalogue(table.rows()), serialize_catalogue(rows));
+  EXPECT_EQ(serialize_catalogue(table.copy_rows()), serialize_catalogue(rows));
 }
 
 TEST(CsvImport, UpdatesByNameAddsTheRestOrReplacesAll) {
@@ -67,7 +73,7 @@ TEST(CsvImport, UpdatesByNameAddsTheRestOrReplacesAll) {
       "name,category,fat,water,carbohydrates,protein,kcal\r\n"
       "МОРКОВЬ,Овощи,\"0,3\",88,9.5,1,40\r\n"
       "Свёкла,Овощи,0.17,87.58,9.56,1.61,43\r\n";
-  ImportResult merged = import_ingredients_csv(ingredients(), csv, false);
+  ImportResult merged = import_ingredients_csv(table_of(ingredients()), csv, false);
   ASSERT_TRUE(merged.refused.empty());
   EXPECT_EQ(merged.changed, std::vector<std::string>{"МОРКОВЬ"});
   EXPECT_EQ(merged.added, std::vector<std::string>{"Свёкла"});
@@ -81,7 +87,7 @@ TEST(CsvImport, UpdatesByNameAddsTheRestOrReplacesAll) {
   EXPECT_EQ(table[3][1], W("Свёкла"));
   EXPECT_EQ(table[3][3], "0,17");
 
-  ImportResult replaced = import_ingredients_csv(ingredients(), csv, true);
+  ImportResult replaced = import_ingredients_csv(table_of(ingredients()), csv, true);
   EXPECT_EQ(replaced.removed.size(), 2u);
   apply_import(replaced, table);
   ASSERT_EQ(table.size(), 2u);
@@ -93,7 +99,7 @@ TEST(CsvImport, ManyRowsWithCarriageReturnsAloneAreEachReadOnce) {
   std::string csv = "category,name,fat,water,carbohydrates,protein,kcal\r";
   for (int i = 0; i < 40; ++i) csv += "Овощи,Овощ номер " + std::to_string(i) + ",1,2,3,4,5\r";
   csv += "Овощи,ОВОЩ НОМЕР 7,1,2,3,4,5\r";
-  const ImportResult r = import_ingredients_csv(ingredients(), csv, false);
+  const ImportResult r = import_ingredients_csv(table_of(ingredients()), csv, false);
   EXPECT_EQ(r.added.size(), 40u);
   ASSERT_EQ(r.refused.size(), 1u);
   EXPECT_EQ(r.refused[0], "line 42: the name 'ОВОЩ НОМЕР 7' appears twice in the file");
@@ -119,7 +125,7 @@ TEST(CsvImport, RefusesBadRowsWithTheirLineNumbers) {
                                 "category,name,fat,water,carbohydrates,protein,kcal\r\nОвощи,"
                                 "Чеснок,0,58,33,6,149\r\n") +
                             c.row + "\r\n";
-    const ImportResult r = import_ingredients_csv(ingredients(), csv, false);
+    const ImportResult r = import_ingredients_csv(table_of(ingredients()), csv, false);
     ASSERT_EQ(r.refused.size(), 1u);
     EXPECT_EQ(r.refused[0].rfind("line 3: ", 0), 0u) << r.refused[0];
     EXPECT_NE(r.refused[0].find(c.why), std::string::npos) << r.refused[0];
@@ -139,7 +145,7 @@ TEST(Check, FindsEachKindOfTroubleOnce) {
       {W("СУП"), W("МОРКОВЬ"), "1.5.", "", "1", ""},  // mass not a number
       {W("КОРОТКОЕ"), "x"},                           // short dish
   };
-  const auto found = check_catalogues(ing, dishes);
+  const auto found = check_catalogues(table_of(ing), table_of(dishes));
   std::vector<std::string> seen;
   for (const auto& f : found)
     seen.push_back(f.file + ":" + std::to_string(f.record) + ": " + f.problem);
@@ -157,7 +163,7 @@ TEST(Check, FindsEachKindOfTroubleOnce) {
             std::string::npos)
       << seen[5];
   EXPECT_NE(seen[6].find("sprav/bluda.dat:4: dish record of 2 fields"), std::string::npos);
-  EXPECT_TRUE(check_catalogues(ingredients(), {}).empty());
+  EXPECT_TRUE(check_catalogues(table_of(ingredients()), {}).empty());
 }
 
 }  // namespace

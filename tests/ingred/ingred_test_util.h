@@ -34,7 +34,7 @@ inline std::vector<std::string> GridRow(const ui::StringGrid& grid, int row) {
 // The names of the catalogue, in UTF-8.
 inline std::vector<std::string> Names() {
   std::vector<std::string> names;
-  for (const auto& r : ingred_sprav) names.push_back(U(r[1]));
+  for (const RowView r : ingred_sprav) names.push_back(U(r[1]));
   return names;
 }
 

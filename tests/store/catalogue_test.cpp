@@ -148,7 +148,7 @@ TEST(CatalogueFiles, LoadIngredIsTheFormatThenNormalisingThenPadding) {
     Rows expected = parse_catalogue(bytes);
     normalise_ingredients(expected);
     pad_ingredients(expected);
-    ASSERT_EQ(ingred_sprav.rows(), expected) << ::testing::PrintToString(bytes);
+    ASSERT_EQ(ingred_sprav.copy_rows(), expected) << ::testing::PrintToString(bytes);
   }
 }
 
@@ -172,8 +172,8 @@ TEST(CatalogueFormat, WritesOneLinePerRowWithFields) {
   EXPECT_EQ(serialize_catalogue({{"a", "b", "c", "d", "e", "f", "g", "h"}, {"x"}, {}}),
             "a|b|c|d|e|f|g|h#\r\nx#\r\n");
   EXPECT_EQ(serialize_catalogue({{""}, {"", ""}, {}, {"A", "", "B"}}), "#\r\n|#\r\nA||B#\r\n");
-  EXPECT_EQ(serialize_catalogue({}), "");
-  EXPECT_EQ(serialize_catalogue({{}, {}}), "");
+  EXPECT_EQ(serialize_catalogue(Rows{}), "");
+  EXPECT_EQ(serialize_catalogue(Rows{{}, {}}), "");
 }
 
 TEST(CatalogueFiles, SaveAndLoadRowsOfEightOneAndNoFields) {
@@ -183,7 +183,7 @@ TEST(CatalogueFiles, SaveAndLoadRowsOfEightOneAndNoFields) {
   EXPECT_EQ(dir.Read("sprav/bluda.dat"), "a|b|c|d|e|f|g|h#\r\nx#\r\n");
   bluda_sprav.clear();
   LoadBluda();
-  EXPECT_EQ(bluda_sprav.rows(), (Rows{{"a", "b", "c", "d", "e", "f", "g", "h"}, {"x"}}));
+  EXPECT_EQ(bluda_sprav.copy_rows(), (Rows{{"a", "b", "c", "d", "e", "f", "g", "h"}, {"x"}}));
   EXPECT_EQ(bluda_sprav.load_state(), LoadState::Loaded);
 }
 
@@ -205,14 +205,14 @@ TEST(CatalogueFiles, AFieldWithABarGainsAFieldAtTheNextLoad) {
   bluda_sprav.assign({{"A|B", "C"}});
   SaveBluda();
   LoadBluda();
-  EXPECT_EQ(bluda_sprav.rows(), (Rows{{"A", "B", "C"}}));
+  EXPECT_EQ(bluda_sprav.copy_rows(), (Rows{{"A", "B", "C"}}));
 }
 
 TEST(CatalogueFiles, LoadBludaChangesNoField) {
   ProgramDir dir;
   dir.WriteBytes("sprav/bluda.dat", "A.1|2.5||x#\r\n");
   LoadBluda();
-  EXPECT_EQ(bluda_sprav.rows(), (Rows{{"A.1", "2.5", "", "x"}}));
+  EXPECT_EQ(bluda_sprav.copy_rows(), (Rows{{"A.1", "2.5", "", "x"}}));
 }
 
 TEST(CatalogueFiles, LoadIngredNormalisesNumbersAndPadsShortRows) {

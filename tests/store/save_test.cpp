@@ -87,7 +87,7 @@ void expect_failed_save(const std::function<void(ProgramDir&)>& arrange,
       << "a temporary file left behind, or a link replaced";
   EXPECT_EQ(names_in(dir / "usr"), usr_before)
       << "a temporary file left behind, or a link replaced";
-  EXPECT_EQ(bluda_sprav.rows(), (Rows{{"new", "dish", "2"}}));  // memory is intact
+  EXPECT_EQ(bluda_sprav.copy_rows(), (Rows{{"new", "dish", "2"}}));  // memory is intact
 }
 
 TEST(AtomicSave, ASaveThatCannotCompleteRaisesAndLeavesTheOldFile) {

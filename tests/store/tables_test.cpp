@@ -32,7 +32,6 @@ TSprav three_rows() {
 
 TEST(TSpravRevision, EveryChangeBumpsItToANewValue) {
   const std::vector<std::pair<const char*, std::function<void(TSprav&)>>> changes = {
-      {"edit", [](TSprav& t) { t.edit(1)[0] = "B"; }},
       {"set_field", [](TSprav& t) { t.set_field(0, 1, "9"); }},
       {"set_row", [](TSprav& t) { t.set_row(2, {"z"}); }},
       {"push_back", [](TSprav& t) { t.push_back({"d"}); }},
@@ -57,7 +56,7 @@ TEST(TSpravRevision, ReadsLeaveIt) {
   const uint64_t before = t.revision();
   size_t bytes = 0;
   for (const auto& row : t) bytes += row[0].size();
-  bytes += t[1][1].size() + t.rows().size() + t.size() + (t.empty() ? 1 : 0);
+  bytes += t[1][1].size() + t.copy_rows().size() + t.size() + (t.empty() ? 1 : 0);
   EXPECT_EQ(static_cast<int>(t.load_state()), static_cast<int>(LoadState::NotLoaded));
   EXPECT_EQ(bytes, 10u);
   EXPECT_EQ(t.revision(), before);
@@ -83,7 +82,6 @@ TEST(TSprav, OutOfRangeChangesRaiseAndKeepTheRows) {
   const std::vector<std::pair<const char*, std::function<void(TSprav&)>>> changes = {
       {"erase past the end", [](TSprav& t) { t.erase(3); }},
       {"erase far past the end", [](TSprav& t) { t.erase(1000); }},
-      {"edit", [](TSprav& t) { t.edit(3); }},
       {"set_field row", [](TSprav& t) { t.set_field(3, 0, "x"); }},
       {"set_field field", [](TSprav& t) { t.set_field(0, 2, "x"); }},
       {"set_row", [](TSprav& t) { t.set_row(3, {"x"}); }},
@@ -92,7 +90,7 @@ TEST(TSprav, OutOfRangeChangesRaiseAndKeepTheRows) {
     SCOPED_TRACE(what);
     TSprav t = three_rows();
     EXPECT_THROW(change(t), std::out_of_range);
-    EXPECT_EQ(t.rows(), three_rows().rows());
+    EXPECT_EQ(t.copy_rows(), three_rows().copy_rows());
   }
 }
 
