@@ -444,7 +444,6 @@ void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<Igno
   text_ = std::move(bytes);
   const size_t file_size = text_.size();
   char* const base = text_.data();
-  const char* p = base;
   const char* const end = base + file_size;
   // "0", for empty and missing numbers of ingredient rows, follows the file.
   const FieldSpan zero{static_cast<uint32_t>(file_size), 1};
@@ -459,8 +458,8 @@ void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<Igno
   // The pieces of the current field before its last line break; empty while
   // the field is in one piece, which then stays where the file has it.
   std::string field;
-  const char* record_start = p;  // just after the last "#"
-  size_t row_first = 0;          // the record's first field in fields_
+  const char* record_start = base;  // just after the last "#"
+  size_t row_first = 0;             // the record's first field in fields_
   // The skipped text of a record counts only once the record is complete;
   // what follows the last "#" is noted whole at the end.
   const auto finish = [&] {
@@ -494,57 +493,48 @@ void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<Igno
   if (ignored) ignored->clear();
   bool line_start = true;
   SpecialBytes specials(base, file_size);
+  size_t run = 0;  // where the text since the last special byte starts
   for (;;) {
-    const char* const run = p;
-    p = base + specials.next();
-    if (p == end) break;  // text after the last "#" is dropped
-    if (p > run) line_start = false;
-    const char* const run_end = p;
-    const char c = *p++;
-    switch (c) {
-      case '#':
-      case '|':
-        if (field.empty()) {
-          fields_.push_back(
-              {static_cast<uint32_t>(run - base), static_cast<uint32_t>(run_end - run)});
-        } else {
-          field.append(run, run_end);
-          fields_.push_back({joined_offset(), static_cast<uint32_t>(field.size())});
-          joined_fields += field;
-          field.clear();
-        }
-        line_start = false;
-        if (c == '#') {
-          if (ingredient_rows) finish_ingredient();
-          rows_.push_back({static_cast<uint32_t>(row_first),
-                           static_cast<uint32_t>(fields_.size() - row_first)});
-          row_first = fields_.size();
-          record_start = p;
-        }
-        break;
-      case '\n':
-        field.append(run, run_end);
-        line_start = true;
-        break;
-      case '\r':  // CR LF ends the line at the LF; a lone CR is dropped
-        field.append(run, run_end);
-        break;
-      default:  // 26, the end-of-file mark: the rest of its line is not read,
-                // and at the start of a line nothing after it is
-        field.append(run, run_end);
-        if (line_start) {
-          finish();
-          return;
-        }
-        const char* const skipped = p;
-        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (p == nullptr) {
-          finish();
-          return;
-        }
-        note_ignored(ignored, base, skipped, p);
-        specials.restart(static_cast<size_t>(p - base));
-        break;
+    const size_t stop = specials.next();
+    if (stop == file_size) break;  // text after the last "#" is dropped
+    const char c = base[stop];
+    if (c == '|' || c == '#') {
+      if (field.empty()) {
+        fields_.push_back({static_cast<uint32_t>(run), static_cast<uint32_t>(stop - run)});
+      } else {
+        field.append(base + run, base + stop);
+        fields_.push_back({joined_offset(), static_cast<uint32_t>(field.size())});
+        joined_fields += field;
+        field.clear();
+      }
+      line_start = false;
+      run = stop + 1;
+      if (c == '#') {
+        if (ingredient_rows) finish_ingredient();
+        rows_.push_back(
+            {static_cast<uint32_t>(row_first), static_cast<uint32_t>(fields_.size() - row_first)});
+        row_first = fields_.size();
+        record_start = base + run;
+      }
+      continue;
+    }
+    if (stop > run) {
+      field.append(base + run, base + stop);
+      line_start = false;
+    }
+    run = stop + 1;
+    if (c == '\n') {
+      line_start = true;
+    } else if (c != '\r') {  // a lone CR is dropped; CR LF ends the line at the LF
+      // 26, the end-of-file mark: the rest of its line is not read, and at
+      // the start of a line nothing after it is
+      if (line_start) break;
+      const char* const skipped = base + run;
+      const char* const lf = static_cast<const char*>(std::memchr(skipped, '\n', file_size - run));
+      if (lf == nullptr) break;
+      note_ignored(ignored, base, skipped, lf);
+      run = static_cast<size_t>(lf - base);
+      specials.restart(run);
     }
   }
   finish();
