@@ -345,11 +345,17 @@ void Tbludo_form::ShowBuf() {
   Edit2.SetText(time);
   Memo1.SetText(method);
 
+  // The lines by the names the grid shows, as ru_upper leaves them: folded
+  // once here for the lookups and the cells.
+  const size_t count = dish_line_count(bludo_buf);
+  if (count == 0) return;
+  if (folded_names_.size() < count) folded_names_.resize(count);
   TIngreds lines;
-  lines.reserve(dish_line_count(bludo_buf));
-  for (size_t line = 0; line < dish_line_count(bludo_buf); ++line)
-    lines.push_back({dish_line_name(bludo_buf, line), dish_line_mass(bludo_buf, line)});
-  if (lines.empty()) return;
+  lines.reserve(count);
+  for (size_t line = 0; line < count; ++line) {
+    assign_ru_upper(folded_names_[line], dish_line_name(bludo_buf, line));
+    lines.push_back({folded_names_[line], dish_line_mass(bludo_buf, line)});
+  }
 
   StringGrid1.SetRowCount(static_cast<int>(lines.size()) + 1);
   const std::vector<std::optional<RowView>> found = FindIngredients(lines);
@@ -394,7 +400,7 @@ std::vector<std::optional<RowView>> Tbludo_form::FindIngredients(const TIngreds&
   }
   std::vector<std::string_view> names(lines.size());
   for (size_t j = 0; j < lines.size(); ++j) names[j] = lines[j].name;
-  const std::vector<const NameIndex::Entry*> entries = IngredIndex().FindAll(names);
+  const std::vector<const NameIndex::Entry*> entries = IngredIndex().FindAllFolded(names);
   for (size_t j = 0; j < lines.size(); ++j)
     if (entries[j]) found[j] = ingred_sprav[entries[j]->first];
   // Each row is read from memory while the others are asked for: the lines
@@ -406,8 +412,7 @@ std::vector<std::optional<RowView>> Tbludo_form::FindIngredients(const TIngreds&
 }
 
 void Tbludo_form::ShowLine(int row, const TIngred& line, const std::optional<RowView>& ingred) {
-  assign_ru_upper(folded_name_, line.name);
-  StringGrid1.SetCell(1, row, std::string_view(folded_name_));
+  StringGrid1.SetCell(1, row, line.name);
   StringGrid1.SetCell(2, row, line.mass);
   if (ingred_sprav.empty()) return;
 
@@ -418,17 +423,38 @@ void Tbludo_form::ShowLine(int row, const TIngred& line, const std::optional<Row
     for (int c = 3; c <= 7; ++c) StringGrid1.SetCell(c, row, "0");
     return;
   }
-  for (const Source& src : kIngredCells)
-    StringGrid1.SetCell(src.col, row, dot_to_comma(ingred_field(*ingred, src.field)));
-  if (line.mass.empty()) return;  // no mass: the values per 100 g stay
+  // Each cell as read, with a decimal comma.
+  std::string with_comma;
+  const auto as_read = [&](const Source& src) {
+    const std::string_view field = ingred_field(*ingred, src.field);
+    if (field.find('.') == std::string_view::npos) return field;
+    with_comma = dot_to_comma(field);
+    return std::string_view(with_comma);
+  };
+  const auto show_as_read = [&](size_t from) {
+    for (size_t k = from; k < std::size(kIngredCells); ++k)
+      StringGrid1.SetCell(kIngredCells[k].col, row, as_read(kIngredCells[k]));
+  };
+  StringGrid1.SetCell(kIngredCells[0].col, row, as_read(kIngredCells[0]));
+  if (line.mass.empty()) {  // no mass: the values per 100 g stay
+    show_as_read(1);
+    return;
+  }
   // A value that does not read stops the handler: the cells before it are
   // scaled, it and those after it stay as read. The mass is read after the
-  // first value, once: it reads the same each time.
+  // first value, once: it reads the same each time. Each cell is written
+  // once, with what it ends up holding.
   std::optional<long double> mass;
-  for (int c = 3; c <= 7; ++c) {
-    const long double value = parse_decimal(StringGrid1.Cell(c, row));
-    if (!mass) mass = parse_decimal(StringGrid1.Cell(2, row));
-    StringGrid1.SetCell(c, row, format_hundredths(fp_to_double(value / 100.0L * *mass)));
+  for (size_t k = 1; k < std::size(kIngredCells); ++k) {
+    try {
+      const long double value = parse_decimal(as_read(kIngredCells[k]));
+      if (!mass) mass = parse_decimal(line.mass);
+      StringGrid1.SetCell(kIngredCells[k].col, row,
+                          format_hundredths(fp_to_double(value / 100.0L * *mass)));
+    } catch (...) {
+      show_as_read(k);
+      throw;
+    }
   }
 }
 

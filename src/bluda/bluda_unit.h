@@ -105,8 +105,9 @@ class Tbludo_form : public ui::Form {
   void ShowBuf();
   void CalcTotals();
 
-  // One ingredient line of the dish on display, as the buffer holds it: the
-  // buffer does not change while the lines are shown.
+  // One ingredient line of the dish on display: its name as ru_upper leaves
+  // it, and its mass as the buffer holds it (which does not change while the
+  // lines are shown).
   struct TIngred {
     std::string_view name;
     std::string_view mass;
@@ -130,9 +131,9 @@ class Tbludo_form : public ui::Form {
   friend class DishQuestions;
   DishQuestions questions_{*this};
 
-  // The grid's line name as ShowLine folds it, kept so that filling a cell
-  // reuses the cell's storage.
-  std::string folded_name_;
+  // The line names of the dish on display as the grid shows them, kept to
+  // reuse their storage.
+  std::vector<std::string> folded_names_;
   NameIndex ingred_index_;
   uint64_t walks_revision_ = 0;  // the ingredient catalogue's, when walks_ was last reset
   int walks_ = 0;

@@ -54,21 +54,31 @@ const NameIndex::Entry* NameIndex::Find(std::string_view name) const {
 // first showing one after another.
 std::vector<const NameIndex::Entry*> NameIndex::FindAll(
     const std::vector<std::string_view>& names) const {
-  std::vector<const Entry*> found(names.size(), nullptr);
-  if (slots_.empty()) return found;
   if (keys_.size() < names.size()) keys_.resize(names.size());
-  std::vector<size_t> hashes(names.size());
-  const size_t mask = slots_.size() - 1;
+  std::vector<std::string_view> keys(names.size());
   for (size_t j = 0; j < names.size(); ++j) {
-    hashes[j] = Hash(names[j], keys_[j]);
+    assign_ru_upper(keys_[j], names[j]);
+    keys[j] = keys_[j];
+  }
+  return FindAllFolded(keys);
+}
+
+std::vector<const NameIndex::Entry*> NameIndex::FindAllFolded(
+    const std::vector<std::string_view>& keys) const {
+  std::vector<const Entry*> found(keys.size(), nullptr);
+  if (slots_.empty()) return found;
+  std::vector<size_t> hashes(keys.size());
+  const size_t mask = slots_.size() - 1;
+  for (size_t j = 0; j < keys.size(); ++j) {
+    hashes[j] = std::hash<std::string_view>{}(keys[j]);
     __builtin_prefetch(&slots_[hashes[j] & mask]);
   }
-  for (size_t j = 0; j < names.size(); ++j) {
+  for (size_t j = 0; j < keys.size(); ++j) {
     const Slot& first = slots_[hashes[j] & mask];
     if (first.entry.count != 0) __builtin_prefetch(first.name.data());
   }
-  for (size_t j = 0; j < names.size(); ++j) {
-    const Slot& slot = slots_[SlotOf(hashes[j], keys_[j])];
+  for (size_t j = 0; j < keys.size(); ++j) {
+    const Slot& slot = slots_[SlotOf(hashes[j], keys[j])];
     if (slot.entry.count != 0) found[j] = &slot.entry;
   }
   return found;

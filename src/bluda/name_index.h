@@ -32,6 +32,8 @@ class NameIndex {
   const Entry* Find(std::string_view name) const;
   // Find for each of the names, null where there is none.
   std::vector<const Entry*> FindAll(const std::vector<std::string_view>& names) const;
+  // FindAll for names already as ru_upper leaves them.
+  std::vector<const Entry*> FindAllFolded(const std::vector<std::string_view>& keys) const;
   // Whether Update would leave the index as it is.
   bool Current(const TSprav& table) const;
 

@@ -203,9 +203,7 @@ long double fp_check(long double value) {
   return value;
 }
 
-double fp_to_double(long double value) {
-  const double d = static_cast<double>(value);
-  if (std::isfinite(d)) return d;  // then value was finite too
+[[noreturn]] void fp_to_double_failed(long double value) {
   fp_check(value);
   throw EOverflow();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -27,7 +28,13 @@ std::string format_hundredths(long double value);
 
 // Checked arithmetic: a NaN raises EInvalidOp, an infinity EOverflow.
 long double fp_check(long double value);
-double fp_to_double(long double value);
+[[noreturn]] void fp_to_double_failed(long double value);
+// Inline: it is taken for every value a window shows.
+inline double fp_to_double(long double value) {
+  const double d = static_cast<double>(value);
+  if (!std::isfinite(d)) fp_to_double_failed(value);  // then value was not finite, or too large
+  return d;
+}
 // a / b; a zero divisor raises EZeroDivide (or EInvalidOp for 0 / 0).
 long double fp_div(long double a, long double b);
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -92,6 +93,72 @@ TEST(TSprav, OutOfRangeChangesRaiseAndKeepTheRows) {
     EXPECT_THROW(change(t), std::out_of_range);
     EXPECT_EQ(t.copy_rows(), three_rows().copy_rows());
   }
+}
+
+// The table keeps its rows packed and reclaims replaced text; whatever the
+// changes, it must read as a plain list of rows changed the same way. Long
+// fields make the replaced text pass the point where it is reclaimed.
+TEST(TSprav, ChangesReadAsOnAPlainListOfRows) {
+  std::mt19937 rng(11);
+  const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  const auto text = [&] {
+    const size_t length = pick(4) == 0 ? 100000 + pick(100000) : pick(12);
+    return std::string(length, static_cast<char>('a' + pick(26)));
+  };
+  const auto row = [&] {
+    TSpravRow r(pick(5));
+    for (auto& f : r) f = text();
+    return r;
+  };
+  TSprav t;
+  std::vector<TSpravRow> plain;
+  for (int step = 0; step < 3000; ++step) {
+    const size_t what = plain.empty() ? 0 : pick(10);
+    if (what < 2) {
+      plain.push_back(row());
+      t.push_back(plain.back());
+    } else if (what < 4) {
+      const size_t i = pick(plain.size());
+      plain[i] = row();
+      t.set_row(i, plain[i]);
+    } else if (what < 5) {
+      const size_t i = pick(plain.size());
+      plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(i));
+      t.erase(i);
+    } else {
+      const size_t i = pick(plain.size());
+      if (plain[i].empty()) continue;
+      const size_t f = pick(plain[i].size());
+      // Now and then the new text is another field of the table itself.
+      const size_t from = pick(plain.size());
+      if (pick(3) == 0 && !plain[from].empty()) {
+        plain[i][f] = plain[from][0];
+        t.set_field(i, f, t[from][0]);
+      } else {
+        plain[i][f] = text();
+        t.set_field(i, f, plain[i][f]);
+      }
+    }
+    ASSERT_EQ(t.size(), plain.size());
+    if (step % 100 == 0) {
+      ASSERT_EQ(t.copy_rows(), plain) << "step " << step;
+    }
+  }
+  EXPECT_EQ(t.copy_rows(), plain);
+  EXPECT_EQ(serialize_catalogue(t), serialize_catalogue(plain));
+}
+
+TEST(RowView, ReadsItsRowsFields) {
+  const TSprav t = three_rows();
+  const RowView row = t[1];
+  EXPECT_EQ(row.size(), 2u);
+  EXPECT_EQ(row[0], "b");
+  EXPECT_EQ(row.back(), "2");
+  EXPECT_EQ(std::vector<std::string>(row.begin(), row.end()), (TSpravRow{"b", "2"}));
+  EXPECT_TRUE(row == (TSpravRow{"b", "2"}));
+  EXPECT_FALSE(row == (TSpravRow{"b"}));
+  EXPECT_THROW((void)row.at(2), std::out_of_range);
+  EXPECT_THROW((void)t.at(3), std::out_of_range);
 }
 
 // --- TProfile and profiles.dat -----------------------------------------------
