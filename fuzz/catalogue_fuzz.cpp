@@ -1,9 +1,11 @@
 // The catalogue reader: whatever the bytes, what is read and written reads
 // back equal, as an ingredient catalogue (normalised and padded) as well, and
-// what the reading skips lies inside the file, in order.
+// what the reading skips lies inside the file, in order. A table reading the
+// bytes as ingredients holds what normalising and padding the rows gives.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   normalise_ingredients(rows);
   pad_ingredients(rows);
+  TSprav table;
+  std::vector<IgnoredText> ignored_by_table;
+  table.read_text(std::string(bytes), true, &ignored_by_table);
+  fuzz::require(table.copy_rows() == rows, "the table's ingredient rows differ from the rules");
+  fuzz::require(ignored_by_table == ignored, "the table skipped other text");
+  fuzz::require(serialize_catalogue(table) == serialize_catalogue(rows),
+                "the table writes other bytes");
+
   std::vector<TSpravRow> loaded = parse_catalogue(serialize_catalogue(rows));
   normalise_ingredients(loaded);
   pad_ingredients(loaded);

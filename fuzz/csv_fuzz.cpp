@@ -19,11 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool replace = data[0] & 1;
   const std::string_view csv(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::vector<TSpravRow> current = parse_catalogue(
+  std::vector<TSpravRow> rows = parse_catalogue(
       "\xC6\xE8\xF0\xFB|\xCC\xE0\xF1\xEB\xEE|0|82,5|0,5|0,8|748|16#\r\n"
       "Veg|Carrot|0|0,1|1,3|6,9|35|88#\r\n");
-  normalise_ingredients(current);
-  pad_ingredients(current);
+  normalise_ingredients(rows);
+  pad_ingredients(rows);
+  TSprav current;
+  current.assign(rows);
   cli::ImportResult result;
   try {
     result = cli::import_ingredients_csv(current, csv, replace);
