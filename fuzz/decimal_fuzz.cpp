@@ -41,9 +41,12 @@ void check_value(long double v) {
     fuzz::require(std::fabs(r - v) <= 0.005L + std::fabs(v) * 1e-17L,
                   "rounding moved a value by more than half a hundredth", shown);
     fuzz::require(round_hundredths(r) == r, "rounding is not idempotent", shown);
-    const std::string hundredths = format_hundredths(v);
+    long double reads_as = 0;
+    const std::string hundredths = format_hundredths(v, reads_as);
     long double h = 0;
     fuzz::require(parses(hundredths, h), "format_hundredths gave unreadable text", hundredths);
+    fuzz::require(std::memcmp(&h, &reads_as, 10) == 0,
+                  "format_hundredths gave another value than its text reads as", hundredths);
   }
 }
 

@@ -359,7 +359,9 @@ void Tbludo_form::ShowBuf() {
 
   StringGrid1.SetRowCount(static_cast<int>(lines.size()) + 1);
   const std::vector<std::optional<RowView>> found = FindIngredients(lines);
+  known_values_.resize(lines.size() + 1);
   for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j], found[j]);
+  known_values_revision_ = StringGrid1.cells_revision();
 }
 
 // The first ingredient of each line's name, or null. The first dishes shown
@@ -414,20 +416,28 @@ std::vector<std::optional<RowView>> Tbludo_form::FindIngredients(const TIngreds&
 void Tbludo_form::ShowLine(int row, const TIngred& line, const std::optional<RowView>& ingred) {
   StringGrid1.SetCell(1, row, line.name);
   StringGrid1.SetCell(2, row, line.mass);
+  static_assert(std::tuple_size_v<KnownValues> == kGridCols);
+  KnownValues& known = known_values_[static_cast<size_t>(row)];
+  known.fill(std::nullopt);
   if (ingred_sprav.empty()) return;
 
   // The first ingredient of that name supplies the values; with none, the
   // line shows no category and no nutrients.
   if (!ingred) {
     StringGrid1.SetCell(0, row, "");
-    for (int c = 3; c <= 7; ++c) StringGrid1.SetCell(c, row, "0");
+    for (int c = 3; c <= 7; ++c) {
+      StringGrid1.SetCell(c, row, "0");
+      known[static_cast<size_t>(c)] = 0.0L;
+    }
     return;
   }
   // Each cell as read, with a decimal comma.
   std::string with_comma;
   const auto as_read = [&](const Source& src) {
     const std::string_view field = ingred_field(*ingred, src.field);
-    if (field.find('.') == std::string_view::npos) return field;
+    // A loop rather than find's memchr call, which was 3 % of the
+    // calculator's first showing for fields of a few bytes.
+    if (std::find(field.begin(), field.end(), '.') == field.end()) return field;
     with_comma = dot_to_comma(field);
     return std::string_view(with_comma);
   };
@@ -448,9 +458,14 @@ void Tbludo_form::ShowLine(int row, const TIngred& line, const std::optional<Row
   for (size_t k = 1; k < std::size(kIngredCells); ++k) {
     try {
       const long double value = parse_decimal(as_read(kIngredCells[k]));
-      if (!mass) mass = parse_decimal(line.mass);
-      StringGrid1.SetCell(kIngredCells[k].col, row,
-                          format_hundredths(fp_to_double(value / 100.0L * *mass)));
+      if (!mass) {
+        mass = parse_decimal(line.mass);
+        known[2] = *mass;
+      }
+      const int col = kIngredCells[k].col;
+      long double shown = 0;
+      StringGrid1.SetCell(col, row, format_hundredths(fp_to_double(value / 100.0L * *mass), shown));
+      known[static_cast<size_t>(col)] = shown;
     } catch (...) {
       show_as_read(k);
       throw;
@@ -460,14 +475,25 @@ void Tbludo_form::ShowLine(int row, const TIngred& line, const std::optional<Row
 
 void Tbludo_form::CalcTotals() {
   const int rows = StringGrid1.RowCount();
+  // What ShowBuf knows the cells read as holds while no cell changed since.
+  const bool known = known_values_revision_ == StringGrid1.cells_revision() &&
+                     known_values_.size() >= static_cast<size_t>(rows);
   for (int c = 2; c <= 7; ++c)
     for (int r = 1; r < rows; ++r)
-      if (StringGrid1.Cell(c, r).empty()) StringGrid1.SetCell(c, r, "0");
+      if (StringGrid1.Cell(c, r).empty()) {
+        StringGrid1.SetCell(c, r, "0");
+        if (known) known_values_[static_cast<size_t>(r)][static_cast<size_t>(c)] = 0.0L;
+      }
+  if (known) known_values_revision_ = StringGrid1.cells_revision();
 
   std::string totals[6];
   for (int c = 2; c <= 7; ++c) {
     double sum = 0;
-    for (int r = 1; r < rows; ++r) sum = fp_to_double(sum + parse_decimal(StringGrid1.Cell(c, r)));
+    for (int r = 1; r < rows; ++r) {
+      const std::optional<long double> value =
+          known ? known_values_[static_cast<size_t>(r)][static_cast<size_t>(c)] : std::nullopt;
+      sum = fp_to_double(sum + (value ? *value : parse_decimal(StringGrid1.Cell(c, r))));
+    }
     totals[c - 2] = format_hundredths(sum);
   }
   Label8.SetCaption(totals[0] + s("г."_cp));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -96,6 +97,11 @@ class Tbludo_form : public ui::Form {
   // The totals as the labels show them; the mass ends in "г.".
   Totals ShownTotals() const;
 
+  // Builds the lookup of ingredients by name at once, for a caller about to
+  // show many dishes: the first dishes shown after the ingredient catalogue
+  // changed otherwise walk it, which pays for one dish or a few.
+  void IndexIngredients() { IngredIndex(); }
+
   // The dish page as the export writes it, from what the window shows.
   std::string PageText() const;
 
@@ -134,6 +140,13 @@ class Tbludo_form : public ui::Form {
   // The line names of the dish on display as the grid shows them, kept to
   // reuse their storage.
   std::vector<std::string> folded_names_;
+  // What ShowBuf knows the line cells read as, by grid row and column, so
+  // that CalcTotals need not read them back while the grid's cells are as
+  // it left them: reading them back was 12 ms of the calculator's first
+  // showing at 20,000 dishes (some 270 ms, against a goal of 250).
+  using KnownValues = std::array<std::optional<long double>, 8>;  // a grid row
+  std::vector<KnownValues> known_values_;
+  uint64_t known_values_revision_ = 0;  // the grid's cells revision they hold for
   NameIndex ingred_index_;
   uint64_t walks_revision_ = 0;  // the ingredient catalogue's, when walks_ was last reset
   int walks_ = 0;

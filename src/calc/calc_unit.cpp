@@ -1,6 +1,7 @@
 #include "calc/calc_unit.h"
 
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -55,11 +56,11 @@ void setup_grid(ui::StringGrid& grid) {
 std::string row_key(const RowView row) {
   std::string key;
   size_t length = 0;
-  for (const std::string_view field : row)
-    length += std::to_string(field.size()).size() + 1 + field.size();
+  for (const std::string_view field : row) length += 21 + field.size();
   key.reserve(length);
   for (const std::string_view field : row) {
-    key += std::to_string(field.size());
+    char size[21];
+    key.append(size, std::to_chars(size, size + sizeof size, field.size()).ptr);
     key += ':';
     key += field;
   }
@@ -173,6 +174,7 @@ void Tcalc_form::FillDishes() {
   try {
     bludo_form->FormShow();
     const int count = bludo_form->ListBox1.Count();
+    bludo_form->IndexIngredients();  // every dish is about to be shown
     if (StringGrid2.RowCount() < count + 1) StringGrid2.SetRowCount(count + 1);
     if (dish_rows_revision_ != ingred_sprav.revision()) dish_rows_.clear();
     dish_rows_revision_ = ingred_sprav.revision();

@@ -25,6 +25,9 @@ long double round_hundredths(long double value);
 
 // Shorthand for what every window shows: format_decimal(round_hundredths(v)).
 std::string format_hundredths(long double value);
+// The same, and in reads_as what parse_decimal reads that text as, known
+// without reading it.
+std::string format_hundredths(long double value, long double& reads_as);
 
 // Checked arithmetic: a NaN raises EInvalidOp, an infinity EOverflow.
 long double fp_check(long double value);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -299,6 +300,11 @@ TEST(RoundHundredths, ShownAsTheGeneralFormatShowsTheRoundedValue) {
   for (long double v : values) {
     SCOPED_TRACE(static_cast<double>(v));
     EXPECT_EQ(format_hundredths(v), format_decimal(round_hundredths(v)));
+    // What the text reads as, given beside it, is what reading it gives.
+    long double reads_as = -1;
+    const std::string text = format_hundredths(v, reads_as);
+    const long double read = parse_decimal(text);
+    EXPECT_EQ(std::memcmp(&reads_as, &read, 10), 0) << text;
   }
 }
 
