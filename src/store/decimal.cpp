@@ -192,8 +192,9 @@ long double round_hundredths(long double y) {
 // snprintf takes 690 ns a value, and the calculator's first showing at 20,000
 // dishes spent 0.8 s of its 1.3 s in it.
 std::string format_hundredths(long double value) {
-  long double reads_as;
-  return format_hundredths(value, reads_as);
+  const long double k = hundredths_of(value);
+  if (std::fabs(k) < 1e15L) return hundredths_text(static_cast<long long>(k));
+  return format_decimal(k / 100.0L);
 }
 
 // Below 10^15 the text holds k's digits with the comma two or fewer places
