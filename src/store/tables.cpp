@@ -63,7 +63,8 @@ constexpr std::array<bool, 256> kSpecial = [] {
 }();
 
 // Whether the n <= 8 bytes at p may hold a ".", reading 8 bytes there: most
-// numbers have none, and a byte loop for each was a quarter of a load.
+// numbers have none, and with a byte loop for each the load of 100,000
+// ingredients took 11.5 ms rather than 9.3.
 bool may_hold_a_point(const char* p, size_t n) {
   if constexpr (std::endian::native != std::endian::little) return true;
   uint64_t word;
@@ -75,9 +76,9 @@ bool may_hold_a_point(const char* p, size_t n) {
 }
 
 // The special bytes of a text in order. They are found 64 bytes at a time, a
-// mask of them per block that is then taken bit by bit: a byte-by-byte scan
-// was most of the load of 100,000 ingredients (6.7 MB), 16.8 ms of it, where
-// the load's goal is three times a plain read of the file (2 ms).
+// mask of them per block that is then taken bit by bit: with a byte-by-byte
+// scan the load of 100,000 ingredients (6.7 MB) took 16.8 ms, and 11.5 ms so,
+// where its goal is three times a plain read of the file (2 ms).
 class SpecialBytes {
  public:
   SpecialBytes(const char* text, size_t size) : text_(text), size_(size) { restart(0); }
