@@ -32,12 +32,12 @@ void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields) {
   size_t size = 2;
   while (size < 2 * table.size()) size *= 2;
   slots_.assign(size, Slot{});
-  keys_.resize(1);
+  std::string key;
   for (size_t i = 0; i < table.size(); ++i) {
     const RowView row = table[i];
     if (row.size() < min_fields) continue;
-    const size_t hash = Hash(row[field], keys_[0]);
-    Slot& slot = slots_[SlotOf(hash, keys_[0])];
+    const size_t hash = Hash(row[field], key);
+    Slot& slot = slots_[SlotOf(hash, key)];
     if (slot.entry.count == 0) slot = {hash, row[field], {i, 0}};
     ++slot.entry.count;
   }
@@ -45,24 +45,17 @@ void NameIndex::Update(const TSprav& table, size_t field, size_t min_fields) {
 }
 
 const NameIndex::Entry* NameIndex::Find(std::string_view name) const {
-  return FindAll({name})[0];
+  if (slots_.empty()) return nullptr;
+  std::string key;
+  const size_t hash = Hash(name, key);  // folds the name into key
+  const Slot& slot = slots_[SlotOf(hash, key)];
+  return slot.entry.count != 0 ? &slot.entry : nullptr;
 }
 
 // Each step is taken for all the names before the next, so that the reads of
 // their slots, and then of the names those hold, overlap: one lookup waits
 // for both from memory, and a dish's lines were 17 % of the calculator's
 // first showing one after another.
-std::vector<const NameIndex::Entry*> NameIndex::FindAll(
-    const std::vector<std::string_view>& names) const {
-  if (keys_.size() < names.size()) keys_.resize(names.size());
-  std::vector<std::string_view> keys(names.size());
-  for (size_t j = 0; j < names.size(); ++j) {
-    assign_ru_upper(keys_[j], names[j]);
-    keys[j] = keys_[j];
-  }
-  return FindAllFolded(keys);
-}
-
 std::vector<const NameIndex::Entry*> NameIndex::FindAllFolded(
     const std::vector<std::string_view>& keys) const {
   std::vector<const Entry*> found(keys.size(), nullptr);

@@ -30,9 +30,8 @@ class NameIndex {
   void Update(const TSprav& table, size_t field, size_t min_fields);
   // Only valid right after Update on the same table.
   const Entry* Find(std::string_view name) const;
-  // Find for each of the names, null where there is none.
-  std::vector<const Entry*> FindAll(const std::vector<std::string_view>& names) const;
-  // FindAll for names already as ru_upper leaves them.
+  // Find for each of the names, already as ru_upper leaves them; null where
+  // there is none.
   std::vector<const Entry*> FindAllFolded(const std::vector<std::string_view>& keys) const;
   // Whether Update would leave the index as it is.
   bool Current(const TSprav& table) const;
@@ -55,8 +54,6 @@ class NameIndex {
   size_t field_ = 0;
   size_t min_fields_ = 0;
   std::vector<Slot> slots_;  // a power of two of them, at most half in use
-  // The folded names of a lookup, kept to reuse their storage.
-  mutable std::vector<std::string> keys_;
 };
 
 }  // namespace tarvela

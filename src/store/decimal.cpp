@@ -191,24 +191,32 @@ long double round_hundredths(long double y) {
 // integer's digits where they are all shown: the general formatting through
 // snprintf takes 690 ns a value, and the calculator's first showing at 20,000
 // dishes spent 0.8 s of its 1.3 s in it.
-std::string format_hundredths(long double value) {
-  const long double k = hundredths_of(value);
-  if (std::fabs(k) < 1e15L) return hundredths_text(static_cast<long long>(k));
-  return format_decimal(k / 100.0L);
-}
+namespace {
 
+// The text of k hundredths, and in *reads_as, when asked, what it reads as.
 // Below 10^15 the text holds k's digits with the comma two or fewer places
 // from the end, and reading it divides those digits, an exact integer, by a
 // power of ten once: correctly rounded, that is k / 100 whatever the place.
-std::string format_hundredths(long double value, long double& reads_as) {
+// Inline, so that neither caller passes the long double on.
+inline std::string shown_hundredths(long double value, long double* reads_as) {
   const long double k = hundredths_of(value);
   if (std::fabs(k) < 1e15L) {
-    reads_as = k / 100.0L;
+    if (reads_as) *reads_as = k / 100.0L;
     return hundredths_text(static_cast<long long>(k));
   }
   std::string text = format_decimal(k / 100.0L);
-  reads_as = parse_decimal(text);
+  if (reads_as) *reads_as = parse_decimal(text);
   return text;
+}
+
+}  // namespace
+
+std::string format_hundredths(long double value) {
+  return shown_hundredths(value, nullptr);
+}
+
+std::string format_hundredths(long double value, long double& reads_as) {
+  return shown_hundredths(value, &reads_as);
 }
 
 long double fp_check(long double value) {

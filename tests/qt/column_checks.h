@@ -5,9 +5,27 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace tarvela::testing {
+
+// The first and last rows of the grid in view.
+inline std::pair<int, int> RowsInView(QTableView* grid) {
+  const int below = grid->rowAt(grid->viewport()->height() - 1);
+  return {std::max(0, grid->rowAt(0)), below < 0 ? grid->model()->rowCount() - 1 : below};
+}
+
+// The column is as wide as each of its cells in view needs.
+inline void ExpectCellsFit(QTableView* grid, int col, int width, const QString& title) {
+  const auto [first, last] = RowsInView(grid);
+  for (int r = first; r <= last; ++r) {
+    const QModelIndex cell = grid->model()->index(r, col);
+    EXPECT_GE(width, grid->sizeHintForIndex(cell).width())
+        << title.toStdString() << " row " << r << ": " << cell.data().toString().toStdString();
+  }
+}
 
 // Every column is as wide as its header title and the cells of the rows in
 // view need, no title is cut, and the name column takes what room is left.
@@ -15,11 +33,6 @@ inline void ExpectColumnsFit(QTableView* grid, int name_col, const std::string& 
   SCOPED_TRACE(what);
   QHeaderView* header = grid->horizontalHeader();
   const int cols = grid->model()->columnCount();
-  const int rows = grid->model()->rowCount();
-  const int first = std::max(0, grid->rowAt(0));
-  const int last = std::min(rows - 1, grid->rowAt(grid->viewport()->height() - 1) < 0
-                                          ? rows - 1
-                                          : grid->rowAt(grid->viewport()->height() - 1));
   int total = 0;
   for (int c = 0; c < cols; ++c) {
     const int width = header->sectionSize(c);
@@ -27,11 +40,7 @@ inline void ExpectColumnsFit(QTableView* grid, int name_col, const std::string& 
     const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_GE(width, header->sectionSizeHint(c)) << title.toStdString();
     EXPECT_GT(width, header->fontMetrics().horizontalAdvance(title)) << title.toStdString();
-    for (int r = first; r <= last; ++r) {
-      const QModelIndex cell = grid->model()->index(r, c);
-      EXPECT_GE(width, grid->sizeHintForIndex(cell).width())
-          << title.toStdString() << " row " << r << ": " << cell.data().toString().toStdString();
-    }
+    ExpectCellsFit(grid, c, width, title);
   }
   if (total <= grid->viewport()->width()) {
     EXPECT_EQ(total, grid->viewport()->width()) << "the name column takes the spare width";
@@ -46,22 +55,13 @@ inline void ExpectEveryColumnInView(QTableView* grid, int first_number, const st
   SCOPED_TRACE(what);
   QHeaderView* header = grid->horizontalHeader();
   const int cols = grid->model()->columnCount();
-  const int rows = grid->model()->rowCount();
-  const int first = std::max(0, grid->rowAt(0));
-  const int below = grid->rowAt(grid->viewport()->height() - 1);
-  const int last = below < 0 ? rows - 1 : below;
   int total = 0;
   for (int c = 0; c < cols; ++c) {
     const int width = header->sectionSize(c);
     total += width;
     const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_GE(width, header->sectionSizeHint(c)) << title.toStdString();
-    if (c < first_number) continue;
-    for (int r = first; r <= last; ++r) {
-      const QModelIndex cell = grid->model()->index(r, c);
-      EXPECT_GE(width, grid->sizeHintForIndex(cell).width())
-          << title.toStdString() << " row " << r << ": " << cell.data().toString().toStdString();
-    }
+    if (c >= first_number) ExpectCellsFit(grid, c, width, title);
   }
   EXPECT_EQ(total, grid->viewport()->width());
   EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
