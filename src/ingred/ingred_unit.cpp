@@ -42,8 +42,8 @@ long double number_in(const ui::Edit& e) {
 std::string per_100_g_question(long double grams, long double kcal) {
   std::string text;
   if (grams > kMostGramsPer100)
-    text += s("Сумма жиров, белков, углеводов и воды — "_cp) + format_decimal(round_hundredths(grams)) +
-            s(" г на 100 г продукта. "_cp);
+    text += s("Сумма жиров, белков, углеводов и воды — "_cp) +
+            format_decimal(round_hundredths(grams)) + s(" г на 100 г продукта. "_cp);
   if (kcal > kMostKcalPer100)
     text += s("Энергия — "_cp) + format_decimal(round_hundredths(kcal)) +
             s(" ккал на 100 г продукта. "_cp);
@@ -134,9 +134,8 @@ void Tingred_form::ToolButton2Click() {
       return;
     }
   }
-  const std::string question =
-      per_100_g_question(number_in(Edit3) + number_in(Edit4) + number_in(Edit5) + number_in(Edit6),
-                         number_in(Edit7));
+  const std::string question = per_100_g_question(
+      number_in(Edit3) + number_in(Edit4) + number_in(Edit5) + number_in(Edit6), number_in(Edit7));
   if (!question.empty() && !ui::application().Confirm(question)) return;
   ingred_sprav.push_back(std::move(row));
 
