@@ -10,6 +10,7 @@
 #include "store/errors.h"
 #include "store/literal.h"
 #include "store/rows.h"
+#include "store/side_file.h"
 #include "store/tables.h"
 #include "store/text.h"
 
@@ -303,40 +304,38 @@ std::vector<std::string> measures_problems(const Measures& table, const TSprav& 
 
 // --- the run's file -----------------------------------------------------------
 
-Measures load_measures_file(const fs::path& path, std::string* problem) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return {};
-  const std::string text = read_file(path);
-  try {
-    return Measures::from_json(text);
-  } catch (const MeasuresFormatError& e) {
-    keep_backup(path);
-    if (problem)
-      *problem = s("Файл мер повреждён и сохранён как "_cp) + path_to_name(path.filename()) +
-                 ".bak: " + e.what();
-    return {};
-  }
+namespace {
+SideFile& measures_file() {
+  static SideFile file(kMeasuresFile);
+  return file;
 }
-
-void save_measures_file(const fs::path& path, const Measures& table) {
-  write_file_atomic(path, table.to_json());
-}
+}  // namespace
 
 void LoadMeasures() {
   measures = Measures();
   measures_load_state = LoadState::Failed;
-  std::string problem;
-  measures = load_measures_file(prog_path / kMeasuresFile, &problem);
+  SideFile& file = measures_file();
+  std::string problem = file.load();
+  if (problem.empty()) {
+    try {
+      measures = Measures::from_json(file.content().dump());
+    } catch (const MeasuresFormatError& e) {
+      problem = file.note_damage(e.what());
+    }
+  }
+  // A damaged file is no table to keep: the next save keeps it as .bak.
   measures_load_state = LoadState::Loaded;
   if (!problem.empty()) throw EInOutError(problem);
 }
 
 void SaveMeasures() {
-  const fs::path path = prog_path / kMeasuresFile;
-  std::error_code ec;
-  if (measures_load_state != LoadState::Loaded && fs::exists(path, ec))
-    throw EInOutError(s("Файл мер не был прочитан и не перезаписан: "_cp) + path_to_name(path));
-  save_measures_file(path, measures);
+  SideFile& file = measures_file();
+  if (measures_load_state != LoadState::Loaded) {
+    std::error_code ec;
+    if (fs::exists(file.path(), ec))
+      throw EInOutError(s("Файл мер не был прочитан и не перезаписан: "_cp) + path_to_name(file.path()));
+  }
+  file.save(nlohmann::json::parse(measures.to_json()));
   measures.mark_saved();
   measures_load_state = LoadState::Loaded;
 }

@@ -116,16 +116,13 @@ std::string missing_measure_message(std::string_view name, Unit unit);
 // catalogue, categories no food has, rules no name starts with. Windows-1251.
 std::vector<std::string> measures_problems(const Measures& measures, const TSprav& ingred);
 
-// The run's table and its file (prog_path / kMeasuresFile). A missing file is
-// an empty table. A damaged one is kept beside as measures.json.bak, the table
-// starts empty, and the load raises EInOutError once to say so; the next save
-// writes a whole file.
+// The run's table and its file (prog_path / kMeasuresFile), a side file: a
+// missing file is an empty table; a damaged one leaves the table empty and
+// raises EInOutError once to say so, and the first save keeps it beside as
+// measures.json.bak. A file whose load was skipped is never written over.
 extern Measures measures;
 extern LoadState measures_load_state;
 void LoadMeasures();
 void SaveMeasures();
-// The table in a file of the caller's, for tools; the same rules.
-Measures load_measures_file(const std::filesystem::path& path, std::string* problem);
-void save_measures_file(const std::filesystem::path& path, const Measures& table);
 
 }  // namespace tarvela

@@ -151,21 +151,31 @@ TEST(Measures, CheckReportsSetsThatMatchNoFood) {
   EXPECT_EQ(found, expected);
 }
 
-TEST(MeasuresFile, MissingIsEmptyDamagedIsKeptAsBakAndReportedOnce) {
+TEST(MeasuresFile, MissingIsEmptyDamagedIsReportedAndKeptAsBakAtTheNextSave) {
   ProgramDir dir;
   LoadMeasures();
   EXPECT_TRUE(measures.empty());
 
-  dir.WriteBytes(kMeasuresFile, "{\"foods\": oops");
-  EXPECT_THROW(LoadMeasures(), EInOutError);
-  EXPECT_TRUE(measures.empty());
-  EXPECT_EQ(dir.Read(std::string(kMeasuresFile) + ".bak"), "{\"foods\": oops");
-  // The next save writes a whole file, and it loads without a word.
-  measures.set_food_measure(W("Сахар"), Unit::Teaspoon, 8);
-  SaveMeasures();
-  EXPECT_FALSE(measures.unsaved_changes());
-  LoadMeasures();
-  EXPECT_NEAR(static_cast<double>(grams(measures, "сахар", "", "1 ч.л.")), 8, 1e-9);
+  // Bad JSON, and good JSON with a measure the program cannot use.
+  for (const std::string damaged : {"{\"foods\": oops", "{\"foods\": {\"Мука\": {\"шт.\": -1}}}"}) {
+    SCOPED_TRACE(damaged);
+    dir.WriteBytes(kMeasuresFile, damaged);
+    try {
+      LoadMeasures();
+      ADD_FAILURE() << "no report";
+    } catch (const EInOutError& e) {
+      EXPECT_NE(U(e.what()).find("measures.json.bak"), std::string::npos) << U(e.what());
+    }
+    EXPECT_TRUE(measures.empty());
+    EXPECT_EQ(dir.Read(kMeasuresFile), damaged);
+    // The next save writes a whole file, and it loads without a word.
+    measures.set_food_measure(W("Сахар"), Unit::Teaspoon, 8);
+    SaveMeasures();
+    EXPECT_FALSE(measures.unsaved_changes());
+    EXPECT_EQ(dir.Read(std::string(kMeasuresFile) + ".bak"), damaged);
+    LoadMeasures();
+    EXPECT_NEAR(static_cast<double>(grams(measures, "сахар", "", "1 ч.л.")), 8, 1e-9);
+  }
 }
 
 TEST(MeasuresFile, AFileThatWasNotReadIsNotWrittenOver) {
