@@ -333,7 +333,8 @@ void SaveMeasures() {
   if (measures_load_state != LoadState::Loaded) {
     std::error_code ec;
     if (fs::exists(file.path(), ec))
-      throw EInOutError(s("Файл мер не был прочитан и не перезаписан: "_cp) + path_to_name(file.path()));
+      throw EInOutError(s("Файл мер не был прочитан и не перезаписан: "_cp) +
+                        path_to_name(file.path()));
   }
   file.save(nlohmann::json::parse(measures.to_json()));
   measures.mark_saved();
