@@ -1,5 +1,6 @@
 #include "calc/calc_unit.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
@@ -253,6 +254,26 @@ void Tcalc_form::SpeedButton5Click() {
   StringGrid3.SetRowCount(2);
   set_headers(StringGrid3, kItemHeaders);
   CalcTotals();
+}
+
+Tcalc_form::Calculation Tcalc_form::calculation() const {
+  Calculation state;
+  for (int r = 1; r < StringGrid3.RowCount(); ++r) {
+    ItemRow& item = state.items.emplace_back();
+    for (int c = 0; c < kColumns; ++c) item[c] = StringGrid3.Cell(c, r);
+  }
+  const ui::Label* const totals[] = {&Label8, &Label10, &Label17, &Label13, &Label11, &Label16};
+  for (size_t i = 0; i < state.totals.size(); ++i) state.totals[i] = totals[i]->Caption();
+  return state;
+}
+
+void Tcalc_form::restore_calculation(const Calculation& state) {
+  StringGrid3.SetRowCount(std::max(2, static_cast<int>(state.items.size()) + 1));
+  StringGrid3.ClearRow(1);
+  for (size_t i = 0; i < state.items.size(); ++i)
+    set_grid_row(StringGrid3, static_cast<int>(i) + 1, state.items[i]);
+  ui::Label* const totals[] = {&Label8, &Label10, &Label17, &Label13, &Label11, &Label16};
+  for (size_t i = 0; i < state.totals.size(); ++i) totals[i]->SetCaption(state.totals[i]);
 }
 
 void Tcalc_form::StringGrid1KeyPress(char& key) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/totals.h"
 #include "ui/controls.h"
@@ -66,6 +67,18 @@ class Tcalc_form : public ui::Form {
 
   // The totals of the calculation as the labels show them.
   Totals ShownTotals() const;
+
+  // The calculation as its table and its totals hold it, to be put back
+  // exactly as it was (an undo): the items of rows 1.. (an empty calculation
+  // is one empty row) and the six totals' captions.
+  using ItemRow = std::array<std::string, kColumns>;
+  struct Calculation {
+    std::vector<ItemRow> items;
+    std::array<std::string, 6> totals;
+    bool operator==(const Calculation&) const = default;
+  };
+  Calculation calculation() const;
+  void restore_calculation(const Calculation& state);
 
   // The calculation page as the export writes it; title_name (Windows-1251)
   // is the chosen file name without its extension.

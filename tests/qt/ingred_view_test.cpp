@@ -191,14 +191,14 @@ TEST_F(IngredViews, TypedKeysGoThroughTheFilters) {
   auto* fat = Find<QLineEdit>(w, "Edit3");
   fat->setFocus();
   fat->selectAll();
-  QTest::keyClicks(fat, "1.5,,2a-");
-  EXPECT_EQ(fat->text(), "15,2");
+  QTest::keyClicks(fat, "16.7,.2a-");  // a point is the decimal comma
+  EXPECT_EQ(fat->text(), "16,72");
   QTest::keyClick(fat, Qt::Key_Backspace);
-  EXPECT_EQ(fat->text(), "15,");
-  EXPECT_EQ(ingred_form->Edit3.Text(), "15,");
+  EXPECT_EQ(fat->text(), "16,7");
+  EXPECT_EQ(ingred_form->Edit3.Text(), "16,7");
   QTest::keyClick(fat, Qt::Key_Home);  // keys without a character are not filtered
   QTest::keyClick(fat, Qt::Key_Delete);
-  EXPECT_EQ(ingred_form->Edit3.Text(), "5,");
+  EXPECT_EQ(ingred_form->Edit3.Text(), "6,7");
   auto* name = Find<QLineEdit>(w, "Edit2");
   name->setFocus();
   testing::type_text(name, QString::fromUtf8("Сыр|#"));
@@ -218,7 +218,8 @@ TEST_F(IngredViews, APasteKeepsWhatTypingWould) {
   const Case cases[] = {
       {&Tingred_form::Edit3, "1,,5", "1,5"},
       {&Tingred_form::Edit3, "-5", "5"},
-      {&Tingred_form::Edit4, "12.5", "125"},
+      {&Tingred_form::Edit4, "12.5", "12,5"},
+      {&Tingred_form::Edit6, "1.5.3", "1,53"},
       {&Tingred_form::Edit7, "1 000", "1000"},
       {&Tingred_form::Edit1, "a|b#c", "abc"},
       {&Tingred_form::Edit2, "Сыр|гауда", "Сыргауда"},
@@ -274,7 +275,7 @@ TEST_F(IngredViews, ToolBarButtonsAddDeleteAndExit) {
   QTest::mouseClick(Find<QToolButton>(w, "ToolButton3"), Qt::LeftButton);
   EXPECT_EQ(grid->model()->rowCount(), 4);
   EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QString::fromUtf8("Морковь"));
-  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(grid->currentIndex().row(), 2);  // the row that followed the deleted one
 
   QTest::mouseClick(Find<QToolButton>(w, "ToolButton7"), Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
