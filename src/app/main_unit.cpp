@@ -13,6 +13,7 @@
 #include "store/cp1251.h"
 #include "store/folder_lock.h"
 #include "store/literal.h"
+#include "store/measures.h"
 #include "store/settings.h"
 #include "store/tables.h"
 #include "ui/application.h"
@@ -115,6 +116,7 @@ void Tmain_form::FormCreate() {
   LoadProfiles();
   LoadIngred();
   LoadBluda();
+  LoadMeasures();  // beside the catalogue; a missing file is no measures
 }
 
 void Tmain_form::FormShow() {

@@ -9,6 +9,7 @@
 
 #include "store/cp1251.h"
 #include "store/folder_lock.h"
+#include "store/measures.h"
 #include "store/tables.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,8 @@ void ResetGlobals() {
   cur_profile_id.clear();
   forget_remembered_files();
   confirm_replace_changed = nullptr;
+  measures = Measures();
+  measures_load_state = LoadState::NotLoaded;
 }
 
 ProgramDir::ProgramDir() {
