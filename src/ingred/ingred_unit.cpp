@@ -64,6 +64,38 @@ Renamed dishes_renamed(std::string_view from, std::string_view to) {
   return r;
 }
 
+// Above these no food's values can be per 100 g: a typing slip or values per
+// portion, which every dish using the ingredient would take silently.
+constexpr long double kMostGramsPer100 = 105;
+constexpr long double kMostKcalPer100 = 950;
+
+long double number_in(const ui::Edit& e) {
+  return e.Text().empty() ? 0 : parse_decimal(e.Text());
+}
+
+// The question before putting in values that cannot be per 100 g, ending in
+// `ask` («Всё равно добавить?»); empty when they can be.
+std::string per_100_g_question(long double grams, long double kcal, std::string_view ask) {
+  std::string text;
+  if (grams > kMostGramsPer100)
+    text += s("Сумма жиров, белков, углеводов и воды — "_cp) +
+            format_decimal(round_hundredths(grams)) + s(" г на 100 г продукта. "_cp);
+  if (kcal > kMostKcalPer100)
+    text += s("Энергия — "_cp) + format_decimal(round_hundredths(kcal)) +
+            s(" ккал на 100 г продукта. "_cp);
+  if (!text.empty()) text += ask;
+  return text;
+}
+
+// The key filter of the five numbers: digits and one comma, a point typed
+// as the comma («16.7» is 16,7, as the mass dialog takes it, not 167).
+void number_key(std::string_view text, char& key) {
+  if (key == ui::kBackspace) return;
+  if (key == '.') key = ',';
+  if (key == ',' && text.find(',') != std::string_view::npos) key = 0;
+  if (std::string_view("0987654321,").find(key) == std::string_view::npos) key = 0;
+}
+
 }  // namespace
 
 Tingred_form::Tingred_form()
@@ -102,11 +134,17 @@ Tingred_form::Tingred_form()
 
   StringGrid1.SetDefaultRowHeight(18);
   StringGrid1.SetColWidths({129, 128, 64, 64, 64, 64, 64});
-  // Nothing ever read edits back from the grid, so it offers none.
-  StringGrid1.Editable = false;
+  // A cell changed in place changes the ingredient, with the rules of an add.
+  StringGrid1.Editable = true;
   StringGrid1.SetEnabled(false);
 
   OnShow = [this] { FormShow(); };
+  StringGrid1.OnEditKeyPress = [this](int col, const std::string& text, char& key) {
+    StringGrid1EditKeyPress(col, text, key);
+  };
+  StringGrid1.OnSetEditText = [this](int col, int row, const std::string& text) {
+    StringGrid1SetEditText(col, row, text);
+  };
   ToolButton2.OnClick = [this] { ToolButton2Click(); };
   ToolButton3.OnClick = [this] { ToolButton3Click(); };
   ToolButton5.OnClick = [this] { ToolButton5Click(); };
@@ -147,6 +185,10 @@ void Tingred_form::ToolButton2Click() {
       return;
     }
   }
+  const std::string question =
+      per_100_g_question(number_in(Edit3) + number_in(Edit4) + number_in(Edit5) + number_in(Edit6),
+                         number_in(Edit7), "Всё равно добавить?"_cp);
+  if (!question.empty() && !ui::application().Confirm(question)) return;
   ingred_sprav.push_back(row);
   change_ = Change{ingred_sprav.size() - 1, std::nullopt, std::move(row), {}, {}};
 
@@ -160,11 +202,19 @@ void Tingred_form::ToolButton2Click() {
 void Tingred_form::ToolButton3Click() {
   const int r = Filter1.CurrentRow();
   if (r < 1 || ingred_sprav.empty() || static_cast<size_t>(r - 1) >= ingred_sprav.size()) return;
+  // The current row stays at the position shown, so that a second delete
+  // takes the row that followed, not one at the top the user never chose.
+  const int position = Filter1.Position(r);
   const size_t index = static_cast<size_t>(r - 1);
   TSpravRow removed = ingred_sprav[index].to_row();
   ingred_sprav.erase(index);
   change_ = Change{index, std::move(removed), std::nullopt, {}, {}};
   FormShow();
+  const int shown = Filter1.Count();
+  if (shown == 0) return;
+  const int row = Filter1.At(std::min(position, shown - 1));
+  StringGrid1.SetRow(row);
+  StringGrid1.ScrollIntoView(row);
 }
 
 bool Tingred_form::NameAccepted(const std::string& name, size_t index) {
@@ -204,6 +254,15 @@ void Tingred_form::StringGrid1SetEditText(int col, int row, const std::string& t
       ui::application().ShowMessage(s("Значение должно быть не больше 1 000 000."_cp));
       return;
     }
+    auto number = [&after](IngredField f) -> long double {
+      const std::string& t = after[field_index(f)];
+      return t.empty() ? 0 : parse_decimal(t);
+    };
+    const std::string question =
+        per_100_g_question(number(IngredField::Fat) + number(IngredField::Water) +
+                               number(IngredField::Carbohydrates) + number(IngredField::Protein),
+                           number(IngredField::Kcal), "Всё равно изменить?"_cp);
+    if (!question.empty() && !ui::application().Confirm(question)) return;
   }
   if (after == before) return;
 
@@ -243,10 +302,7 @@ void Tingred_form::StringGrid1EditKeyPress(int col, const std::string& text, cha
     Edit1KeyPress(key);
     return;
   }
-  if (key == '.') key = ',';
-  if (key == ui::kBackspace) return;
-  if (key == ',' && text.find(',') != std::string::npos) key = 0;
-  if (std::string_view("0987654321,").find(key) == std::string_view::npos) key = 0;
+  number_key(text, key);
 }
 
 void Tingred_form::PutDishes(const std::vector<TSpravRow>& rows) {
@@ -299,9 +355,7 @@ void Tingred_form::Edit1KeyPress(char& key) {
 }
 
 void Tingred_form::Edit3KeyPress(const ui::Edit& sender, char& key) {
-  if (key == ui::kBackspace) return;
-  if (key == ',' && sender.Text().find(',') != std::string::npos) key = 0;
-  if (std::string_view("0987654321,").find(key) == std::string_view::npos) key = 0;
+  number_key(sender.Text(), key);
 }
 
 }  // namespace tarvela

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/tables.h"
@@ -24,7 +24,8 @@ class Tingred_form : public ui::Form {
   void ToolButton7Click();  // exit
   // Category and name: refuses the bytes the catalogue file cannot hold.
   void Edit1KeyPress(char& key);
-  // The five numbers (Edit3 to Edit7, hence the sender): digits, one comma, Backspace.
+  // The five numbers (Edit3 to Edit7, hence the sender): digits, one comma
+  // (typed as "," or "."), Backspace.
   void Edit3KeyPress(const ui::Edit& sender, char& key);
 
   // One change of the catalogue by this window, as an undo needs it: the row

@@ -71,6 +71,13 @@ DataFolder locate_data_folder(const fs::path& exe_dir, const DataFolderEnv& e) {
   return {fs::path(home) / ".local/share/tarvela", seed};
 }
 
+fs::path executable_dir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::current_path();
+  return exe.parent_path();
+}
+
 DataFolder locate_data_folder() {
   return locate_data_folder(executable_dir(), {env("XDG_DATA_HOME"), env("HOME")});
 }
