@@ -429,7 +429,7 @@ void Tbludo_form::N3Click() {
   if (row < 1 || StringGrid1.Cell(kNameCol, row).empty()) return;
   const std::string name = StringGrid1.Cell(kNameCol, row);
   edit_massa_form->Edit1.SetText(StringGrid1.Cell(kMassCol, row));
-  edit_massa_form->ShowModal();
+  edit_massa_form->ShowModalFor(name);
   const std::string mass = edit_massa_form->Edit1.Text();
   if (mass == "0" || !fits_field(mass)) return;
   TakeMethodAndTime();
