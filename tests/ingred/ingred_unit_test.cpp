@@ -9,6 +9,7 @@
 #include "fakes.h"
 #include "ingred_test_util.h"
 #include "store/errors.h"
+#include "store/rows.h"
 #include "store/tables.h"
 #include "ui/scoped_form.h"
 
@@ -66,7 +67,7 @@ TEST_F(IngredWindow, StartsWithZerosInTheNumbersAndTheGridDisabled) {
   EXPECT_EQ(f->Edit2.Text(), "");
   for (ui::Edit* e : NumberFields()) EXPECT_EQ(e->Text(), "0") << e->Name();
   EXPECT_FALSE(f->StringGrid1.Enabled());
-  EXPECT_FALSE(f->StringGrid1.Editable);
+  EXPECT_TRUE(f->StringGrid1.Editable);  // a cell changes in place
   EXPECT_EQ(f->StringGrid1.ColWidths(), (std::vector<int>{129, 128, 64, 64, 64, 64, 64}));
   EXPECT_EQ(f->StringGrid1.DefaultRowHeight(), 18);
   EXPECT_EQ(U(f->ToolButton2.Hint()), "Добавить ингредиент");
@@ -184,6 +185,53 @@ TEST_F(IngredWindow, AddRefusesANumberThatDoesNotReadAndAddsNothing) {
   EXPECT_EQ(ingred_sprav[0], Row({"Крупы", "Рис", "0", " 12,5 ", "7,", ",5", "+5", "1e2"}));
 }
 
+// Values that cannot be per 100 g are asked about first; «Да» adds them as
+// they stand, «Нет» (the default) adds nothing and leaves them for correcting.
+TEST_F(IngredWindow, AddAsksBeforeValuesThatCannotBePer100Grams) {
+  struct Case {
+    const char *fat, *water, *carbs, *protein, *kcal;
+    const char* question;  // nullptr: none asked
+  };
+  const Case cases[] = {
+      {"25", "30", "25", "25", "900", nullptr},     // 105 g: still possible
+      {"25", "30", "25", "24,99", "950", nullptr},  // 950 kcal: still possible
+      {"9", "71", "2", "16,7", "159", nullptr},
+      {"", "", "", "", "", nullptr},
+      {"90", "71", "2", "4", "159",
+       "Сумма жиров, белков, углеводов и воды — 167 г на 100 г "
+       "продукта. Всё равно добавить?"},
+      {"25", "30", "25", "25,01", "0",
+       "Сумма жиров, белков, углеводов и воды — 105,01 г на 100 "
+       "г продукта. Всё равно добавить?"},
+      {"99", "0", "0", "0", "950,5", "Энергия — 950,5 ккал на 100 г продукта. Всё равно добавить?"},
+      {"100", "10", "0", "0", "1000",
+       "Сумма жиров, белков, углеводов и воды — 110 г на 100 г "
+       "продукта. Энергия — 1000 ккал на 100 г продукта. Всё "
+       "равно добавить?"},
+  };
+  for (const Case& c : cases) {
+    for (bool yes : {true, false}) {
+      SCOPED_TRACE(std::string(c.fat) + " " + c.water + " " + c.carbs + " " + c.protein + " " +
+                   c.kcal + (yes ? " Да" : " Нет"));
+      ingred_sprav.clear();
+      fakes.messages->shown.clear();
+      fakes.messages->questions.clear();
+      fakes.messages->confirm_answer = yes;
+      Enter("Молочные", "Творог", c.fat, c.water, c.carbs, c.protein, c.kcal);
+      f->ToolButton2.UserClick();
+      if (!c.question) {
+        EXPECT_THAT(fakes.messages->shown, IsEmpty());
+        EXPECT_EQ(ingred_sprav.size(), 1u);
+        continue;
+      }
+      ASSERT_EQ(fakes.messages->questions.size(), 1u);
+      EXPECT_EQ(U(fakes.messages->questions[0]), c.question);
+      EXPECT_EQ(ingred_sprav.size(), yes ? 1u : 0u);
+      EXPECT_EQ(f->Edit3.Text(), yes ? "" : c.fat);  // kept for correcting on «Нет»
+    }
+  }
+}
+
 // Above a million no dish that uses the value could be computed: one message,
 // nothing added, the entries left for correcting.
 TEST_F(IngredWindow, AddRefusesAValueAboveAMillion) {
@@ -199,11 +247,13 @@ TEST_F(IngredWindow, AddRefusesAValueAboveAMillion) {
       SCOPED_TRACE(std::to_string(field) + " " + c.value);
       ingred_sprav.clear();
       fakes.messages->shown.clear();
+      fakes.messages->questions.clear();
       Enter("Крупы", "Рис", "1", "2", "3", "4", "5");
       NumberFields()[field]->SetText(c.value);
       f->ToolButton2.UserClick();
       if (c.added) {
-        EXPECT_THAT(fakes.messages->shown, IsEmpty());
+        // Values this large are asked about (answered «Да» here); nothing else is shown.
+        EXPECT_EQ(fakes.messages->shown.size(), fakes.messages->questions.size());
         EXPECT_EQ(ingred_sprav.size(), 1u);
       } else {
         ASSERT_EQ(fakes.messages->shown.size(), 1u);
@@ -215,15 +265,19 @@ TEST_F(IngredWindow, AddRefusesAValueAboveAMillion) {
   }
 }
 
-TEST_F(IngredWindow, DeleteRemovesTheIngredientOfTheCurrentRow) {
+// The current row keeps its position: the row that followed the deleted one,
+// or the new last row, so that a second delete never takes a row the user
+// did not choose.
+TEST_F(IngredWindow, DeleteRemovesTheCurrentRowAndKeepsThePosition) {
   struct Case {
     int selected;
     std::vector<std::string> left;
+    int row_after;
   };
   const Case cases[] = {
-      {1, {"Гречка", "Морковь"}},
-      {2, {"Молоко", "Морковь"}},
-      {3, {"Молоко", "Гречка"}},
+      {1, {"Гречка", "Морковь"}, 1},
+      {2, {"Молоко", "Морковь"}, 2},
+      {3, {"Молоко", "Гречка"}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selected);
@@ -233,16 +287,33 @@ TEST_F(IngredWindow, DeleteRemovesTheIngredientOfTheCurrentRow) {
     EXPECT_EQ(Names(), c.left);
     EXPECT_EQ(f->StringGrid1.RowCount(), 3);
     EXPECT_EQ(U(f->StringGrid1.Cell(1, 2)), c.left[1]);
-    EXPECT_EQ(f->StringGrid1.Row(), 1);
+    EXPECT_EQ(f->StringGrid1.Row(), c.row_after);
   }
 }
 
-TEST_F(IngredWindow, DeleteAgainRemovesTheFirstWhicheverRowWasSelected) {
+TEST_F(IngredWindow, DeleteAgainRemovesTheRowThatFollowed) {
   Show(testing::ThreeIngredients());
-  f->StringGrid1.UserSelect(0, 3);
+  f->StringGrid1.UserSelect(0, 2);
   f->ToolButton3.UserClick();
   f->ToolButton3.UserClick();
-  EXPECT_EQ(Names(), std::vector<std::string>{"Гречка"});
+  EXPECT_EQ(Names(), std::vector<std::string>{"Молоко"});
+  f->ToolButton3.UserClick();
+  EXPECT_TRUE(ingred_sprav.empty());
+}
+
+// Under a search the position is the one shown: the next row shown takes it.
+TEST_F(IngredWindow, WithASearchDeleteKeepsThePositionAmongTheRowsShown) {
+  Show({Row({"Молочные", "Молоко", "0", "3,2", "2,8", "4,7", "60", "88"}),
+        Row({"Крупы", "Гречка", "0", "3,4", "12,6", "62,1", "313", "14"}),
+        Row({"Молочные", "Творог", "0", "9", "16,7", "2", "159", "71"}),
+        Row({"Молочные", "Кефир", "0", "2,5", "2,9", "4", "53", "89"})});
+  f->Search1.UserTypeText(W("молоч"));
+  f->StringGrid1.UserSelect(0, 3);  // «Творог», the second row shown
+  f->ToolButton3.UserClick();
+  EXPECT_EQ(U(f->StringGrid1.Cell(1, f->StringGrid1.Row())), "Кефир");
+  f->ToolButton3.UserClick();  // «Кефир» was last: «Молоко» is the last shown
+  EXPECT_EQ(U(f->StringGrid1.Cell(1, f->StringGrid1.Row())), "Молоко");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Молоко", "Гречка"}));
 }
 
 TEST_F(IngredWindow, WithASearchDeleteRemovesTheIngredientTheUserSees) {
@@ -359,12 +430,19 @@ TEST_F(IngredWindow, NumberFieldsTakeDigitsOneCommaAndBackspace) {
     char result;
   };
   const Case keys[] = {
-      {"", '0', '0'},      {"", '9', '9'},
-      {"12", ',', ','},    {"1,2", ',', 0},
-      {"", '.', 0},        {"", 'a', 0},
-      {"", '-', 0},        {"", ' ', 0},
-      {"", '+', 0},        {"12", ui::kBackspace, ui::kBackspace},
-      {"", ui::kEnter, 0}, {"", ui::kEscape, 0},
+      {"", '0', '0'},
+      {"", '9', '9'},
+      {"12", ',', ','},
+      {"1,2", ',', 0},
+      {"", '.', ','},
+      {"1,2", '.', 0},
+      {"", 'a', 0},
+      {"", '-', 0},
+      {"", ' ', 0},
+      {"", '+', 0},
+      {"12", ui::kBackspace, ui::kBackspace},
+      {"", ui::kEnter, 0},
+      {"", ui::kEscape, 0},
       {"", '\xE0', 0},
   };
   for (ui::Edit* e : NumberFields()) {
@@ -378,7 +456,9 @@ TEST_F(IngredWindow, NumberFieldsTakeDigitsOneCommaAndBackspace) {
     const char* keys;
     const char* text;
   };
-  const Typing typed[] = {{"1.5", "15"}, {"1,,5", "1,5"}, {"12\b3", "13"}, {"2,5\b\b,7", "2,7"}};
+  const Typing typed[] = {{"1.5", "1,5"},       {"16.7", "16,7"}, {"1,,5", "1,5"},
+                          {"1.5.3", "1,53"},    {"1,5.", "1,5"},  {"12\b3", "13"},
+                          {"2,5\b\b,7", "2,7"}, {".5", ",5"}};
   for (ui::Edit* e : NumberFields()) {
     for (const auto& t : typed) {
       SCOPED_TRACE(e->Name() + " " + t.keys);
@@ -424,6 +504,147 @@ TEST_F(IngredWindow, EveryShowingRefreshesFromTheSharedTable) {
   f->ShowModal();
   EXPECT_EQ(f->StringGrid1.RowCount(), 3);
   EXPECT_EQ(U(f->StringGrid1.Cell(1, 1)), "Гречка");
+}
+
+// --- Changing a cell in place, and taking changes back ---------------------
+
+class IngredEdit : public IngredWindow {
+ protected:
+  void SetUp() override {
+    IngredWindow::SetUp();
+    Show(testing::ThreeIngredients());
+    f->StringGrid1.SetEnabled(true);
+  }
+  // Types into the cell's editor as the key filter lets it, then commits.
+  std::string Typed(int col, const std::string& keys) {
+    std::string text;
+    for (char key : keys) {
+      f->StringGrid1.UserEditKey(col, text, key);
+      if (key == ui::kBackspace && !text.empty())
+        text.pop_back();
+      else if (key != 0 && key != ui::kBackspace)
+        text += key;
+    }
+    return text;
+  }
+  std::string Field(size_t row, IngredField field) {
+    return U(ingred_field(ingred_sprav[row], field));
+  }
+};
+
+TEST_F(IngredEdit, NumbersTakeTheKeysOfTheEntryFieldsAndTheirLimits) {
+  struct Case {
+    const char* keys;
+    const char* stored;  // "" when the edit is refused
+  };
+  const Case cases[] = {
+      {"16.7", "16,7"}, {"1,2,3", "1,23"},      {"4a5", "45"},
+      {"", "0"},        {"1000000", "1000000"}, {"1000001", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Show(testing::ThreeIngredients());
+    ingred_sprav.mark_saved();
+    fakes.messages->shown.clear();
+    fakes.messages->questions.clear();
+    const std::string text = Typed(5, c.keys);  // protein
+    f->StringGrid1.UserSetEditText(5, 2, text);
+    const std::string expected = *c.stored ? c.stored : "12,6";
+    EXPECT_EQ(Field(1, IngredField::Protein), expected);
+    EXPECT_EQ(U(f->StringGrid1.Cell(5, 2)), expected);
+    const size_t refusals = fakes.messages->shown.size() - fakes.messages->questions.size();
+    EXPECT_EQ(refusals, *c.stored ? 0u : 1u);
+    EXPECT_EQ(ingred_sprav.unsaved_changes(), *c.stored != 0);
+  }
+}
+
+TEST_F(IngredEdit, ValuesThatCannotBePer100GramsAreAskedAbout) {
+  fakes.messages->confirm_answer = false;
+  f->StringGrid1.UserSetEditText(3, 1, "100");  // water 100 + the milk's 11 g
+  EXPECT_EQ(Field(0, IngredField::Water), "88");
+  ASSERT_EQ(fakes.messages->questions.size(), 1u);
+  EXPECT_THAT(U(fakes.messages->questions[0]), ::testing::EndsWith("Всё равно изменить?"));
+  fakes.messages->confirm_answer = true;
+  f->StringGrid1.UserSetEditText(3, 1, "100");
+  EXPECT_EQ(Field(0, IngredField::Water), "100");
+}
+
+TEST_F(IngredEdit, ANameMustBeLongEnoughAndNoOtherIngredients) {
+  for (const char* refused : {"Мо", "ГРЕЧКА", "морковь"}) {
+    SCOPED_TRACE(refused);
+    fakes.messages->shown.clear();
+    f->StringGrid1.UserSetEditText(1, 1, W(refused));
+    EXPECT_EQ(Field(0, IngredField::Name), "Молоко");
+    ASSERT_EQ(fakes.messages->shown.size(), 1u);
+  }
+  EXPECT_EQ(U(fakes.messages->shown[0].text),
+            "Ингредиент с таким наименованием уже существует! Измените наименование.");
+  // Its own name in other letters is no other ingredient's.
+  f->StringGrid1.UserSetEditText(1, 1, W("МОЛОКО"));
+  EXPECT_EQ(Field(0, IngredField::Name), "МОЛОКО");
+  f->StringGrid1.UserSetEditText(0, 3, W("Корнеплоды"));
+  EXPECT_EQ(Field(2, IngredField::Category), "Корнеплоды");
+}
+
+TEST_F(IngredEdit, ARenameAsksWhetherTheDishesThatUseItFollow) {
+  using Answer = ui::MessageService::Answer;
+  const std::vector<TSpravRow> dishes = {
+      testing::Row({"КАША", "ГРЕЧКА", "80", "МОЛОКО", "200", "", "10", "ЗАВТРАК"}),
+      testing::Row({"ПЮРЕ", "МОРКОВЬ", "100", "", "5", "ГАРНИР"}),
+      testing::Row({"КАКАО", "МОЛОКО", "250", "", "3", "НАПИТОК"})};
+  for (const Answer answer : {Answer::Cancel, Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    Show(testing::ThreeIngredients());
+    bluda_sprav.assign(dishes);
+    fakes.messages->questions.clear();
+    fakes.messages->answers = {answer};
+    f->StringGrid1.UserSetEditText(1, 1, W("Молоко 2,5%"));
+    ASSERT_EQ(fakes.messages->questions.size(), 1u);
+    EXPECT_EQ(U(fakes.messages->questions[0]),
+              "Ингредиент «Молоко» используется в 2 блюдах. Переименовать его и в блюдах?");
+    EXPECT_EQ(Field(0, IngredField::Name), answer == Answer::Cancel ? "Молоко" : "Молоко 2,5%");
+    const std::string line = answer == Answer::Yes ? "МОЛОКО 2,5%" : "МОЛОКО";
+    EXPECT_EQ(U(dish_line_name(bluda_sprav[0], 1)), line);
+    EXPECT_EQ(U(dish_line_name(bluda_sprav[2], 0)), line);
+    EXPECT_EQ(U(dish_line_name(bluda_sprav[1], 0)), "МОРКОВЬ");
+    // "Да" rewrites the dish file as a dish save does.
+    EXPECT_EQ(std::filesystem::exists(dir / "sprav/bluda.dat"), answer == Answer::Yes);
+  }
+  EXPECT_NE(dir.Read("sprav/bluda.dat").find(W("КАКАО|МОЛОКО 2,5%|250")), std::string::npos);
+
+  // Undone, the dishes and their file take the old name back; redone, the new.
+  std::optional<Tingred_form::Change> change = f->TakeChange();
+  ASSERT_TRUE(change);
+  f->UndoChange(*change);
+  EXPECT_EQ(Field(0, IngredField::Name), "Молоко");
+  EXPECT_EQ(U(dish_line_name(bluda_sprav[2], 0)), "МОЛОКО");
+  EXPECT_NE(dir.Read("sprav/bluda.dat").find(W("КАКАО|МОЛОКО|250")), std::string::npos);
+  f->RedoChange(*change);
+  EXPECT_EQ(U(dish_line_name(bluda_sprav[2], 0)), "МОЛОКО 2,5%");
+}
+
+TEST_F(IngredEdit, EveryChangeIsTakenBackWhereItWasAndMadeAgain) {
+  const std::vector<std::string> three = Names();
+  auto undo_redo = [&](const std::vector<std::string>& after) {
+    std::optional<Tingred_form::Change> change = f->TakeChange();
+    ASSERT_TRUE(change);
+    EXPECT_FALSE(f->TakeChange());  // taken, it is gone
+    f->UndoChange(*change);
+    EXPECT_EQ(Names(), three);
+    f->RedoChange(*change);
+    EXPECT_EQ(Names(), after);
+    f->UndoChange(*change);
+  };
+  f->StringGrid1.SetRow(2);
+  f->ToolButton3Click();  // the middle one goes, and comes back in its place
+  undo_redo({"Молоко", "Морковь"});
+  EXPECT_EQ(f->StringGrid1.Row(), 2);
+  Enter("Фрукты", "Яблоко", "0,4", "86", "9,8", "0,4", "47");
+  f->ToolButton2Click();
+  undo_redo({"Молоко", "Гречка", "Морковь", "Яблоко"});
+  f->StringGrid1.UserSetEditText(1, 3, W("Морковь красная"));
+  undo_redo({"Молоко", "Гречка", "Морковь красная"});
+  EXPECT_EQ(ingred_sprav.copy_rows(), testing::ThreeIngredients());
 }
 
 }  // namespace
