@@ -224,7 +224,9 @@ void Tbludo_form::DeleteBludo(int index) {
   if (index < 0 || index > static_cast<int>(bluda_sprav.size()) - 1) return;
   bluda_sprav.erase(static_cast<size_t>(index));
   SaveBluda();
-  LoadBluda();
+  // Not read back when the user kept another program's file on disk: the
+  // window keeps the change.
+  if (!bluda_sprav.unsaved_changes()) LoadBluda();
 }
 
 int Tbludo_form::FindBludo(const std::string& name) {
@@ -503,6 +505,22 @@ void Tbludo_form::BitBtn3Click() {
   // With the last dish gone the editor keeps it as a new dish, which the
   // user chose to delete: nothing there to ask about.
   questions_.MarkUnchanged();
+}
+
+Tbludo_form::EditorState Tbludo_form::editor_state() const {
+  if (!is_dish(bludo_buf)) return {};
+  return {bludo_buf, Memo1.Text(), Edit2.Text()};
+}
+
+void Tbludo_form::restore_editor(const EditorState& state) {
+  if (!is_dish(state.buf)) return;
+  const int line = StringGrid1.Row();
+  bludo_buf = state.buf;
+  ShowBuf();
+  CalcTotals();
+  Memo1.SetText(state.method);
+  Edit2.SetText(state.time);
+  KeepCurrentLine(std::max(line, 1));
 }
 
 Totals Tbludo_form::ShownTotals() const {
