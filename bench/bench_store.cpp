@@ -1,15 +1,21 @@
 // Loads and saves of a large generated catalogue (100,000 ingredients, 20,000 dishes of 10 lines),
-// each set against a plain read or write of the same bytes in the same run. After the run a table
-// gives every operation's time and its ratio to that plain read or write. The save syncs its file
-// to the disk, and so does the plain write it is set against; "no fsync" is the same work without
-// the sync (serialising plus a plain write), set against a plain write without one.
+// each set against a plain read or write of the same bytes in the same run. The load that counts
+// is the one in a fresh process (BM_Fresh): each turn starts this program anew, as a start-up does.
+// After the run a table gives every operation's time and its ratio to that plain read or write. The
+// save syncs its file to the disk, and so does the plain write it is set against; "no fsync" is the
+// same work without the sync (serialising plus a plain write), set against a plain write without
+// one.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -19,6 +25,8 @@
 
 #include "store/literal.h"
 #include "store/tables.h"
+
+extern char** environ;
 
 namespace {
 
@@ -256,6 +264,61 @@ void BM_Parse(benchmark::State& state, const char* rel) {
   }
 }
 
+// --- a fresh process each time ---------------------------------------------------------
+// A loop keeps the file's bytes in the CPU's caches and the heap's pages mapped from one turn to
+// the next, which a start-up never has. Here every turn starts this program anew ("--fresh"),
+// which times the one operation alone and writes the nanoseconds it took to its output.
+
+int fresh_child(const char* what, const char* dir) {
+  const auto start = std::chrono::steady_clock::now();
+  if (std::strcmp(what, "read-ingred") == 0) {
+    benchmark::DoNotOptimize(plain_read(fs::path(dir) / kIngredFile));
+  } else if (std::strcmp(what, "read-bluda") == 0) {
+    benchmark::DoNotOptimize(plain_read(fs::path(dir) / kBludaFile));
+  } else {
+    prog_path = dir;
+    if (std::strcmp(what, "load-ingred") == 0)
+      LoadIngred();
+    else
+      LoadBluda();
+  }
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::steady_clock::now() - start);
+  std::printf("%lld\n", static_cast<long long>(ns.count()));
+  return 0;
+}
+
+void BM_Fresh(benchmark::State& state, const char* what, const char* rel) {
+  const std::string dir = folder().path.string();
+  for (auto _ : state) {
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>("bench_store"), const_cast<char*>("--fresh"),
+                    const_cast<char*>(what), const_cast<char*>(dir.c_str()), nullptr};
+    pid_t pid = 0;
+    const int err = ::posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buf[64];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+      text.append(buf, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    if (err == 0) ::waitpid(pid, &status, 0);
+    if (err != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
+      state.SkipWithError("the fresh process failed");
+      break;
+    }
+    state.SetIterationTime(std::stod(text) * 1e-9);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file_size(rel)));
+}
+
 // The machine is shared, so each figure is the median of five repetitions.
 #define STORE_BENCH(name, ...)         \
   BENCHMARK_CAPTURE(name, __VA_ARGS__) \
@@ -264,6 +327,18 @@ void BM_Parse(benchmark::State& state, const char* rel) {
       ->Repetitions(5)                 \
       ->ReportAggregatesOnly(true)
 
+#define FRESH_BENCH(name, ...)         \
+  BENCHMARK_CAPTURE(name, __VA_ARGS__) \
+      ->Unit(benchmark::kMillisecond)  \
+      ->UseManualTime()                \
+      ->Iterations(20)                 \
+      ->Repetitions(5)                 \
+      ->ReportAggregatesOnly(true)
+
+FRESH_BENCH(BM_Fresh, read_ingred, "read-ingred", kIngredFile);
+FRESH_BENCH(BM_Fresh, LoadIngred, "load-ingred", kIngredFile);
+FRESH_BENCH(BM_Fresh, read_bluda, "read-bluda", kBludaFile);
+FRESH_BENCH(BM_Fresh, LoadBluda, "load-bluda", kBludaFile);
 STORE_BENCH(BM_PlainRead, ingred, kIngredFile);
 STORE_BENCH(BM_Load, LoadIngred, kIngredFile, ingred_sprav, LoadIngred);
 STORE_BENCH(BM_Parse, ingred, kIngredFile);
@@ -301,14 +376,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 void print_ratios(const std::map<std::string, double>& ms) {
   const auto time = [&](const std::string& name) {
-    const auto it = ms.find(name + "/repeats:5/real_time");
-    return it == ms.end() ? -1.0 : it->second;
+    for (const char* suffix : {"/repeats:5/real_time", "/iterations:20/repeats:5/manual_time"}) {
+      const auto it = ms.find(name + suffix);
+      if (it != ms.end()) return it->second;
+    }
+    return -1.0;
   };
   struct Line {
     const char* what;
     std::string op, base;
   };
   const Line lines[] = {
+      {"LoadIngred, fresh process", "BM_Fresh/LoadIngred", "BM_Fresh/read_ingred"},
+      {"LoadBluda, fresh process", "BM_Fresh/LoadBluda", "BM_Fresh/read_bluda"},
       {"LoadIngred", "BM_Load/LoadIngred", "BM_PlainRead/ingred"},
       {"LoadBluda", "BM_Load/LoadBluda", "BM_PlainRead/bluda"},
       {"SaveIngred (with fsync)", "BM_Save/SaveIngred", "BM_PlainWrite/ingred"},
@@ -316,11 +396,11 @@ void print_ratios(const std::map<std::string, double>& ms) {
       {"SaveBluda (with fsync)", "BM_Save/SaveBluda", "BM_PlainWrite/bluda"},
       {"SaveBluda (no fsync)", "BM_SaveNoFsync/SaveBluda", "BM_PlainWrite/bluda_unsynced"},
   };
-  std::printf("\n%-26s %10s %12s %8s  (goal: 3x)\n", "operation", "time ms", "plain ms", "ratio");
+  std::printf("\n%-28s %10s %12s %8s  (goal: 3x)\n", "operation", "time ms", "plain ms", "ratio");
   for (const auto& l : lines) {
     const double op = time(l.op), base = time(l.base);
     if (op < 0 || base <= 0) continue;
-    std::printf("%-26s %10.2f %12.2f %7.2fx\n", l.what, op, base, op / base);
+    std::printf("%-28s %10.2f %12.2f %7.2fx\n", l.what, op, base, op / base);
   }
   std::printf("files: ingred.dat %zu bytes (%d rows), bluda.dat %zu bytes (%d rows)\n",
               file_size(kIngredFile), kIngredients, file_size(kBludaFile), kDishes);
@@ -329,6 +409,7 @@ void print_ratios(const std::map<std::string, double>& ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--fresh") == 0) return fresh_child(argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

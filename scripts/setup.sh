@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 # Boost 1.81 rather than Debian's default 1.74: Beast, and unordered_flat_map.
 packages=(build-essential cmake ninja-build qt6-base-dev libboost1.81-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n xvfb xauth xdotool)
+          libbenchmark-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n xvfb xauth xdotool
+          libxcb1-dev)
 # The installed form: icons rendered from their drawing, the Debian package and its checks.
 packages+=(librsvg2-bin dpkg-dev file desktop-file-utils appstream)
 # tarvela-cli: CLI11 reads its options, nlohmann-json writes its JSON.

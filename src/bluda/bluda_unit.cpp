@@ -1,11 +1,9 @@
 #include "bluda/bluda_unit.h"
 
 #include <algorithm>
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
-#include <limits>
-#include <optional>
 
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
@@ -25,19 +23,19 @@ Tbludo_form* bludo_form = nullptr;
 
 namespace {
 
+// The ingredient grid: category, name, mass, then the five values.
 constexpr int kGridCols = 8;
+constexpr int kCategoryCol = 0;
+constexpr int kNameCol = 1;
+constexpr int kMassCol = 2;
 constexpr std::string_view kGridHeaders[kGridCols] = {
     "Категория"_cp, "Наименование"_cp, "Масса, г"_cp, "жиры"_cp,
     "вода"_cp,      "углеводы"_cp,     "белок"_cp,    "ККал"_cp};
-
-// Grid column <- ingredient field, for the category and the five nutrients.
-struct Source {
-  int col;
-  IngredField field;
-};
-constexpr Source kIngredCells[] = {{0, IngredField::Category}, {3, IngredField::Fat},
-                                   {4, IngredField::Water},    {5, IngredField::Carbohydrates},
-                                   {6, IngredField::Protein},  {7, IngredField::Kcal}};
+// The line's figures in the columns from the mass on; each column's sum is one total.
+constexpr std::string Totals::*kFigureCols[] = {&Totals::mass,    &Totals::fat,
+                                                &Totals::water,   &Totals::carbohydrates,
+                                                &Totals::protein, &Totals::kcal};
+static_assert(kMassCol + std::size(kFigureCols) == kGridCols);
 
 bool same_name(std::string_view a, std::string_view b) {
   return ru_upper(a) == ru_upper(b);
@@ -169,10 +167,10 @@ void Tbludo_form::LoadBuf(int index) {
 }
 
 void Tbludo_form::CollectBuf() {
-  if (Edit1.Text().empty() || StringGrid1.Cell(1, 1).empty() || !is_dish(bludo_buf)) return;
+  if (Edit1.Text().empty() || StringGrid1.Cell(kNameCol, 1).empty() || !is_dish(bludo_buf)) return;
   bludo_buf = {Edit1.Text(), MethodText(), Edit2.Text(), TypeText()};
   for (int r = 1; r < StringGrid1.RowCount(); ++r)
-    AddBufIngred(StringGrid1.Cell(1, r), StringGrid1.Cell(2, r));
+    AddBufIngred(StringGrid1.Cell(kNameCol, r), StringGrid1.Cell(kMassCol, r));
 }
 
 void Tbludo_form::AddBufIngred(const std::string& name, const std::string& mass) {
@@ -229,46 +227,29 @@ void Tbludo_form::DeleteBludo(int index) {
 }
 
 int Tbludo_form::FindBludo(const std::string& name) {
-  const NameIndex::Entry* dish = BludoIndex().Find(name);
+  const NameIndex::Entry* dish = BludoIndex().find(name);
   return dish ? static_cast<int>(dish->first) : -1;
 }
 
 // --- lookups ------------------------------------------------------------------
 
-const NameIndex& Tbludo_form::IngredIndex() {
-  // A row with a name is listed.
-  ingred_index_.Update(ingred_sprav, field_index(IngredField::Name),
-                       field_index(IngredField::Name) + 1);
-  return ingred_index_;
-}
-
 const NameIndex& Tbludo_form::BludoIndex() {
-  bludo_index_.Update(bluda_sprav, 0, 1);
+  bludo_index_.update(bluda_sprav, 0, 1);
   return bludo_index_;
 }
 
-// The type box's items, each type once in the order of first appearance. The
-// calculator clears the editor once for every dish, so the walk over the dish
-// catalogue is done again only when that catalogue has changed.
-const std::vector<std::string>& Tbludo_form::Types() {
-  if (types_revision_ == bluda_sprav.revision()) return types_;
-  types_.clear();
-  // The items as ru_upper leaves them, beside the items: each dish's type is
-  // compared with those as they are. TypeItemIn folded both sides anew for
-  // every dish: the first dish after start took 4.5 ms so, 3.9 ms this way.
-  std::vector<std::string> folded;
+// The type box's items, each type once in the order of first appearance.
+std::vector<std::string> Tbludo_form::Types() const {
+  std::vector<std::string> items;
+  boost::unordered_flat_set<std::string> seen;  // as ru_upper leaves them
   std::string type;
   for (const RowView row : bluda_sprav) {
     if (!is_dish(row)) continue;
-    // The box is upper case: it holds each item as its own case rule gives it,
-    // and later types are compared with that.
     assign_ru_upper(type, dish_type(row));
-    if (std::find(folded.begin(), folded.end(), type) != folded.end()) continue;
-    types_.push_back(upper_case_1251(type));
-    folded.push_back(ru_upper(types_.back()));
+    // The box is upper case: it holds each item as its own case rule gives it.
+    if (seen.insert(type).second) items.push_back(upper_case_1251(type));
   }
-  types_revision_ = bluda_sprav.revision();
-  return types_;
+  return items;
 }
 
 int Tbludo_form::TypeItemIn(const std::vector<std::string>& items, const std::string& type) {
@@ -277,8 +258,6 @@ int Tbludo_form::TypeItemIn(const std::vector<std::string>& items, const std::st
   return -1;
 }
 
-// The list is filled in catalogue order, so item i is dish i unless the
-// catalogue moved since; only then is the dish looked up by its name.
 int Tbludo_form::BludoAtListItem(int item) {
   const std::string& name = ListBox1.Items()[static_cast<size_t>(item)];
   if (item < static_cast<int>(bluda_sprav.size())) {
@@ -332,7 +311,10 @@ void Tbludo_form::ClearEditor() {
 }
 
 void Tbludo_form::ShowBuf() {
-  if (!is_dish(bludo_buf)) return;
+  if (!is_dish(bludo_buf)) {
+    shown_ = dish_figures(Dish{}, ingredient_index());  // the totals of an empty grid
+    return;
+  }
   for (int r = 1; r < StringGrid1.RowCount(); ++r) StringGrid1.ClearRow(r);
   StringGrid1.SetRowCount(2);
   StringGrid1.SetColCount(kGridCols);
@@ -352,168 +334,40 @@ void Tbludo_form::ShowBuf() {
   Edit2.SetText(time);
   Memo1.SetText(method);
 
-  // The lines by the names the grid shows, as ru_upper leaves them: folded
-  // once here for the lookups and the cells.
-  const size_t count = dish_line_count(bludo_buf);
-  if (count == 0) return;
-  if (folded_names_.size() < count) folded_names_.resize(count);
-  TIngreds lines;
-  lines.reserve(count);
-  for (size_t line = 0; line < count; ++line) {
-    assign_ru_upper(folded_names_[line], dish_line_name(bludo_buf, line));
-    lines.push_back({folded_names_[line], dish_line_mass(bludo_buf, line)});
-  }
-
-  StringGrid1.SetRowCount(static_cast<int>(lines.size()) + 1);
-  const std::vector<std::optional<RowView>> found = FindIngredients(lines);
-  known_values_.resize(lines.size() + 1);
-  for (size_t j = 0; j < lines.size(); ++j) ShowLine(static_cast<int>(j) + 1, lines[j], found[j]);
-  known_values_revision_ = StringGrid1.cells_revision();
+  shown_ = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
+  if (shown_.lines.empty()) return;
+  StringGrid1.SetRowCount(static_cast<int>(shown_.lines.size()) + 1);
+  for (size_t j = 0; j < shown_.lines.size(); ++j)
+    ShowLine(static_cast<int>(j) + 1, shown_.lines[j]);
+  if (shown_.in_lines) shown_.rethrow_if_failed();  // the cells stay as far as they got
 }
 
-// The first ingredient of each line's name, or nothing. The first dishes
-// shown after the ingredient catalogue changed walk it, once for all their
-// lines (the first dish after start shows in 3.5 ms at 100,000 ingredients,
-// where its goal is 5 ms); the index, whose building takes some 12 ms there,
-// serves the dishes after those, and the calculator's, which builds it first.
-std::vector<std::optional<RowView>> Tbludo_form::FindIngredients(const TIngreds& lines) {
-  constexpr int kWalksBeforeIndex = 3;
-  std::vector<std::optional<RowView>> found(lines.size());
-  if (ingred_sprav.empty()) return found;
-  if (walks_revision_ != ingred_sprav.revision()) {
-    walks_revision_ = ingred_sprav.revision();
-    walks_ = 0;
-  }
-  const size_t name = field_index(IngredField::Name);
-  if (!ingred_index_.Current(ingred_sprav) && walks_ < kWalksBeforeIndex) {
-    ++walks_;
-    // The lines by the length of their names: a row is compared only with the
-    // lines of its name's length.
-    std::vector<std::vector<size_t>> by_length;
-    for (size_t j = 0; j < lines.size(); ++j) {
-      const size_t length = lines[j].name.size();
-      if (by_length.size() <= length) by_length.resize(length + 1);
-      by_length[length].push_back(j);
-    }
-    size_t left = lines.size();
-    for (const RowView row : ingred_sprav) {
-      if (row.size() <= name || row[name].size() >= by_length.size()) continue;
-      for (size_t j : by_length[row[name].size()]) {
-        if (found[j] || !same_ru_upper(row[name], lines[j].name)) continue;
-        found[j] = row;
-        --left;
-      }
-      if (left == 0) break;
-    }
-    return found;
-  }
-  std::vector<std::string_view> names(lines.size());
-  for (size_t j = 0; j < lines.size(); ++j) names[j] = lines[j].name;
-  const std::vector<const NameIndex::Entry*> entries = IngredIndex().FindAllFolded(names);
-  for (size_t j = 0; j < lines.size(); ++j)
-    if (entries[j]) found[j] = ingred_sprav[entries[j]->first];
-  // Each row is read from memory while the others are asked for: the lines
-  // shown one after another waited for them in turn, 14 % of the
-  // calculator's first showing.
-  for (const std::optional<RowView>& row : found)
-    if (row) __builtin_prefetch(ingred_field(*row, IngredField::Fat).data());
-  return found;
-}
-
-void Tbludo_form::ShowLine(int row, const TIngred& line, const std::optional<RowView>& ingred) {
-  StringGrid1.SetCell(1, row, line.name);
-  StringGrid1.SetCell(2, row, line.mass);
-  static_assert(std::tuple_size_v<KnownValues> == kGridCols);
-  KnownValues& known = known_values_[static_cast<size_t>(row)];
-  known.fill(std::nullopt);
-  if (ingred_sprav.empty()) return;
-
-  // The first ingredient of that name supplies the values; with none, the
-  // line shows no category and no nutrients.
-  if (!ingred) {
-    StringGrid1.SetCell(0, row, "");
-    for (int c = 3; c <= 7; ++c) {
-      StringGrid1.SetCell(c, row, "0");
-      known[static_cast<size_t>(c)] = 0.0L;
-    }
-    return;
-  }
-  // Each cell as read, with a decimal comma.
-  std::string with_comma;
-  const auto as_read = [&](const Source& src) {
-    const std::string_view field = ingred_field(*ingred, src.field);
-    // A loop rather than find's memchr call, which was 3 % of the
-    // calculator's first showing for fields of a few bytes.
-    if (std::find(field.begin(), field.end(), '.') == field.end()) return field;
-    with_comma = dot_to_comma(field);
-    return std::string_view(with_comma);
-  };
-  const auto show_as_read = [&](size_t from) {
-    for (size_t k = from; k < std::size(kIngredCells); ++k)
-      StringGrid1.SetCell(kIngredCells[k].col, row, as_read(kIngredCells[k]));
-  };
-  StringGrid1.SetCell(kIngredCells[0].col, row, as_read(kIngredCells[0]));
-  if (line.mass.empty()) {  // no mass: the values per 100 g stay
-    show_as_read(1);
-    return;
-  }
-  // A value that does not read stops the handler: the cells before it are
-  // scaled, it and those after it stay as read. The mass is read after the
-  // first value, once: it reads the same each time. Each cell is written
-  // once, with what it ends up holding.
-  std::optional<long double> mass;
-  for (size_t k = 1; k < std::size(kIngredCells); ++k) {
-    try {
-      const long double value = parse_decimal(as_read(kIngredCells[k]));
-      if (!mass) {
-        mass = parse_decimal(line.mass);
-        known[2] = *mass;
-      }
-      const int col = kIngredCells[k].col;
-      long double shown = 0;
-      StringGrid1.SetCell(col, row, format_hundredths(fp_to_double(value / 100.0L * *mass), shown));
-      known[static_cast<size_t>(col)] = shown;
-    } catch (...) {
-      show_as_read(k);
-      throw;
-    }
-  }
+void Tbludo_form::ShowLine(int row, const LineFigures& line) {
+  StringGrid1.SetCell(kCategoryCol, row, line.category);
+  StringGrid1.SetCell(kNameCol, row, line.name);
+  for (size_t k = 0; k < std::size(kFigureCols); ++k)
+    StringGrid1.SetCell(kMassCol + static_cast<int>(k), row, line.shown.*kFigureCols[k]);
 }
 
 void Tbludo_form::CalcTotals() {
-  const int rows = StringGrid1.RowCount();
-  // What ShowBuf knows the cells read as holds while no cell changed since.
-  const bool known = known_values_revision_ == StringGrid1.cells_revision() &&
-                     known_values_.size() >= static_cast<size_t>(rows);
-  for (int c = 2; c <= 7; ++c)
-    for (int r = 1; r < rows; ++r)
-      if (StringGrid1.Cell(c, r).empty()) {
-        StringGrid1.SetCell(c, r, "0");
-        if (known) known_values_[static_cast<size_t>(r)][static_cast<size_t>(c)] = 0.0L;
-      }
-  if (known) known_values_revision_ = StringGrid1.cells_revision();
-
-  std::string totals[6];
-  for (int c = 2; c <= 7; ++c) {
-    double sum = 0;
-    for (int r = 1; r < rows; ++r) {
-      const std::optional<long double> value =
-          known ? known_values_[static_cast<size_t>(r)][static_cast<size_t>(c)] : std::nullopt;
-      sum = fp_to_double(sum + (value ? *value : parse_decimal(StringGrid1.Cell(c, r))));
-    }
-    totals[c - 2] = format_hundredths(sum);
-  }
-  Label8.SetCaption(totals[0] + s("г."_cp));
-  Label10.SetCaption(totals[1]);
-  Label17.SetCaption(totals[2]);
-  Label13.SetCaption(totals[3]);
-  Label11.SetCaption(totals[4]);
-  Label16.SetCaption(totals[5]);
+  // The empty line of a dish without lines reads as zeros too.
+  for (int c = kMassCol; c < kGridCols; ++c)
+    for (int r = 1; r < StringGrid1.RowCount(); ++r)
+      if (StringGrid1.Cell(c, r).empty()) StringGrid1.SetCell(c, r, "0");
+  shown_.rethrow_if_failed();
+  const Totals& totals = shown_.totals;
+  Label8.SetCaption(totals.mass);
+  Label10.SetCaption(totals.fat);
+  Label17.SetCaption(totals.water);
+  Label13.SetCaption(totals.carbohydrates);
+  Label11.SetCaption(totals.protein);
+  Label16.SetCaption(totals.kcal);
 }
 
 // --- handlers -------------------------------------------------------------------
 
 void Tbludo_form::FormShow() {
+  ingredient_index();  // built now, so that no click on a dish waits for it
   FillBludoList();
   ClearEditor();
   questions_.MarkUnchanged();
@@ -560,7 +414,7 @@ void Tbludo_form::N1Click() {
 void Tbludo_form::N2Click() {
   const int row = StringGrid1.Row();
   if (row < 1) return;
-  const std::string name = StringGrid1.Cell(1, row);
+  const std::string name = StringGrid1.Cell(kNameCol, row);
   if (name.empty()) return;
   TakeMethodAndTime();
   RemoveBufIngred(name);
@@ -571,10 +425,10 @@ void Tbludo_form::N2Click() {
 
 void Tbludo_form::N3Click() {
   const int row = StringGrid1.Row();
-  if (row < 1 || StringGrid1.Cell(1, row).empty()) return;
-  const std::string name = StringGrid1.Cell(1, row);
-  edit_massa_form->Edit1.SetText(StringGrid1.Cell(2, row));
-  edit_massa_form->ShowModal();
+  if (row < 1 || StringGrid1.Cell(kNameCol, row).empty()) return;
+  const std::string name = StringGrid1.Cell(kNameCol, row);
+  edit_massa_form->Edit1.SetText(StringGrid1.Cell(kMassCol, row));
+  edit_massa_form->ShowModalFor(name);
   const std::string mass = edit_massa_form->Edit1.Text();
   if (mass == "0" || !fits_field(mass)) return;
   TakeMethodAndTime();
@@ -622,7 +476,7 @@ void Tbludo_form::BitBtn2Click() {
 
   // Another dish of this name would be the one the list shows and the next
   // save copies over: the dish being edited must keep a name of its own.
-  const NameIndex::Entry* named = BludoIndex().Find(dish_name(bludo_buf));
+  const NameIndex::Entry* named = BludoIndex().find(dish_name(bludo_buf));
   size_t others = named ? named->count : 0;
   if (others > 0 && selected < static_cast<int>(bluda_sprav.size())) {
     const RowView edited = bluda_sprav[static_cast<size_t>(selected)];

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bluda/dish_figures.h"
 #include "bluda/dish_questions.h"
 #include "bluda/name_index.h"
 #include "store/tables.h"
@@ -94,13 +92,13 @@ class Tbludo_form : public ui::Form {
   ui::Edit Search1;
   ui::RowFilter Filter1;
 
-  // The totals as the labels show them; the mass ends in "г.".
+  // The totals as the labels show them; the mass ends in "г."
   Totals ShownTotals() const;
 
-  // Builds the lookup of ingredients by name at once, for a caller about to
-  // show many dishes: the first dishes shown after the ingredient catalogue
-  // changed otherwise walk it, which pays for one dish or a few.
-  void IndexIngredients() { IngredIndex(); }
+  // The catalogue row the list's item shows: dish item, as the list is filled
+  // in catalogue order, unless the catalogue moved since; then the first dish
+  // of the item's name. -1 for none.
+  int BludoAtListItem(int item);
 
   // The dish page as the export writes it, from what the window shows.
   std::string PageText() const;
@@ -111,22 +109,10 @@ class Tbludo_form : public ui::Form {
   void ShowBuf();
   void CalcTotals();
 
-  // One ingredient line of the dish on display: its name as ru_upper leaves
-  // it, and its mass as the buffer holds it (which does not change while the
-  // lines are shown).
-  struct TIngred {
-    std::string_view name;
-    std::string_view mass;
-  };
-  using TIngreds = std::vector<TIngred>;
-
-  const NameIndex& IngredIndex();
   const NameIndex& BludoIndex();
-  const std::vector<std::string>& Types();
+  std::vector<std::string> Types() const;
   static int TypeItemIn(const std::vector<std::string>& items, const std::string& type);
-  int BludoAtListItem(int item);
-  std::vector<std::optional<RowView>> FindIngredients(const TIngreds& lines);
-  void ShowLine(int row, const TIngred& line, const std::optional<RowView>& ingred);
+  void ShowLine(int row, const LineFigures& line);
   void TakeMethodAndTime();
   std::string MethodText() const;
   TSpravRow StoredBuf() const;
@@ -137,22 +123,9 @@ class Tbludo_form : public ui::Form {
   friend class DishQuestions;
   DishQuestions questions_{*this};
 
-  // The line names of the dish on display as the grid shows them, kept to
-  // reuse their storage.
-  std::vector<std::string> folded_names_;
-  // What ShowBuf knows the line cells read as, by grid row and column, so
-  // that CalcTotals need not read them back while the grid's cells are as
-  // it left them: reading them back was 12 ms of the calculator's first
-  // showing at 20,000 dishes (some 270 ms, against a goal of 250).
-  using KnownValues = std::array<std::optional<long double>, 8>;  // a grid row
-  std::vector<KnownValues> known_values_;
-  uint64_t known_values_revision_ = 0;  // the grid's cells revision they hold for
-  NameIndex ingred_index_;
-  uint64_t walks_revision_ = 0;  // the ingredient catalogue's, when walks_ was last reset
-  int walks_ = 0;
+  // The figures of the dish ShowBuf put on the grid, whose totals CalcTotals shows.
+  DishFigures shown_;
   NameIndex bludo_index_;
-  std::vector<std::string> types_;
-  uint64_t types_revision_ = 0;
 };
 
 extern Tbludo_form* bludo_form;

@@ -125,6 +125,20 @@ Totals dish_per_100g(const Totals& dish) {
   return out;
 }
 
+// In the order of the calculator's columns: a total that cannot be divided
+// stops the row there.
+Totals dish_per_100g(const Amounts& dish) {
+  const long double m = dish.mass;
+  Totals out;
+  out.mass = "100";
+  out.fat = per_hundred_grams(dish.fat, m);
+  out.water = per_hundred_grams(dish.water, m);
+  out.carbohydrates = per_hundred_grams(dish.carbohydrates, m);
+  out.protein = per_hundred_grams(dish.protein, m);
+  out.kcal = per_hundred_grams(dish.kcal, m);
+  return out;
+}
+
 DailyShares daily_shares(const Amounts& a) {
   return {whole_percent(a.kcal, kReferenceKcal), whole_percent(a.fat, kReferenceFat),
           whole_percent(a.carbohydrates, kReferenceCarbohydrates),

@@ -12,16 +12,7 @@
 
 namespace tarvela {
 
-// The six totals as numbers; the mass label's "г." unit, where there is one,
-// is not part of the number.
-struct Amounts {
-  long double mass = 0;
-  long double fat = 0;
-  long double protein = 0;
-  long double carbohydrates = 0;
-  long double water = 0;
-  long double kcal = 0;
-};
+// The six totals read from their texts.
 Amounts read_amounts(const Totals& shown);
 
 // The usual energy factors, kcal per gram.
@@ -62,6 +53,8 @@ std::string per_hundred_grams(long double v, long double m);
 // A dish's row per 100 g, as the calculator lists it: mass "100", and each
 // total read from its label and divided by the mass of the mass label.
 Totals dish_per_100g(const Totals& dish);
+// The same from the numbers those labels read as.
+Totals dish_per_100g(const Amounts& dish);
 
 // The adult reference intakes printed on food labels.
 inline constexpr long double kReferenceKcal = 2000;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
 #include "bluda/bluda_unit.h"
+#include "bluda/dish.h"
+#include "bluda/dish_figures.h"
 #include "bluda/nutrition.h"
 #include "ingred/edit_massa_unit.h"
 #include "ingred/ingred_grid.h"
@@ -50,22 +53,6 @@ void setup_grid(ui::StringGrid& grid) {
   grid.Editable = false;
   grid.SetColWidths({129, 128, 64, 64, 64});
   grid.SetEnabled(false);
-}
-
-// A dish row as one text, every field after its length, so that two rows
-// give the same key only when they are the same; empty for a row of no fields.
-std::string row_key(const RowView row) {
-  std::string key;
-  size_t length = 0;
-  for (const std::string_view field : row) length += 21 + field.size();
-  key.reserve(length);
-  for (const std::string_view field : row) {
-    char size[21];
-    key.append(size, std::to_chars(size, size + sizeof size, field.size()).ptr);
-    key += ':';
-    key += field;
-  }
-  return key;
 }
 
 }  // namespace
@@ -176,36 +163,38 @@ void Tcalc_form::FillDishes() {
   try {
     bludo_form->FormShow();
     const int count = bludo_form->ListBox1.Count();
-    bludo_form->IndexIngredients();  // every dish is about to be shown
     if (StringGrid2.RowCount() < count + 1) StringGrid2.SetRowCount(count + 1);
-    if (dish_rows_revision_ != ingred_sprav.revision()) dish_rows_.clear();
-    dish_rows_revision_ = ingred_sprav.revision();
-    DishRows computed;  // what this showing lists, kept for the next one
+    const IngredientIndex& ingredients = ingredient_index();
+    // The dish window is left showing the last dish, or the one that failed,
+    // as showing every dish in it would leave it; it raises that failure.
+    int last_shown = count - 1;
+    std::exception_ptr failure;
     for (int i = 0; i < count; ++i) {
-      bludo_form->ListBox1.SetItemIndex(i);
-      // The list holds the catalogue's dishes in order, so item i shows dish i.
-      // The last dish is always computed, so that the dish window is left
-      // showing it as the walk over every dish leaves it.
-      const std::string key = i < static_cast<int>(bluda_sprav.size())
-                                  ? row_key(bluda_sprav[static_cast<size_t>(i)])
-                                  : "";
-      const auto known = dish_rows_.find(key);
-      Row cells;
-      if (!key.empty() && known != dish_rows_.end() && i + 1 < count) {
-        cells = known->second;
-      } else {
-        bludo_form->ListBox1Click();
-        Totals per_100g = dish_per_100g(bludo_form->ShownTotals());
-        cells = {bludo_form->Edit1.Text(),          std::move(per_100g.mass),
-                 std::move(per_100g.fat),           std::move(per_100g.water),
-                 std::move(per_100g.carbohydrates), std::move(per_100g.protein),
-                 std::move(per_100g.kcal)};
+      const int index = bludo_form->BludoAtListItem(i);
+      const std::optional<Dish> dish =
+          index >= 0 ? dish_from_row(bluda_sprav[static_cast<size_t>(index)]) : std::nullopt;
+      const DishFigures figures = dish_figures(dish ? *dish : Dish{}, ingredients);
+      try {
+        figures.rethrow_if_failed();
+        Totals per_100g = dish_per_100g(figures.amounts);
+        // The name as the dish window's name field shows it.
+        set_grid_row(
+            StringGrid2, i + 1,
+            {dish ? upper_case_1251(dish->name) : std::string(), std::move(per_100g.mass),
+             std::move(per_100g.fat), std::move(per_100g.water), std::move(per_100g.carbohydrates),
+             std::move(per_100g.protein), std::move(per_100g.kcal)});
+      } catch (...) {
+        last_shown = i;
+        failure = std::current_exception();
+        break;
       }
-      if (!key.empty()) computed.try_emplace(std::move(key), cells);
-      set_grid_row(StringGrid2, i + 1, std::move(cells));
       ++listed;
     }
-    dish_rows_ = std::move(computed);
+    if (last_shown >= 0) {
+      bludo_form->ListBox1.SetItemIndex(last_shown);
+      bludo_form->ListBox1Click();
+    }
+    if (failure) std::rethrow_exception(failure);
   } catch (...) {
     ui::application().HandleCurrentException();
   }
@@ -220,7 +209,10 @@ void Tcalc_form::AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int
   CalcTotals();
 
   edit_massa_form->Edit1.SetText("0");
-  edit_massa_form->ShowModal();
+  if (&source == &StringGrid1)
+    edit_massa_form->ShowModalFor(source.Cell(name_col, r));  // an ingredient has its measures
+  else
+    edit_massa_form->ShowModal();
   const std::string mass = edit_massa_form->Edit1.Text();
   if (mass == "0") return;
 
@@ -274,6 +266,26 @@ void Tcalc_form::SetCalculation(const std::vector<DishRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i)
     set_grid_row(StringGrid3, static_cast<int>(i) + 1, rows[i]);
   CalcTotals();
+}
+
+Tcalc_form::Calculation Tcalc_form::calculation() const {
+  Calculation state;
+  for (int r = 1; r < StringGrid3.RowCount(); ++r) {
+    ItemRow& item = state.items.emplace_back();
+    for (int c = 0; c < kColumns; ++c) item[c] = StringGrid3.Cell(c, r);
+  }
+  const ui::Label* const totals[] = {&Label8, &Label10, &Label17, &Label13, &Label11, &Label16};
+  for (size_t i = 0; i < state.totals.size(); ++i) state.totals[i] = totals[i]->Caption();
+  return state;
+}
+
+void Tcalc_form::restore_calculation(const Calculation& state) {
+  StringGrid3.SetRowCount(std::max(2, static_cast<int>(state.items.size()) + 1));
+  StringGrid3.ClearRow(1);
+  for (size_t i = 0; i < state.items.size(); ++i)
+    set_grid_row(StringGrid3, static_cast<int>(i) + 1, state.items[i]);
+  ui::Label* const totals[] = {&Label8, &Label10, &Label17, &Label13, &Label11, &Label16};
+  for (size_t i = 0; i < state.totals.size(); ++i) totals[i]->SetCaption(state.totals[i]);
 }
 
 void Tcalc_form::StringGrid1KeyPress(char& key) {

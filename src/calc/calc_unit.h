@@ -1,10 +1,8 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "store/totals.h"
@@ -16,15 +14,16 @@ namespace tarvela {
 
 // The meal calculator: a table of ingredients and a table of dishes, both per
 // 100 g, from which the user builds a calculation of items with their masses.
-// The dish values come from driving the hidden dish window.
+// The dish values are the dishes' own figures; the hidden dish window is left
+// showing the last dish, as showing every dish in it one after another would.
 class Tcalc_form : public ui::Form {
  public:
   Tcalc_form();
 
-  // The dish table's row of a dish: its name, "100", and its five values per 100 g.
+  // A row of the dish table or the calculation: the name, the mass, and the
+  // five values (per 100 g in the dish table).
   static constexpr int kColumns = 7;
   using DishRow = std::array<std::string, kColumns>;
-  using DishRows = std::unordered_map<std::string, DishRow>;
 
   // Handlers.
   void FormShow();
@@ -75,6 +74,18 @@ class Tcalc_form : public ui::Form {
   // The totals of the calculation as the labels show them.
   Totals ShownTotals() const;
 
+  // The calculation as its table and its totals hold it, to be put back
+  // exactly as it was (an undo): the items of rows 1.. (an empty calculation
+  // is one empty row) and the six totals' captions.
+  using ItemRow = std::array<std::string, kColumns>;
+  struct Calculation {
+    std::vector<ItemRow> items;
+    std::array<std::string, 6> totals;
+    bool operator==(const Calculation&) const = default;
+  };
+  Calculation calculation() const;
+  void restore_calculation(const Calculation& state);
+
   // The calculation page as the export writes it; title_name (Windows-1251)
   // is the chosen file name without its extension.
   std::string PageText(const std::string& title_name) const;
@@ -87,12 +98,6 @@ class Tcalc_form : public ui::Form {
   void FillDishes();
   // name_col is the source table's column holding the item's name.
   void AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int name_col);
-
-  // The dish table's rows the last showing computed, by the dish's stored row,
-  // good while the ingredient catalogue keeps the revision they were computed
-  // with: a showing computes again only the dishes that changed.
-  DishRows dish_rows_;
-  uint64_t dish_rows_revision_ = 0;
 };
 
 extern Tcalc_form* calc_form;

@@ -1,5 +1,6 @@
 #include "ingred/ingred_unit.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "ingred/ingred_grid.h"
@@ -26,6 +27,28 @@ std::string checked_number(const std::string& text) {
 
 bool holds_no_separator(std::string_view text) {
   return !has_catalogue_separator(text);
+}
+
+// Above these no food's values can be per 100 g: a typing slip or values per
+// portion, which every dish using the ingredient would take silently.
+constexpr long double kMostGramsPer100 = 105;
+constexpr long double kMostKcalPer100 = 950;
+
+long double number_in(const ui::Edit& e) {
+  return e.Text().empty() ? 0 : parse_decimal(e.Text());
+}
+
+// The question before adding values that cannot be per 100 g; empty when they can.
+std::string per_100_g_question(long double grams, long double kcal) {
+  std::string text;
+  if (grams > kMostGramsPer100)
+    text += s("Сумма жиров, белков, углеводов и воды — "_cp) +
+            format_decimal(round_hundredths(grams)) + s(" г на 100 г продукта. "_cp);
+  if (kcal > kMostKcalPer100)
+    text += s("Энергия — "_cp) + format_decimal(round_hundredths(kcal)) +
+            s(" ккал на 100 г продукта. "_cp);
+  if (!text.empty()) text += s("Всё равно добавить?"_cp);
+  return text;
 }
 
 }  // namespace
@@ -111,6 +134,9 @@ void Tingred_form::ToolButton2Click() {
       return;
     }
   }
+  const std::string question = per_100_g_question(
+      number_in(Edit3) + number_in(Edit4) + number_in(Edit5) + number_in(Edit6), number_in(Edit7));
+  if (!question.empty() && !ui::application().Confirm(question)) return;
   ingred_sprav.push_back(std::move(row));
 
   // The new ingredient is last: a search that would hide it goes.
@@ -123,8 +149,16 @@ void Tingred_form::ToolButton2Click() {
 void Tingred_form::ToolButton3Click() {
   const int r = Filter1.CurrentRow();
   if (r < 1 || ingred_sprav.empty() || static_cast<size_t>(r - 1) >= ingred_sprav.size()) return;
+  // The current row stays at the position shown, so that a second delete
+  // takes the row that followed, not one at the top the user never chose.
+  const int position = Filter1.Position(r);
   ingred_sprav.erase(static_cast<size_t>(r - 1));
   FormShow();
+  const int shown = Filter1.Count();
+  if (shown == 0) return;
+  const int row = Filter1.At(std::min(position, shown - 1));
+  StringGrid1.SetRow(row);
+  StringGrid1.ScrollIntoView(row);
 }
 
 void Tingred_form::ToolButton5Click() {
@@ -146,6 +180,7 @@ void Tingred_form::Edit1KeyPress(char& key) {
 
 void Tingred_form::Edit3KeyPress(const ui::Edit& sender, char& key) {
   if (key == ui::kBackspace) return;
+  if (key == '.') key = ',';  // as the mass dialog takes it: «16.7» is 16,7, not 167
   if (key == ',' && sender.Text().find(',') != std::string::npos) key = 0;
   if (std::string_view("0987654321,").find(key) == std::string_view::npos) key = 0;
 }

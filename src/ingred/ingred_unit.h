@@ -18,7 +18,8 @@ class Tingred_form : public ui::Form {
   void ToolButton7Click();  // exit
   // Category and name: refuses the bytes the catalogue file cannot hold.
   void Edit1KeyPress(char& key);
-  // The five numbers (Edit3 to Edit7, hence the sender): digits, one comma, Backspace.
+  // The five numbers (Edit3 to Edit7, hence the sender): digits, one comma
+  // (typed as "," or "."), Backspace.
   void Edit3KeyPress(const ui::Edit& sender, char& key);
 
   // An add or a delete since the catalogue was last loaded or saved. Closing

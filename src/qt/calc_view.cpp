@@ -51,6 +51,22 @@ QTableView* make_table(QWidget* parent, Bindings& bindings, ui::StringGrid& mode
   return table;
 }
 
+// How many items a calculation holds: an empty one is a single empty row.
+int item_count(const Tcalc_form::Calculation& c) {
+  return c.items.empty() || c.items.front()[0].empty() ? 0 : static_cast<int>(c.items.size());
+}
+
+// The menu's name for what an action did to the calculation.
+QString describe_change(const Tcalc_form::Calculation& before,
+                        const Tcalc_form::Calculation& after) {
+  const int was = item_count(before);
+  const int is = item_count(after);
+  if (is == 0 && was > 1) return QString::fromUtf8("очистку калькуляции");
+  if (is > was) return QString::fromUtf8("добавление «%1»").arg(to_q(after.items[is - 1][0]));
+  if (is < was) return QString::fromUtf8("удаление элемента");
+  return QString::fromUtf8("изменение калькуляции");
+}
+
 }  // namespace
 
 CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
@@ -169,6 +185,15 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
 
   set_tab_order({search1.field, ingredients, add1, search2.field, dishes, add2, calculation, remove,
                  page, clear});
+
+  // Every change of the calculation can be taken back, its emptying included.
+  history_ = std::make_unique<UndoHistory>(dialog_, [this] { return dialog_->isVisible(); });
+  using Calculation = Tcalc_form::Calculation;
+  history_->track_state<Calculation>(
+      [&f] { return f.calculation(); },
+      [&f](const Calculation& state) { f.restore_calculation(state); }, describe_change);
+  calculation->setContextMenuPolicy(Qt::ActionsContextMenu);
+  history_->add_to(calculation);
   ingredients->setFocus();
 }
 

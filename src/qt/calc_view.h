@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "calc/calc_unit.h"
+#include "qt/undo.h"
 #include "qt/view.h"
 
 namespace tarvela::qt {
@@ -10,6 +13,10 @@ namespace tarvela::qt {
 class CalcView : public DialogView {
  public:
   explicit CalcView(Tcalc_form& form);
+
+ private:
+  // Items added and removed and the calculation emptied, since the program started.
+  std::unique_ptr<UndoHistory> history_;
 };
 
 }  // namespace tarvela::qt

@@ -80,7 +80,10 @@ class QtModalRunner : public ui::ModalRunner {
   void Run(ui::Form& form) override {
     View& view = view_of(form);
     view.sync(true);
-    if (QDialog* d = view.dialog()) d->exec();
+    if (QDialog* d = view.dialog()) {
+      const ModalLoop loop;
+      d->exec();
+    }
   }
 };
 

@@ -1,18 +1,53 @@
 #include "qt/view.h"
 
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "ui/application.h"
 
 namespace tarvela::qt {
 
+namespace {
+
+// Dispatches running in the current modal loop.
+int dispatch_depth = 0;
+
+std::vector<DispatchObserver*>& observers() {
+  static std::vector<DispatchObserver*> o;
+  return o;
+}
+
+}  // namespace
+
 void dispatch(const std::function<void()>& handler) {
+  std::vector<DispatchObserver*> watching;
+  if (dispatch_depth == 0)
+    for (DispatchObserver* o : observers())
+      if (o->before_action()) watching.push_back(o);
+  ++dispatch_depth;
   try {
     handler();
   } catch (...) {
     ui::application().HandleCurrentException();
   }
+  --dispatch_depth;
+  for (DispatchObserver* o : watching) o->after_action();
   sync_visible_views();
+}
+
+void observe_dispatch(DispatchObserver* observer) {
+  observers().push_back(observer);
+}
+
+void stop_observing_dispatch(DispatchObserver* observer) {
+  std::erase(observers(), observer);
+}
+
+ModalLoop::ModalLoop() : outer_depth_(std::exchange(dispatch_depth, 0)) {}
+ModalLoop::~ModalLoop() {
+  dispatch_depth = outer_depth_;
 }
 
 bool may_close(ui::Form& form) {

@@ -27,6 +27,8 @@ struct DataFolderEnv {
 DataFolder locate_data_folder(const std::filesystem::path& exe_dir, const DataFolderEnv& env);
 // The same for the running executable and the process's environment.
 DataFolder locate_data_folder();
+// The directory of the running executable.
+std::filesystem::path executable_dir();
 
 class DataFolderError : public std::runtime_error {
  public:

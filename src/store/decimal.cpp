@@ -39,15 +39,15 @@ constexpr PowersOfTen kPowersOfTen;
 // value * 10^scale in steps of exact powers of ten, so that a scale of up to
 // 27 is one correctly rounded step and a larger one never needs a power
 // beyond the type's range while the result is inside it.
-long double scale_by_ten(long double value, int scale) {
-  constexpr int kStep = kExactPowers - 1;
+long double scale_by_ten(long double value, long long scale) {
+  constexpr long long kStep = kExactPowers - 1;
   while (scale > 0 && std::isfinite(value) && value != 0.0L) {
-    const int step = std::min(scale, kStep);
+    const long long step = std::min(scale, kStep);
     value *= kPowersOfTen.p[step];
     scale -= step;
   }
   while (scale < 0 && value != 0.0L) {
-    const int step = std::min(-scale, kStep);
+    const long long step = std::min(-scale, kStep);
     value /= kPowersOfTen.p[step];
     scale += step;
   }
@@ -63,19 +63,30 @@ long double parse_decimal(std::string_view s) {
   bool negative = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
 
+  // Digits beyond the first 28 significant ones change the value by less than
+  // 1e-27 of it, far below the type's precision: they only count for the
+  // scale, so that a long text of digits in range reads as its value.
+  constexpr long double kKeptDigits = 1e27L;
   long double value = 0.0L;
-  int scale = 0;
+  long long scale = 0;
   size_t mantissa_bytes = 0;
   while (i < n && is_digit(s[i])) {
-    value = value * 10.0L + (s[i++] - '0');
+    if (value < kKeptDigits)
+      value = value * 10.0L + (s[i] - '0');
+    else
+      ++scale;
+    ++i;
     ++mantissa_bytes;
   }
   if (i < n && s[i] == ',') {
     ++i;
     ++mantissa_bytes;
     while (i < n && is_digit(s[i])) {
-      value = value * 10.0L + (s[i++] - '0');
-      --scale;
+      if (value < kKeptDigits) {
+        value = value * 10.0L + (s[i] - '0');
+        --scale;
+      }
+      ++i;
     }
   }
   if (mantissa_bytes == 0) not_a_number(s);
@@ -84,10 +95,12 @@ long double parse_decimal(std::string_view s) {
     ++i;
     bool exp_negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) exp_negative = s[i++] == '-';
-    // Reading stops once the value reaches 500; digits left over are not part
-    // of the number, so the text is invalid.
-    int exponent = 0;
-    while (i < n && is_digit(s[i]) && exponent < 500) exponent = exponent * 10 + (s[i++] - '0');
+    // Every digit is read; an exponent this large already puts any value
+    // beyond the range or below the least subnormal, so it saturates there.
+    constexpr long long kFarExponent = 1'000'000'000;
+    long long exponent = 0;
+    while (i < n && is_digit(s[i]))
+      exponent = std::min(exponent * 10 + (s[i++] - '0'), kFarExponent);
     scale += exp_negative ? -exponent : exponent;
   }
   while (i < n && s[i] == ' ') ++i;

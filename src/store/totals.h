@@ -16,4 +16,17 @@ struct Totals {
   bool operator==(const Totals&) const = default;
 };
 
+// The six totals as numbers; the mass label's "г." unit, where there is one,
+// is not part of the number.
+struct Amounts {
+  long double mass = 0;
+  long double fat = 0;
+  long double protein = 0;
+  long double carbohydrates = 0;
+  long double water = 0;
+  long double kcal = 0;
+
+  bool operator==(const Amounts&) const = default;
+};
+
 }  // namespace tarvela

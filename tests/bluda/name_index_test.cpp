@@ -73,32 +73,32 @@ TEST(NameIndex, AnswersAsTheWalk) {
   std::vector<std::string> queries;
   TSprav table = random_table(rng, queries);
   NameIndex index;
-  index.Update(table, 1, 2);
-  for (const std::string& name : queries) expect_as_walked(table, index.Find(name), name);
+  index.update(table, 1, 2);
+  for (const std::string& name : queries) expect_as_walked(table, index.find(name), name);
 }
 
 TEST(NameIndex, FollowsTheTableWhenItsRevisionMoves) {
   TSprav table;
   table.assign({{"a", W("суп")}, {"b", W("Суп")}, {"c", W("каша")}});
   NameIndex index;
-  index.Update(table, 1, 2);
+  index.update(table, 1, 2);
   const std::string names[] = {W("СУП"), W("каша"), W("чай")};
-  for (const auto& name : names) expect_as_walked(table, index.Find(name), name);
-  ASSERT_NE(index.Find(names[0]), nullptr);
-  EXPECT_EQ(index.Find(names[0])->count, 2u);
-  EXPECT_EQ(index.Find(names[2]), nullptr);
+  for (const auto& name : names) expect_as_walked(table, index.find(name), name);
+  ASSERT_NE(index.find(names[0]), nullptr);
+  EXPECT_EQ(index.find(names[0])->count, 2u);
+  EXPECT_EQ(index.find(names[2]), nullptr);
 
   table.set_field(0, 1, W("чай"));
   table.erase(2);
-  index.Update(table, 1, 2);
-  for (const auto& name : names) expect_as_walked(table, index.Find(name), name);
-  EXPECT_EQ(index.Find(names[1]), nullptr);
-  ASSERT_NE(index.Find(names[2]), nullptr);
-  EXPECT_EQ(index.Find(names[2])->first, 0u);
+  index.update(table, 1, 2);
+  for (const auto& name : names) expect_as_walked(table, index.find(name), name);
+  EXPECT_EQ(index.find(names[1]), nullptr);
+  ASSERT_NE(index.find(names[2]), nullptr);
+  EXPECT_EQ(index.find(names[2])->first, 0u);
 
   TSprav empty;
-  index.Update(empty, 1, 2);
-  for (const auto& name : names) EXPECT_EQ(index.Find(name), nullptr);
+  index.update(empty, 1, 2);
+  for (const auto& name : names) EXPECT_EQ(index.find(name), nullptr);
 }
 
 }  // namespace

@@ -184,6 +184,53 @@ TEST_F(IngredWindow, AddRefusesANumberThatDoesNotReadAndAddsNothing) {
   EXPECT_EQ(ingred_sprav[0], Row({"Крупы", "Рис", "0", " 12,5 ", "7,", ",5", "+5", "1e2"}));
 }
 
+// Values that cannot be per 100 g are asked about first; «Да» adds them as
+// they stand, «Нет» (the default) adds nothing and leaves them for correcting.
+TEST_F(IngredWindow, AddAsksBeforeValuesThatCannotBePer100Grams) {
+  struct Case {
+    const char *fat, *water, *carbs, *protein, *kcal;
+    const char* question;  // nullptr: none asked
+  };
+  const Case cases[] = {
+      {"25", "30", "25", "25", "900", nullptr},     // 105 g: still possible
+      {"25", "30", "25", "24,99", "950", nullptr},  // 950 kcal: still possible
+      {"9", "71", "2", "16,7", "159", nullptr},
+      {"", "", "", "", "", nullptr},
+      {"90", "71", "2", "4", "159",
+       "Сумма жиров, белков, углеводов и воды — 167 г на 100 г "
+       "продукта. Всё равно добавить?"},
+      {"25", "30", "25", "25,01", "0",
+       "Сумма жиров, белков, углеводов и воды — 105,01 г на 100 "
+       "г продукта. Всё равно добавить?"},
+      {"99", "0", "0", "0", "950,5", "Энергия — 950,5 ккал на 100 г продукта. Всё равно добавить?"},
+      {"100", "10", "0", "0", "1000",
+       "Сумма жиров, белков, углеводов и воды — 110 г на 100 г "
+       "продукта. Энергия — 1000 ккал на 100 г продукта. Всё "
+       "равно добавить?"},
+  };
+  for (const Case& c : cases) {
+    for (bool yes : {true, false}) {
+      SCOPED_TRACE(std::string(c.fat) + " " + c.water + " " + c.carbs + " " + c.protein + " " +
+                   c.kcal + (yes ? " Да" : " Нет"));
+      ingred_sprav.clear();
+      fakes.messages->shown.clear();
+      fakes.messages->questions.clear();
+      fakes.messages->confirm_answer = yes;
+      Enter("Молочные", "Творог", c.fat, c.water, c.carbs, c.protein, c.kcal);
+      f->ToolButton2.UserClick();
+      if (!c.question) {
+        EXPECT_THAT(fakes.messages->shown, IsEmpty());
+        EXPECT_EQ(ingred_sprav.size(), 1u);
+        continue;
+      }
+      ASSERT_EQ(fakes.messages->questions.size(), 1u);
+      EXPECT_EQ(U(fakes.messages->questions[0]), c.question);
+      EXPECT_EQ(ingred_sprav.size(), yes ? 1u : 0u);
+      EXPECT_EQ(f->Edit3.Text(), yes ? "" : c.fat);  // kept for correcting on «Нет»
+    }
+  }
+}
+
 // Above a million no dish that uses the value could be computed: one message,
 // nothing added, the entries left for correcting.
 TEST_F(IngredWindow, AddRefusesAValueAboveAMillion) {
@@ -199,11 +246,13 @@ TEST_F(IngredWindow, AddRefusesAValueAboveAMillion) {
       SCOPED_TRACE(std::to_string(field) + " " + c.value);
       ingred_sprav.clear();
       fakes.messages->shown.clear();
+      fakes.messages->questions.clear();
       Enter("Крупы", "Рис", "1", "2", "3", "4", "5");
       NumberFields()[field]->SetText(c.value);
       f->ToolButton2.UserClick();
       if (c.added) {
-        EXPECT_THAT(fakes.messages->shown, IsEmpty());
+        // Values this large are asked about (answered «Да» here); nothing else is shown.
+        EXPECT_EQ(fakes.messages->shown.size(), fakes.messages->questions.size());
         EXPECT_EQ(ingred_sprav.size(), 1u);
       } else {
         ASSERT_EQ(fakes.messages->shown.size(), 1u);
@@ -215,15 +264,19 @@ TEST_F(IngredWindow, AddRefusesAValueAboveAMillion) {
   }
 }
 
-TEST_F(IngredWindow, DeleteRemovesTheIngredientOfTheCurrentRow) {
+// The current row keeps its position: the row that followed the deleted one,
+// or the new last row, so that a second delete never takes a row the user
+// did not choose.
+TEST_F(IngredWindow, DeleteRemovesTheCurrentRowAndKeepsThePosition) {
   struct Case {
     int selected;
     std::vector<std::string> left;
+    int row_after;
   };
   const Case cases[] = {
-      {1, {"Гречка", "Морковь"}},
-      {2, {"Молоко", "Морковь"}},
-      {3, {"Молоко", "Гречка"}},
+      {1, {"Гречка", "Морковь"}, 1},
+      {2, {"Молоко", "Морковь"}, 2},
+      {3, {"Молоко", "Гречка"}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selected);
@@ -233,16 +286,33 @@ TEST_F(IngredWindow, DeleteRemovesTheIngredientOfTheCurrentRow) {
     EXPECT_EQ(Names(), c.left);
     EXPECT_EQ(f->StringGrid1.RowCount(), 3);
     EXPECT_EQ(U(f->StringGrid1.Cell(1, 2)), c.left[1]);
-    EXPECT_EQ(f->StringGrid1.Row(), 1);
+    EXPECT_EQ(f->StringGrid1.Row(), c.row_after);
   }
 }
 
-TEST_F(IngredWindow, DeleteAgainRemovesTheFirstWhicheverRowWasSelected) {
+TEST_F(IngredWindow, DeleteAgainRemovesTheRowThatFollowed) {
   Show(testing::ThreeIngredients());
-  f->StringGrid1.UserSelect(0, 3);
+  f->StringGrid1.UserSelect(0, 2);
   f->ToolButton3.UserClick();
   f->ToolButton3.UserClick();
-  EXPECT_EQ(Names(), std::vector<std::string>{"Гречка"});
+  EXPECT_EQ(Names(), std::vector<std::string>{"Молоко"});
+  f->ToolButton3.UserClick();
+  EXPECT_TRUE(ingred_sprav.empty());
+}
+
+// Under a search the position is the one shown: the next row shown takes it.
+TEST_F(IngredWindow, WithASearchDeleteKeepsThePositionAmongTheRowsShown) {
+  Show({Row({"Молочные", "Молоко", "0", "3,2", "2,8", "4,7", "60", "88"}),
+        Row({"Крупы", "Гречка", "0", "3,4", "12,6", "62,1", "313", "14"}),
+        Row({"Молочные", "Творог", "0", "9", "16,7", "2", "159", "71"}),
+        Row({"Молочные", "Кефир", "0", "2,5", "2,9", "4", "53", "89"})});
+  f->Search1.UserTypeText(W("молоч"));
+  f->StringGrid1.UserSelect(0, 3);  // «Творог», the second row shown
+  f->ToolButton3.UserClick();
+  EXPECT_EQ(U(f->StringGrid1.Cell(1, f->StringGrid1.Row())), "Кефир");
+  f->ToolButton3.UserClick();  // «Кефир» was last: «Молоко» is the last shown
+  EXPECT_EQ(U(f->StringGrid1.Cell(1, f->StringGrid1.Row())), "Молоко");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Молоко", "Гречка"}));
 }
 
 TEST_F(IngredWindow, WithASearchDeleteRemovesTheIngredientTheUserSees) {
@@ -359,12 +429,19 @@ TEST_F(IngredWindow, NumberFieldsTakeDigitsOneCommaAndBackspace) {
     char result;
   };
   const Case keys[] = {
-      {"", '0', '0'},      {"", '9', '9'},
-      {"12", ',', ','},    {"1,2", ',', 0},
-      {"", '.', 0},        {"", 'a', 0},
-      {"", '-', 0},        {"", ' ', 0},
-      {"", '+', 0},        {"12", ui::kBackspace, ui::kBackspace},
-      {"", ui::kEnter, 0}, {"", ui::kEscape, 0},
+      {"", '0', '0'},
+      {"", '9', '9'},
+      {"12", ',', ','},
+      {"1,2", ',', 0},
+      {"", '.', ','},
+      {"1,2", '.', 0},
+      {"", 'a', 0},
+      {"", '-', 0},
+      {"", ' ', 0},
+      {"", '+', 0},
+      {"12", ui::kBackspace, ui::kBackspace},
+      {"", ui::kEnter, 0},
+      {"", ui::kEscape, 0},
       {"", '\xE0', 0},
   };
   for (ui::Edit* e : NumberFields()) {
@@ -378,7 +455,9 @@ TEST_F(IngredWindow, NumberFieldsTakeDigitsOneCommaAndBackspace) {
     const char* keys;
     const char* text;
   };
-  const Typing typed[] = {{"1.5", "15"}, {"1,,5", "1,5"}, {"12\b3", "13"}, {"2,5\b\b,7", "2,7"}};
+  const Typing typed[] = {{"1.5", "1,5"},       {"16.7", "16,7"}, {"1,,5", "1,5"},
+                          {"1.5.3", "1,53"},    {"1,5.", "1,5"},  {"12\b3", "13"},
+                          {"2,5\b\b,7", "2,7"}, {".5", ",5"}};
   for (ui::Edit* e : NumberFields()) {
     for (const auto& t : typed) {
       SCOPED_TRACE(e->Name() + " " + t.keys);

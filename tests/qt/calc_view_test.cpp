@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -279,6 +280,58 @@ TEST_F(CalcView, EveryActionByKeyboardAndTheSearchesFindWhatIsAdded) {
   QTest::keyClick(window, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(calc->model()->rowCount(), 1);
   EXPECT_EQ(label("Label8"), "0");
+}
+
+TEST_F(CalcView, UndoTakesBackAddsRemovesAndTheEmptyingAndRedoDoesThemAgain) {
+  QTableView* ingredients = table("StringGrid1");
+  QTableView* calc = table("StringGrid3");
+  for (const char* mass : {"200", "50"}) {
+    AnswerMass(mass);
+    QTest::keyClick(ingredients, Qt::Key_Return);
+  }
+  ASSERT_EQ(calc->model()->rowCount(), 2);
+  const QString mass = label("Label8");
+  const QString kcal = label("Label16");
+  EXPECT_EQ(mass, "250");
+
+  // Emptying asks nothing: it can be taken back whole, totals and all.
+  QTest::keyClick(window, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(Shown(calc, 0, 0), "");
+  auto* undo = window->findChild<QAction*>("Undo");
+  auto* redo = window->findChild<QAction*>("Redo");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(undo->toolTip(), QString::fromUtf8("Отменить: очистку калькуляции (Ctrl+Z)"));
+  QTest::keyClick(calc, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(calc->model()->rowCount(), 2);
+  EXPECT_EQ(Shown(calc, 1, 1), "50");
+  EXPECT_EQ(label("Label8"), mass);
+  EXPECT_EQ(label("Label16"), kcal);
+
+  // Back past the second add, then the first: the calculation is empty again.
+  QTest::keyClick(calc, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(calc->model()->rowCount(), 1);
+  EXPECT_EQ(label("Label8"), "200");
+  QTest::keyClick(calc, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Shown(calc, 0, 0), "");
+  EXPECT_EQ(label("Label8"), "0");
+  EXPECT_FALSE(undo->isEnabled());
+
+  QTest::keyClick(calc, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Shown(calc, 0, 1), "200");
+  EXPECT_EQ(redo->toolTip(), QString::fromUtf8("Повторить: добавление «Картофель» (Ctrl+Shift+Z)"));
+
+  // A remove is a step too; a new change forgets what was undone.
+  ClickRow(calc, 0);
+  QTest::keyClick(calc, Qt::Key_Delete);
+  EXPECT_EQ(Shown(calc, 0, 0), "");
+  EXPECT_FALSE(redo->isEnabled());
+  QTest::keyClick(calc, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Shown(calc, 0, 1), "200");
+
+  // The calculation's pop-up menu offers both.
+  EXPECT_EQ(calc->contextMenuPolicy(), Qt::ActionsContextMenu);
+  EXPECT_TRUE(calc->actions().contains(undo));
+  EXPECT_TRUE(calc->actions().contains(redo));
 }
 
 TEST_F(CalcView, ScreenshotOfASmallMeal) {

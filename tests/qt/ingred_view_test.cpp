@@ -26,6 +26,7 @@
 #include "qt/view.h"
 #include "screenshot.h"
 #include "show_window.h"
+#include "store/measures.h"
 #include "store/tables.h"
 #include "ui/scoped_form.h"
 #include "user_input.h"
@@ -191,14 +192,14 @@ TEST_F(IngredViews, TypedKeysGoThroughTheFilters) {
   auto* fat = Find<QLineEdit>(w, "Edit3");
   fat->setFocus();
   fat->selectAll();
-  QTest::keyClicks(fat, "1.5,,2a-");
-  EXPECT_EQ(fat->text(), "15,2");
+  QTest::keyClicks(fat, "16.7,.2a-");  // a point is the decimal comma
+  EXPECT_EQ(fat->text(), "16,72");
   QTest::keyClick(fat, Qt::Key_Backspace);
-  EXPECT_EQ(fat->text(), "15,");
-  EXPECT_EQ(ingred_form->Edit3.Text(), "15,");
+  EXPECT_EQ(fat->text(), "16,7");
+  EXPECT_EQ(ingred_form->Edit3.Text(), "16,7");
   QTest::keyClick(fat, Qt::Key_Home);  // keys without a character are not filtered
   QTest::keyClick(fat, Qt::Key_Delete);
-  EXPECT_EQ(ingred_form->Edit3.Text(), "5,");
+  EXPECT_EQ(ingred_form->Edit3.Text(), "6,7");
   auto* name = Find<QLineEdit>(w, "Edit2");
   name->setFocus();
   testing::type_text(name, QString::fromUtf8("Сыр|#"));
@@ -218,7 +219,8 @@ TEST_F(IngredViews, APasteKeepsWhatTypingWould) {
   const Case cases[] = {
       {&Tingred_form::Edit3, "1,,5", "1,5"},
       {&Tingred_form::Edit3, "-5", "5"},
-      {&Tingred_form::Edit4, "12.5", "125"},
+      {&Tingred_form::Edit4, "12.5", "12,5"},
+      {&Tingred_form::Edit6, "1.5.3", "1,53"},
       {&Tingred_form::Edit7, "1 000", "1000"},
       {&Tingred_form::Edit1, "a|b#c", "abc"},
       {&Tingred_form::Edit2, "Сыр|гауда", "Сыргауда"},
@@ -274,7 +276,7 @@ TEST_F(IngredViews, ToolBarButtonsAddDeleteAndExit) {
   QTest::mouseClick(Find<QToolButton>(w, "ToolButton3"), Qt::LeftButton);
   EXPECT_EQ(grid->model()->rowCount(), 4);
   EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QString::fromUtf8("Морковь"));
-  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(grid->currentIndex().row(), 2);  // the row that followed the deleted one
 
   QTest::mouseClick(Find<QToolButton>(w, "ToolButton7"), Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
@@ -526,6 +528,34 @@ TEST_F(IngredViews, MassDialogSitsAtItsPlaceWithoutTitleBarButtons) {
   EXPECT_EQ(Find<QLabel>(w, "Label1")->text(), QString::fromUtf8("Введите массу ингредиента"));
   ExpectLaidOutCleanly(w);
   testing::SaveScreenshot(w, "edit_massa_form");
+}
+
+TEST_F(IngredViews, MassDialogForAFoodShowsTheGramsOfAnAmountInWordsAsItIsTyped) {
+  measures = Measures::from_json(R"({"foods": {"Гречка": {"ст. л.": 25, "стакан": 210}}})");
+  std::string handed;
+  fakes.runner->Queue(*edit_massa_form, [&](ui::Form&) {
+    QWidget* w = testing::show_window(*edit_massa_form);
+    auto* field = Find<QLineEdit>(w, "Edit1");
+    auto* grams = Find<QLabel>(w, "grams_label");
+    field->selectAll();
+    testing::type_text(field, QString::fromUtf8("2 ст. л."));
+    EXPECT_EQ(field->text(), QString::fromUtf8("2 ст. л."));
+    EXPECT_EQ(grams->text(), QString::fromUtf8("= 50 г"));
+    ExpectLaidOutCleanly(w);
+    testing::SaveScreenshot(w, "edit_massa_form_measure");
+    field->selectAll();
+    testing::type_text(field, QString::fromUtf8("1 шт"));
+    EXPECT_EQ(grams->text(), QString::fromUtf8("нет меры «шт.»"));
+    field->selectAll();
+    testing::type_text(field, QString::fromUtf8("1/2 стакана"));
+    EXPECT_EQ(grams->text(), QString::fromUtf8("= 105 г"));
+    QTest::keyClick(field, Qt::Key_Return);
+    handed = edit_massa_form->Edit1.Text();
+    w->hide();
+  });
+  edit_massa_form->ShowModalFor(W("Гречка"));
+  EXPECT_EQ(handed, "105");
+  measures = Measures();
 }
 
 TEST_F(IngredViews, MassDialogTakesAMassAndClosesOnEnterOrEsc) {

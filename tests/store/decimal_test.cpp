@@ -85,19 +85,36 @@ TEST(ParseDecimal, RefusesAnythingElseWithTheWholeTextInTheMessage) {
             "'' is not a valid floating point value");
 }
 
-// Exponent digits are read only until their value reaches 500; what follows is
-// left unread and so makes the text invalid.
-TEST(ParseDecimal, ExponentDigitsStopAtFiveHundred) {
-  EXPECT_GT(parse_decimal("1E500"), 1e499L);
+// Every exponent digit is read: a text whose value is in range reads as it,
+// however large its exponent or its run of digits.
+TEST(ParseDecimal, ReadsAValueInRangeWhateverTheExponentsSize) {
+  const std::string ones_and_zeros = "1" + std::string(5000, '0');
+  const std::vector<Accepted> cases = {
+      {"0e5000", 0.0L},
+      {"0e-5000", 0.0L},
+      {"0e100000", 0.0L},
+      {"-0,0e99999999999999999999", -0.0L},
+      {"1e-5000", 0.0L},  // below the least subnormal: 0, as no underflow is an error
+      {"1e-99999999999999999999", 0.0L},
+      {ones_and_zeros + "e-5000", 1.0L},
+      {ones_and_zeros + ",5e-5000", 1.0L},
+      {"," + std::string(5000, '0') + "25e5001", 2.5L},
+      {"1E0000000001", 10.0L},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 30));
+    EXPECT_EQ(parse_decimal(c.text), c.value);
+    EXPECT_EQ(std::signbit(parse_decimal(c.text)), std::signbit(c.value));
+  }
+  // 10^5001 + 1 times 10^-5000: about 10, its last digit far below the precision.
+  EXPECT_EQ(parse_decimal(ones_and_zeros + "1e-5000"), 10.0L);
+  EXPECT_GT(parse_decimal(ones_and_zeros + "e-68"), 9.99e4931L);  // 10^4932, just in range
   EXPECT_GT(parse_decimal("1E0500"), 1e499L);
-  EXPECT_GT(parse_decimal("1E4931"), 1e4930L);
-  const long double tiny = parse_decimal("1E-500");
-  EXPECT_GT(tiny, 0.0L);
-  EXPECT_LT(tiny, 1e-499L);
-  EXPECT_EQ(parse_decimal("1E0000000001"), 10.0L);  // leading zeros never reach 500
 
-  for (const std::string text : {"1E5000", "1E-5000", "0E5000", "1E5001", "1E50000"}) {
-    SCOPED_TRACE(text);
+  for (const std::string& text :
+       std::vector<std::string>{"1E5000", "1E5001", "1E50000", "-1e99999999999999999999",
+                                ones_and_zeros, ones_and_zeros + "e-67"}) {
+    SCOPED_TRACE(text.substr(0, 30));
     EXPECT_EQ(error_text<EConvertError>([&] { parse_decimal(text); }),
               "'" + text + "' is not a valid floating point value");
   }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "store/cp1251.h"
+#include "store/measures.h"
 #include "store/tables.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +49,8 @@ void ResetGlobals() {
   profiles.clear();
   profiles_load_state = LoadState::NotLoaded;
   cur_profile_id.clear();
+  measures = Measures();
+  measures_load_state = LoadState::NotLoaded;
 }
 
 ProgramDir::ProgramDir() {

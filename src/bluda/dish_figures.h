@@ -1,0 +1,91 @@
+#pragma once
+
+// The nutrition of a dish: each ingredient line's values for its mass and the
+// six totals, as numbers and as the texts the dish window shows, from a dish
+// and the ingredient catalogue. The dish window shows these figures; the
+// calculator, the command line and whatever else needs a dish's nutrients
+// compute them here, and so agree with the window to the byte.
+//
+// A line takes the first ingredient of its name (names compared through
+// ru_upper). Each value per 100 g is divided by 100 and multiplied by the
+// mass in extended precision, held as a double and rounded to hundredths; a
+// line of no mass keeps the values per 100 g as they stand, and a line whose
+// ingredient is not in the catalogue has no category and zeros. Each total is
+// the sum of its column over the lines in order, held as a double after
+// every addition, rounded to hundredths.
+//
+// What cannot be read as a number (a mass, a catalogue value) or computed (an
+// overflow) stops the figures where the dish window stops: see DishFigures.
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bluda/dish.h"
+#include "bluda/name_index.h"
+#include "store/tables.h"
+#include "store/totals.h"
+
+namespace tarvela {
+
+// The ingredient catalogue as the figures read it: the table and its rows by
+// name. Valid while the table is unchanged.
+class IngredientIndex {
+ public:
+  explicit IngredientIndex(const TSprav& ingredients);
+
+  const TSprav& table() const { return *table_; }
+  // The first row whose name equals this one through ru_upper, which has
+  // already folded it.
+  std::optional<RowView> find_folded(std::string_view key) const;
+  // Whether the table has changed since the index was built.
+  bool current() const { return index_.current(*table_); }
+
+ private:
+  const TSprav* table_;
+  NameIndex index_;
+};
+
+// The index of ingred_sprav, built again only after the catalogue changed.
+const IngredientIndex& ingredient_index();
+
+// One ingredient line as the dish window's grid shows it.
+struct LineFigures {
+  std::string category;  // of the ingredient, "." shown as ","; empty when none matched
+  std::string name;      // the line's ingredient through ru_upper
+  // The mass as the dish holds it ("0" for none, once the totals are done)
+  // and the five values for that mass.
+  Totals shown;
+  Amounts amounts;  // what those read as; complete once the totals are done
+};
+
+struct DishFigures {
+  std::vector<LineFigures> lines;  // one per line of the dish, in order
+  Totals totals;                   // as the labels show them: the mass ends in "г."
+  Amounts amounts;                 // what those read as, the mass without its unit
+
+  // Where the figures stopped, as the dish window stops. A failure in a line
+  // (in_lines): the lines before it are done, the failing line holds its
+  // name, mass and category and the values before the one that failed
+  // scaled, the others as the catalogue holds them; the lines after it are
+  // empty, and there are no totals. A failure in the totals: every line is
+  // done, the empty texts read as "0", and there are no totals.
+  std::exception_ptr error;
+  bool in_lines = false;
+  size_t failed_line = 0;
+
+  bool ok() const { return !error; }
+  // Raises the failure, if there was one.
+  void rethrow_if_failed() const {
+    if (error) std::rethrow_exception(error);
+  }
+};
+
+// The figures of the dish from the catalogue. Raises nothing: a failure is
+// in the result.
+DishFigures dish_figures(const Dish& dish, const IngredientIndex& ingredients);
+
+}  // namespace tarvela

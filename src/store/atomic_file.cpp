@@ -1,0 +1,223 @@
+#include "store/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "store/cp1251.h"
+#include "store/errors.h"
+
+namespace fs = std::filesystem;
+
+namespace tarvela {
+
+void io_error(const std::string& what, const fs::path& path, int err) {
+  throw EInOutError(what + " \"" + path_to_name(path) + "\": " + std::strerror(err));
+}
+
+namespace {
+
+void write_all(int fd, std::string_view bytes, const fs::path& shown_as) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      io_error("Cannot write file", shown_as, errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+fs::path follow_links(fs::path path) {
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(path, ec); ++hops) {
+    const fs::path link = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = link.is_absolute() ? link : path.parent_path() / link;
+  }
+  return path;
+}
+
+fs::path folder_of(const fs::path& file) {
+  fs::path dir = file.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+void sync_folder(const fs::path& dir) {
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// A short name of its own (the target's name may already be as long as the
+// file system allows) that no other process can hold: the process id and a
+// random part. make(name) creates the file exclusively and returns a
+// descriptor (or 0), or -1 with errno; a name that exists already is tried
+// again with another random part. Returns what make returned last.
+template <typename Make>
+int make_temporary(const fs::path& dir, fs::path& temp, Make make) {
+  static std::random_device device;
+  static std::mt19937_64 random(
+      (static_cast<uint64_t>(device()) << 32) ^ device() ^
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    char random_part[17];
+    std::snprintf(random_part, sizeof random_part, "%016llx",
+                  static_cast<unsigned long long>(random()));
+    temp = dir / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + random_part +
+                  std::string(kTempSuffix));
+    const int fd = make(temp);
+    if (fd >= 0) return fd;
+    err = errno;
+  }
+  errno = err;
+  return -1;
+}
+
+}  // namespace
+
+std::string read_file(const fs::path& path) {
+  // Not blocking, so that a FIFO is refused here rather than waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) throw EInOutError("File not found");
+    io_error("Cannot open file", path, errno);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) io_error("Cannot open file", path, EISDIR);
+    if (st.st_mode != 0)
+      throw EInOutError("Cannot open file \"" + path_to_name(path) + "\": not a regular file");
+    io_error("Cannot open file", path, err);
+  }
+  // Read straight into a string of the file's size; a file that grows or
+  // shrinks meanwhile is still read to its end.
+  // A little room beyond the file's size, so that a catalogue's reading can
+  // add its few bytes without moving the whole text.
+  std::string out;
+  out.reserve(static_cast<size_t>(st.st_size) + 64);
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  char more[1 << 14];
+  for (;;) {
+    const bool in_place = done < out.size();
+    const ssize_t n =
+        in_place ? ::read(fd, out.data() + done, out.size() - done) : ::read(fd, more, sizeof more);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      io_error("Cannot read file", path, err);
+    }
+    if (!in_place) out.append(more, static_cast<size_t>(n));
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(done);
+  return out;
+}
+
+bool may_write(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  // The write bits count even for a user whom access() would let through (root).
+  return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+namespace {
+
+// Puts bytes in place of target through a temporary file beside it, with the
+// owner and permissions of *like when given; errors name shown_as.
+void replace_file(const fs::path& target, const fs::path& shown_as, std::string_view bytes,
+                  const struct stat* like) {
+  const fs::path dir = folder_of(target);
+  fs::path temp;
+  // 0666 under the umask, as a newly created file would get.
+  const int fd = make_temporary(dir, temp, [](const fs::path& name) {
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  });
+  if (fd < 0) io_error("Cannot create a temporary file in", dir, errno);
+  const auto discard = [&](int err, bool still_open) {
+    if (still_open) ::close(fd);
+    ::unlink(temp.c_str());
+    io_error("Cannot write file", shown_as, err);
+  };
+  if (like) {
+    // Owner and group as before where this process may give them (root may;
+    // another user may at most keep the group, when they belong to it).
+    if (::fchown(fd, like->st_uid, like->st_gid) != 0) (void)!::fchown(fd, -1, like->st_gid);
+    // The old permissions go on before any byte is written, so that the
+    // content of a private file is never readable by others, not even for a
+    // moment; after the owner, since a change of owner clears set-id bits.
+    if (::fchmod(fd, like->st_mode & 07777) != 0) discard(errno, true);
+  }
+  try {
+    write_all(fd, bytes, shown_as);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (::fsync(fd) != 0) discard(errno, true);
+  if (::close(fd) != 0) discard(errno, false);
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    io_error("Cannot replace file", shown_as, err);
+  }
+  sync_folder(dir);
+}
+
+}  // namespace
+
+void write_file_atomic(const fs::path& path, std::string_view bytes) {
+  const fs::path target = follow_links(path);
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  // Only a file that is simply not there may be created; a link loop or an
+  // unreachable folder must not end with the link replaced by a plain file.
+  if (!existed && errno != ENOENT) io_error("Cannot write file", path, errno);
+  if (existed) {
+    if (S_ISDIR(old.st_mode)) io_error("Cannot write file", path, EISDIR);
+    if (!may_write(target)) io_error("Cannot write file", path, EACCES);
+  }
+  replace_file(target, path, bytes, existed ? &old : nullptr);
+}
+
+void keep_backup(const fs::path& path) {
+  const fs::path target = follow_links(path);
+  const fs::path backup = fs::path(target) += ".bak";
+  struct stat old {};
+  if (::stat(target.c_str(), &old) != 0) io_error("Cannot open file", path, errno);
+  // A second name for the old file itself, so that its bytes, permissions
+  // and owner all stay as they are; a copy where the file system has no links.
+  const fs::path dir = folder_of(target);
+  fs::path temp;
+  if (make_temporary(dir, temp, [&](const fs::path& name) {
+        return ::link(target.c_str(), name.c_str());
+      }) < 0) {
+    replace_file(backup, backup, read_file(target), &old);
+    return;
+  }
+  if (::rename(temp.c_str(), backup.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    io_error("Cannot replace file", backup, err);
+  }
+  sync_folder(dir);
+}
+
+}  // namespace tarvela

@@ -1,0 +1,204 @@
+#include "store/catalogue_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "store/rows.h"
+
+namespace tarvela {
+
+namespace {
+
+// The bytes that end a run of ordinary field bytes while reading.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'|', '#', '\r', '\n', '\x1a'}) t[c] = true;
+  return t;
+}();
+
+// Notes [from, to) of the file as skipped, less the line breaks and
+// end-of-file marks at its ends.
+void note_ignored(std::vector<IgnoredText>* ignored, const char* base, const char* from,
+                  const char* to) {
+  if (!ignored) return;
+  const auto blank = [](char c) { return c == '\r' || c == '\n' || c == 26; };
+  while (from < to && blank(*from)) ++from;
+  while (to > from && blank(to[-1])) --to;
+  if (from < to)
+    ignored->push_back({static_cast<size_t>(from - base), static_cast<size_t>(to - from)});
+}
+
+void normalise_ingredient(TSpravRow& row) {
+  if (row.size() < 3) return;
+  for (size_t i = 2; i < row.size(); ++i) {
+    auto& f = row[i];
+    if (f.empty()) {
+      f = "0";
+      continue;
+    }
+    for (char& ch : f)
+      if (ch == '.') ch = ',';
+  }
+}
+
+void pad_ingredient(TSpravRow& row) {
+  if (row.size() < kIngredFieldCount) row.resize(kIngredFieldCount, "0");
+}
+
+}  // namespace
+
+void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<IgnoredText>* ignored) {
+  clear();
+  // The joined text of fields spread over lines goes after the file's own
+  // bytes, so every offset must fit twice the file.
+  if (bytes.size() > (kMaxTableText - 1) / 2) too_large();
+  text_ = std::move(bytes);
+  const size_t file_size = text_.size();
+  char* const base = text_.data();
+  const char* const end = base + file_size;
+  // "0", for empty and missing numbers of ingredient rows, follows the file.
+  const FieldSpan zero{static_cast<uint32_t>(file_size), 1};
+  // Fields spread over line breaks, joined; they follow the "0".
+  std::string joined_fields;
+  const auto joined_offset = [&] {
+    return static_cast<uint32_t>(file_size + 1 + joined_fields.size());
+  };
+
+  // No reserve: counting the rows first cost more than the vectors' growth.
+
+  // The pieces of the current field before its last line break; empty while
+  // the field is in one piece, which then stays where the file has it.
+  std::string field;
+  const char* record_start = base;  // just after the last "#"
+  size_t row_first = 0;             // the record's first field in fields_
+  // The skipped text of a record counts only once the record is complete;
+  // what follows the last "#" is noted whole at the end.
+  const auto finish = [&] {
+    fields_.resize(row_first);  // the record that has no "#"
+    if (ignored) {
+      std::erase_if(*ignored, [&](const IgnoredText& t) {
+        return t.offset >= static_cast<size_t>(record_start - base);
+      });
+      note_ignored(ignored, base, record_start, end);
+    }
+    // Last: this moves the text the pointers above point into.
+    text_.push_back('0');
+    text_ += joined_fields;
+  };
+  // Empty numbers become "0" and "." becomes "," from field 2 on; a short
+  // row gains "0" fields.
+  const auto finish_ingredient = [&] {
+    for (size_t i = row_first + 2; i < fields_.size(); ++i) {
+      FieldSpan& f = fields_[i];
+      if (f.size == 0) {
+        f = zero;
+        continue;
+      }
+      char* const text = f.offset < file_size ? base + f.offset
+                                              : joined_fields.data() + (f.offset - file_size - 1);
+      std::replace(text, text + f.size, '.', ',');
+    }
+    while (fields_.size() - row_first < kIngredFieldCount) fields_.push_back(zero);
+  };
+  if (ignored) ignored->clear();
+  bool line_start = true;
+  size_t run = 0;  // where the text since the last special byte starts
+  // Text after the last "#" is dropped at the end.
+  for (size_t stop = 0; stop < file_size; ++stop) {
+    const char c = base[stop];
+    if (!kSpecial[static_cast<unsigned char>(c)]) continue;
+    if (c == '|' || c == '#') {
+      if (field.empty()) {
+        fields_.push_back({static_cast<uint32_t>(run), static_cast<uint32_t>(stop - run)});
+      } else {
+        field.append(base + run, base + stop);
+        fields_.push_back({joined_offset(), static_cast<uint32_t>(field.size())});
+        joined_fields += field;
+        field.clear();
+      }
+      line_start = false;
+      run = stop + 1;
+      if (c == '#') {
+        if (ingredient_rows) finish_ingredient();
+        rows_.push_back(
+            {static_cast<uint32_t>(row_first), static_cast<uint32_t>(fields_.size() - row_first)});
+        row_first = fields_.size();
+        record_start = base + run;
+      }
+      continue;
+    }
+    if (stop > run) {
+      field.append(base + run, base + stop);
+      line_start = false;
+    }
+    run = stop + 1;
+    if (c == '\n') {
+      line_start = true;
+    } else if (c != '\r') {  // a lone CR is dropped; CR LF ends the line at the LF
+      // 26, the end-of-file mark: the rest of its line is not read, and at
+      // the start of a line nothing after it is
+      if (line_start) break;
+      const char* const skipped = base + run;
+      const char* const lf = static_cast<const char*>(std::memchr(skipped, '\n', file_size - run));
+      if (lf == nullptr) break;
+      note_ignored(ignored, base, skipped, lf);
+      run = static_cast<size_t>(lf - base);
+      stop = run - 1;  // on at the line feed
+    }
+  }
+  finish();
+}
+
+std::vector<TSpravRow> parse_catalogue(std::string_view bytes, std::vector<IgnoredText>* ignored) {
+  TSprav table;
+  table.read_text(std::string(bytes), false, ignored);
+  return table.copy_rows();
+}
+
+namespace {
+
+template <typename Rows>
+std::string serialize_rows(const Rows& rows) {
+  size_t total = 0;
+  for (const auto& row : rows) {
+    if (row.empty()) continue;
+    for (const auto& f : row) total += f.size() + 1;  // the field and its "|" or "#"
+    total += 2;
+  }
+  std::string out(total, '\0');
+  char* w = out.data();
+  for (const auto& row : rows) {
+    if (row.empty()) continue;
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) *w++ = '|';
+      const auto field = row[i];
+      std::memcpy(w, field.data(), field.size());
+      w += field.size();
+    }
+    *w++ = '#';
+    *w++ = '\r';
+    *w++ = '\n';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string serialize_catalogue(const std::vector<TSpravRow>& rows) {
+  return serialize_rows(rows);
+}
+
+std::string serialize_catalogue(const TSprav& table) {
+  return serialize_rows(table);
+}
+
+void normalise_ingredients(std::vector<TSpravRow>& rows) {
+  for (auto& row : rows) normalise_ingredient(row);
+}
+
+void pad_ingredients(std::vector<TSpravRow>& rows) {
+  for (auto& row : rows) pad_ingredient(row);
+}
+
+}  // namespace tarvela
