@@ -176,8 +176,8 @@ std::vector<ChartDay> chart_days(const Diary& diary, const std::string& today, i
 }
 
 std::string today() {
-  return local_date(static_cast<int64_t>(ui::application().clock().NowNanoseconds() /
-                                         1'000'000'000ULL));
+  return local_date(
+      static_cast<int64_t>(ui::application().clock().NowNanoseconds() / 1'000'000'000ULL));
 }
 
 }  // namespace tarvela::diary

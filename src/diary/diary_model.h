@@ -23,7 +23,8 @@ std::filesystem::path diary_file();
 // found again in the calculator's tables (the ingredient of that name whose
 // values give the item's figures at its mass, else such a dish); an item kept
 // before (known) keeps what it had; an item of neither has no values per 100 g.
-std::vector<Entry> calculation_entries(const Tcalc_form& calc, const std::vector<Entry>& known = {});
+std::vector<Entry> calculation_entries(const Tcalc_form& calc,
+                                       const std::vector<Entry>& known = {});
 // The entries as the calculation's rows.
 std::vector<Tcalc_form::DishRow> calculation_rows(const std::vector<Item>& items);
 

@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
 #include "cli/csv.h"
@@ -65,8 +65,8 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
 
   Statement& bind(int i, std::string_view text) {
-    check(sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()),
-                            SQLITE_TRANSIENT));
+    check(
+        sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
     return *this;
   }
   Statement& bind(int i, int64_t v) {
@@ -245,8 +245,9 @@ Diary::Diary(const fs::path& file) : Diary(file, false) {}
 Diary::Diary(const fs::path& file, bool read_only) : file_(file), read_only_(read_only) {
   std::error_code ec;
   if (!read_only) fs::create_directories(file.parent_path(), ec);
-  const int flags = (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                    SQLITE_OPEN_NOMUTEX;
+  const int flags =
+      (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+      SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
   try {
     if (rc != SQLITE_OK) fail(std::string("не удаётся открыть"_cp));
@@ -306,9 +307,8 @@ void Diary::check_readable() {
   if (application_id == 0 && pragma_integer(db_, "SELECT count(*) FROM sqlite_schema") != 0)
     fail(std::string("не является дневником этой программы"_cp));
   if (version > kSchemaVersion)
-    fail(std::string("записан более новой версией программы (схема "_cp) +
-         std::to_string(version) + std::string(", эта версия знает схему "_cp) +
-         std::to_string(kSchemaVersion) + ")");
+    fail(std::string("записан более новой версией программы (схема "_cp) + std::to_string(version) +
+         std::string(", эта версия знает схему "_cp) + std::to_string(kSchemaVersion) + ")");
   std::string check;
   try {
     Statement st(db_, "PRAGMA quick_check");
@@ -395,9 +395,10 @@ std::vector<Item> Diary::select_items(const char* where, std::string_view a,
                                       std::string_view b) const {
   return guarded(file_, db_, [&] {
     const std::string sql =
-        std::string("SELECT id, day, meal, dish, name, mass, fat, water, carbohydrates, protein, "
-                    "kcal, fat_100g, water_100g, carbohydrates_100g, protein_100g, kcal_100g "
-                    "FROM items WHERE ") +
+        std::string(
+            "SELECT id, day, meal, dish, name, mass, fat, water, carbohydrates, protein, "
+            "kcal, fat_100g, water_100g, carbohydrates_100g, protein_100g, kcal_100g "
+            "FROM items WHERE ") +
         where + " ORDER BY day, meal, position, id";
     Statement st(db_, sql.c_str());
     st.bind(1, a);
@@ -490,8 +491,8 @@ std::string items_csv(const std::vector<Item>& items) {
       if (c == ',') c = '.';
     return v;
   };
-  std::string out = cli::csv_line({"date", "meal", "item", "kind", "mass", "fat", "water",
-                                   "carbohydrates", "protein", "kcal"});
+  std::string out = cli::csv_line(
+      {"date", "meal", "item", "kind", "mass", "fat", "water", "carbohydrates", "protein", "kcal"});
   for (const Item& it : items) {
     const Entry& e = it.entry;
     out += cli::csv_line({it.date, cp1251_to_utf8(meal_name(it.meal)), cp1251_to_utf8(e.name),

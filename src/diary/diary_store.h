@@ -97,7 +97,8 @@ class Diary {
   Diary& operator=(const Diary&) = delete;
 
   // Adds the entries after what the meal already holds; the ids of the new items.
-  std::vector<int64_t> add_meal(std::string_view date, Meal meal, const std::vector<Entry>& entries);
+  std::vector<int64_t> add_meal(std::string_view date, Meal meal,
+                                const std::vector<Entry>& entries);
   // Puts entries in place of the items of ids (a meal changed in the calculator),
   // at the end of the given day's meal, in one transaction.
   void replace_items(const std::vector<int64_t>& ids, std::string_view date, Meal meal,

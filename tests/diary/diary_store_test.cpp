@@ -139,8 +139,7 @@ TEST_F(DiaryStore, RefusesWhatItCannotTrustAndLeavesTheFileAsItIs) {
     const char* message_part;
   };
   const Case cases[] = {
-      {"garbage", [&] { dir.WriteBytes("usr/diary.sqlite", std::string(8192, 'x')); },
-       "повреждён"},
+      {"garbage", [&] { dir.WriteBytes("usr/diary.sqlite", std::string(8192, 'x')); }, "повреждён"},
       {"another program's database",
        [&] { sql_exec(file, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('x');"); },
        "не является дневником"},
