@@ -14,6 +14,8 @@ packages+=(librsvg2-bin dpkg-dev file desktop-file-utils appstream)
 packages+=(libcli11-dev nlohmann-json3-dev)
 # Recipe text: Snowball's Russian stemmer matches «творога» to «Творог».
 packages+=(libstemmer-dev)
+# The food diary: SQLite for the store, Qt Charts for its chart.
+packages+=(libsqlite3-dev qt6-charts-dev)
 # The style checks: clang-format in the test command, clang-tidy in scripts/tidy.sh.
 packages+=(clang-format clang-tidy-16)
 # The sanitizer build and the fuzz targets: clang 16 and its libFuzzer runtime.
