@@ -15,29 +15,20 @@ constexpr long double kLargestCount = 20;
 
 }  // namespace
 
-std::optional<long double> amount_grams(const Amount& amount, std::string_view food,
-                                        long double glass_ml, const FoodMeasures& measures) {
-  Unit unit = amount.unit;
-  if (!amount.unit_given) {
-    if (amount.value >= kLargestCount) return amount.value;
-    unit = Unit::Piece;
+std::optional<long double> recipe_grams(const Measures& measures, std::string_view name,
+                                        std::string_view category, const Amount& amount,
+                                        long double glass_ml) {
+  Amount a = amount;
+  if (!a.unit_given) {
+    if (a.value >= kLargestCount) return a.value;
+    a.unit = Unit::Piece;
   }
-  if (unit == Unit::Gram) return amount.value;
-  if (unit == Unit::Kilogram) return amount.value * 1000;
-  if (unit == Unit::Glass && glass_ml != kStandardGlassMl) {
-    if (const auto ml = measures.Grams(food, Unit::Millilitre))
-      return amount.value * glass_ml * *ml;
-    if (const auto glass = measures.Grams(food, Unit::Glass))
-      return amount.value * *glass * glass_ml / kStandardGlassMl;
-    return std::nullopt;
+  if (a.unit == Unit::Glass && glass_ml != kGlassMillilitres) {
+    const auto glass = measures.find(name, category, Unit::Glass);
+    if (!glass) return std::nullopt;
+    return a.value * glass->grams * glass_ml / kGlassMillilitres;
   }
-  if (const auto g = measures.Grams(food, unit)) return amount.value * *g;
-  if (unit == Unit::Litre)
-    if (const auto ml = measures.Grams(food, Unit::Millilitre)) return amount.value * 1000 * *ml;
-  if (unit == Unit::Glass)
-    if (const auto ml = measures.Grams(food, Unit::Millilitre))
-      return amount.value * glass_ml * *ml;
-  return std::nullopt;
+  return amount_grams(measures, name, category, a).grams;
 }
 
 std::string state_caption(RecipeState state) {
@@ -78,17 +69,13 @@ std::string grams_text(long double grams) {
   return text;
 }
 
-RecipeReader::RecipeReader(const TSprav& ingredients, const FoodMeasures& measures)
+RecipeReader::RecipeReader(const TSprav& ingredients, const Measures& measures)
     : ingredients_(ingredients), measures_(measures) {}
 
 FoodMatcher& RecipeReader::Matcher() {
   if (!matcher_ || !matcher_->Current(ingredients_))
     matcher_ = std::make_unique<FoodMatcher>(ingredients_);
   return *matcher_;
-}
-
-std::string_view RecipeReader::FoodName(size_t row) const {
-  return ingred_field(ingredients_[row], IngredField::Name);
 }
 
 void RecipeReader::Weigh(RecipeLine& line, bool sure) const {
@@ -100,17 +87,20 @@ void RecipeReader::Weigh(RecipeLine& line, bool sure) const {
   if (!line.food) {
     // Grams are grams whatever the food; the line still waits for one.
     if (is_mass_unit(line.read.amount->unit) && line.read.amount->unit_given)
-      line.grams = amount_grams(*line.read.amount, {}, line.glass_ml, measures_);
+      line.grams = recipe_grams(measures_, {}, {}, *line.read.amount);
     line.state = RecipeState::NotFound;
     return;
   }
-  line.grams = amount_grams(*line.read.amount, FoodName(*line.food), line.glass_ml, measures_);
+  const RowView food = ingredients_[*line.food];
+  line.grams =
+      recipe_grams(measures_, ingred_field(food, IngredField::Name),
+                   ingred_field(food, IngredField::Category), *line.read.amount, line.glass_ml);
   line.state = sure && line.grams ? RecipeState::Found : RecipeState::Ambiguous;
 }
 
 std::vector<RecipeLine> RecipeReader::Read(std::string_view utf8_text) {
   std::vector<RecipeLine> lines;
-  long double glass_ml = kStandardGlassMl;
+  long double glass_ml = kGlassMillilitres;
   bool steps = false;
   size_t start = 0;
   while (start < utf8_text.size()) {

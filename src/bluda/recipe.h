@@ -13,21 +13,10 @@
 #include "bluda/food_match.h"
 #include "bluda/recipe_text.h"
 #include "store/amount.h"
+#include "store/measures.h"
 #include "store/tables.h"
 
 namespace tarvela {
-
-// The grams of one of a unit of a food (named as the catalogue names it,
-// Windows-1251): the household measures. nullopt where the food has none.
-// Grams and kilograms never come here.
-class FoodMeasures {
- public:
-  virtual ~FoodMeasures() = default;
-  virtual std::optional<long double> Grams(std::string_view food, Unit unit) const = 0;
-};
-
-// The measures' glass, which a recipe's own («стакан 250 мл») replaces.
-inline constexpr long double kStandardGlassMl = 200;
 
 enum class RecipeState {
   Found,      // «найдено»: a food and its grams
@@ -43,14 +32,16 @@ struct RecipeLine {
   std::optional<size_t> food;  // the one taken: the best, or the user's choice
   std::optional<long double> grams;
   RecipeState state = RecipeState::Skipped;
-  long double glass_ml = kStandardGlassMl;  // the glass that holds for the line
+  long double glass_ml = kGlassMillilitres;  // the glass that holds for the line
 };
 
-// The grams of an amount of a food; nullopt when the measures lack its unit.
+// The grams of an amount of a food (its name and category, Windows-1251) in a
+// recipe whose glass holds glass_ml; nullopt when the measures lack its unit.
 // A bare number counts pieces when it is small («2 яйца», «Яйца — 3») and
 // grams otherwise («Мука — 200»).
-std::optional<long double> amount_grams(const Amount& amount, std::string_view food,
-                                        long double glass_ml, const FoodMeasures& measures);
+std::optional<long double> recipe_grams(const Measures& measures, std::string_view name,
+                                        std::string_view category, const Amount& amount,
+                                        long double glass_ml = kGlassMillilitres);
 
 // «найдено», «уточните», «пропущено», «не найдено» (Windows-1251), and the
 // names the command line prints.
@@ -62,7 +53,7 @@ std::string grams_text(long double grams);
 
 class RecipeReader {
  public:
-  RecipeReader(const TSprav& ingredients, const FoodMeasures& measures);
+  RecipeReader(const TSprav& ingredients, const Measures& measures);
 
   // Each line of the text, in order; a text ending in a line break has no
   // line after it.
@@ -78,11 +69,10 @@ class RecipeReader {
 
  private:
   FoodMatcher& Matcher();
-  std::string_view FoodName(size_t row) const;
   void Weigh(RecipeLine& line, bool sure) const;
 
   const TSprav& ingredients_;
-  const FoodMeasures& measures_;
+  const Measures& measures_;
   std::unique_ptr<FoodMatcher> matcher_;
 };
 

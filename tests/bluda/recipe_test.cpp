@@ -17,17 +17,6 @@ namespace {
 using testing::U;
 using testing::W;
 
-// Measures as a table by food and unit.
-class TableMeasures : public FoodMeasures {
- public:
-  std::optional<long double> Grams(std::string_view food, Unit unit) const override {
-    auto it = grams.find({U(food), unit});
-    if (it == grams.end()) return std::nullopt;
-    return it->second;
-  }
-  std::map<std::pair<std::string, Unit>, long double> grams;
-};
-
 class RecipeTest : public ::testing::Test {
  protected:
   RecipeTest() {
@@ -44,14 +33,16 @@ class RecipeTest : public ::testing::Test {
         {W("Бульоны"), W("Бульон куриный"), "0", "1", "2", "0", "15", "96"},
         {W("Бульоны"), W("Бульон говяжий"), "0", "1", "2", "0", "15", "96"},
     });
-    measures.grams = {
+    const std::pair<std::pair<const char*, Unit>, long double> table[] = {
         {{"Яйцо куриное", Unit::Piece}, 55},    {{"Мука пшеничная", Unit::Tablespoon}, 25},
         {{"Мука пшеничная", Unit::Glass}, 130}, {{"Молоко 3,2%", Unit::Millilitre}, 1.03L},
         {{"Сахар", Unit::Glass}, 180},          {{"Соль", Unit::Teaspoon}, 7}};
+    for (const auto& [what, grams] : table)
+      measures.set_food_measure(W(what.first), what.second, grams);
   }
 
   TSprav foods;
-  TableMeasures measures;
+  Measures measures;
 };
 
 std::string food_of(const TSprav& foods, const RecipeLine& line) {
@@ -157,15 +148,10 @@ TEST_F(RecipeTest, TheUserSettlesADoubtfulLine) {
 }
 
 TEST(RecipeGrams, BareNumbersCountPiecesWhenSmall) {
-  class Eggs : public FoodMeasures {
-   public:
-    std::optional<long double> Grams(std::string_view, Unit unit) const override {
-      if (unit == Unit::Piece) return 55;
-      return std::nullopt;
-    }
-  } eggs;
+  Measures eggs;
+  eggs.set_food_measure(W("Яйцо"), Unit::Piece, 55);
   auto grams = [&](const char* text) {
-    return amount_grams(*parse_amount(text), "", kStandardGlassMl, eggs);
+    return recipe_grams(eggs, W("Яйцо"), "", *parse_amount(text));
   };
   EXPECT_EQ(grams("3"), 165);
   EXPECT_EQ(grams("2-3"), 137.5);
