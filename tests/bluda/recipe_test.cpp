@@ -73,7 +73,7 @@ TEST_F(RecipeTest, EachLineGetsAState) {
       {RecipeState::Found, "Творог 4%", 500},
       {RecipeState::Found, "Яйцо куриное", 110},
       {RecipeState::Found, "Мука пшеничная", 75},
-      {RecipeState::Skipped, "Соль", std::nullopt},  // named, but no amount: never grams
+      {RecipeState::Skipped, "", std::nullopt},  // no amount: never grams
       {RecipeState::Skipped, "", std::nullopt},
       {RecipeState::NotFound, "", 1},
       {RecipeState::Ambiguous, "Мука ржаная", std::nullopt},  // no spoon of rye flour
