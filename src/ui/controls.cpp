@@ -435,6 +435,14 @@ void StringGrid::UserEditKey(int col, const std::string& text, char& key) {
   if (OnEditKeyPress) OnEditKeyPress(col, text, key);
 }
 
+size_t StringGrid::UserEditPaste(int col, std::string& text, size_t start, size_t length,
+                                 std::string_view keys) {
+  return type_over(text, start, length, keys, [&](char k) {
+    UserEditKey(col, text, k);
+    return k;
+  });
+}
+
 void StringGrid::UserSetEditText(int col, int row, const std::string& text) {
   if (Enabled() && Editable && OnSetEditText) OnSetEditText(col, row, text);
 }
