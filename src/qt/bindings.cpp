@@ -345,7 +345,10 @@ class CellEditDelegate : public QStyledItemDelegate {
         [] { return true; }, [] {},
         [this, e, col](size_t start, size_t length, const std::string& keys) {
           std::string text = from_q(e->text()).value_or(std::string());
-          const size_t cursor = m_.UserEditPaste(col, text, start, length, keys);
+          const size_t cursor = ui::type_over(text, start, length, keys, [&](char c) {
+            m_.UserEditKey(col, text, c);
+            return c;
+          });
           e->setText(to_q(text));
           return cursor;
         }));

@@ -139,6 +139,11 @@ class Edit : public Control {
   CharCase char_case_;
 };
 
+// Types `keys` over text[start, start + length) as a field would, the filter
+// seeing the text as it grows; returns where the cursor ends. A field's paste.
+size_t type_over(std::string& text, size_t start, size_t length, std::string_view keys,
+                 const std::function<char(char)>& filter);
+
 class Memo : public Control {
  public:
   explicit Memo(std::string name);
@@ -281,10 +286,6 @@ class StringGrid : public Control {
   // A cell edited in place (where Editable): each character typed into it, with
   // the text the editor holds, and the text the user committed.
   void UserEditKey(int col, const std::string& text, char& key);
-  // A paste into that cell's editor, typed through the same filter over
-  // text[start, start + length); returns where the cursor ends.
-  size_t UserEditPaste(int col, std::string& text, size_t start, size_t length,
-                       std::string_view keys);
   void UserSetEditText(int col, int row, const std::string& text);
 
   Event OnDblClick;
