@@ -23,7 +23,7 @@ constexpr int kDishes = 2'000;
 
 // Shaped like the shipped catalogues: two-word Russian names, decimal commas, and an empty
 // reserved field in every tenth ingredient, as the ingredient window leaves it.
-void FillCatalogues() {
+void fill_catalogues() {
   std::vector<TSpravRow> ingredients;
   ingredients.reserve(kIngredients);
   for (int i = 0; i < kIngredients; ++i) {
@@ -52,8 +52,8 @@ void FillCatalogues() {
 void BM_UploadBothCatalogues(benchmark::State& state) {
   InstantServer server;
   Tupgrate_form form;
-  form.exchange_host = server.HostPort();
-  FillCatalogues();
+  form.exchange_host = server.host_port();
+  fill_catalogues();
   constexpr long kPerUpload = kIngredients + kDishes;
   for (auto _ : state) {
     const long before = server.requests();
