@@ -1,8 +1,17 @@
 # cmake -DSRC=<data dir> -DDST=<portable dir> -P CopyMissing.cmake
 file(MAKE_DIRECTORY ${DST}/sprav ${DST}/usr)
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
+# The starting portions belong to the starting dishes, not to a catalogue the
+# user already has.
+set(had_dishes FALSE)
+if(EXISTS ${DST}/sprav/bluda.dat)
+  set(had_dishes TRUE)
+endif()
 foreach(f IN LISTS files)
   if(f MATCHES "(^|/)\\.gitkeep$")
+    continue()
+  endif()
+  if(f STREQUAL "sprav/portions.json" AND had_dishes)
     continue()
   endif()
   if(NOT EXISTS ${DST}/${f})

@@ -12,6 +12,7 @@
 #include "profile/profile_unit.h"
 #include "store/cp1251.h"
 #include "store/literal.h"
+#include "store/measures.h"
 #include "store/settings.h"
 #include "store/tables.h"
 #include "ui/application.h"
@@ -101,6 +102,7 @@ void Tmain_form::FormCreate() {
   LoadProfiles();
   LoadIngred();
   LoadBluda();
+  LoadMeasures();  // beside the catalogue; a missing file is no measures
 }
 
 void Tmain_form::FormShow() {

@@ -148,6 +148,7 @@ Tbludo_form::Tbludo_form()
   OnShow = [this] { FormShow(); };
   OnCloseQuery = [this] { return questions_.CloseQuery(); };
   ListBox1.OnClick = [this] { questions_.ListClick(); };
+  Search1.OnChange = [this] { questions_.SearchChange(); };
   Edit1.OnChange = [this] { Edit1Change(); };
   ComboBox1.OnChange = [this] { ComboBox1Change(); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
@@ -428,7 +429,7 @@ void Tbludo_form::N3Click() {
   if (row < 1 || StringGrid1.Cell(kNameCol, row).empty()) return;
   const std::string name = StringGrid1.Cell(kNameCol, row);
   edit_massa_form->Edit1.SetText(StringGrid1.Cell(kMassCol, row));
-  edit_massa_form->ShowModal();
+  edit_massa_form->ShowModalFor(name);
   const std::string mass = edit_massa_form->Edit1.Text();
   if (mass == "0" || !fits_field(mass)) return;
   TakeMethodAndTime();

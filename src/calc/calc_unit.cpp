@@ -208,7 +208,10 @@ void Tcalc_form::AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int
   CalcTotals();
 
   edit_massa_form->Edit1.SetText("0");
-  edit_massa_form->ShowModal();
+  if (&source == &StringGrid1)
+    edit_massa_form->ShowModalFor(source.Cell(name_col, r));  // an ingredient has its measures
+  else
+    edit_massa_form->ShowModal();
   const std::string mass = edit_massa_form->Edit1.Text();
   if (mass == "0") return;
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -183,23 +184,24 @@ class ListBinding : public ControlBinding<ui::ListBox, QListView> {
     w->setUniformItemSizes(true);
     w->setSelectionMode(QAbstractItemView::SingleSelection);
     w->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Only the keyboard's moves count as clicks here: a mouse click comes through
-    // the click signal, once, and the row Qt makes current when the list merely
-    // takes the focus is no choice of the user's. The list follows its selection
-    // model's signals, so they cannot be blocked while the model is pushed: the
-    // binding ignores its own moves.
-    keyboard_ = new KeyTracker(context());
-    w->installEventFilter(keyboard_);
-    QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, context(),
-                     [this](const QModelIndex& current) {
-                       if (pushing_ || !current.isValid()) return;
-                       if (!keyboard_->down()) {
-                         const QScopedValueRollback pushing(pushing_, true);
-                         show_selection();
-                         return;
-                       }
-                       dispatch([this, row = current.row()] { m_.UserSelect(row); });
-                     });
+    // Every move of the current item that selects it is the user's choice (the
+    // keys, Home and End included, whatever the search hides); a mouse click
+    // comes through the click signal, once. The row Qt makes current when the
+    // list merely takes the focus is not selected, and is no choice of the
+    // user's. The list follows its selection model's signals, so they cannot
+    // be blocked while the model is pushed: the binding ignores its own moves.
+    QObject::connect(
+        w->selectionModel(), &QItemSelectionModel::currentChanged, context(),
+        [this](const QModelIndex& current) {
+          if (pushing_ || !current.isValid()) return;
+          if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+          if (!w_->selectionModel()->isSelected(current) || w_->isRowHidden(current.row())) {
+            const QScopedValueRollback pushing(pushing_, true);
+            show_selection();
+            return;
+          }
+          dispatch([this, row = current.row()] { m_.UserSelect(row); });
+        });
     QObject::connect(w, &QListView::clicked, context(), [this](const QModelIndex& index) {
       if (index.isValid()) dispatch([this, row = index.row()] { m_.UserSelect(row); });
     });
@@ -228,7 +230,6 @@ class ListBinding : public ControlBinding<ui::ListBox, QListView> {
   }
 
   ListModel* model_;
-  KeyTracker* keyboard_;
   bool pushing_ = false;
 };
 

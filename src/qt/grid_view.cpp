@@ -148,11 +148,11 @@ class CurrentInViewOnShow : public QObject {
   QAbstractItemView* view_;
 };
 
-// The selection colours of a grid follow its focus within the window; a
+// The selection colours of a grid or a list follow its focus within the window; a
 // pop-up menu or another window taking the focus changes nothing.
 class PaleWithoutFocus : public QObject {
  public:
-  explicit PaleWithoutFocus(QTableView* grid)
+  explicit PaleWithoutFocus(QAbstractItemView* grid)
       : QObject(grid), grid_(grid), normal_(grid->palette()), pale_(normal_) {
     const QColor highlight = normal_.color(QPalette::Active, QPalette::Highlight);
     const QColor base = normal_.color(QPalette::Active, QPalette::Base);
@@ -185,7 +185,7 @@ class PaleWithoutFocus : public QObject {
   }
 
  private:
-  QTableView* grid_;
+  QAbstractItemView* grid_;
   QPalette normal_;
   QPalette pale_;
 };
@@ -235,6 +235,7 @@ void elide_lines(QListView* list) {
   list->setTextElideMode(Qt::ElideRight);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->viewport()->installEventFilter(new LineTips(list));
+  list->installEventFilter(new PaleWithoutFocus(list));
 }
 
 int list_width_for(QListView* list, int text_width) {

@@ -24,7 +24,8 @@ QTableView* make_grid(QWidget* parent);
 void tidy_grid(QTableView* grid);
 
 // A list line too long for the list ends in "…" at its edge and shows whole as
-// a tooltip; the list never scrolls sideways.
+// a tooltip; the list never scrolls sideways; its current line is drawn pale
+// while the list has not the focus, as a grid's is.
 void elide_lines(QListView* list);
 
 // The width a list needs to show a line of text_width whole beside its scroll bar.

@@ -86,13 +86,19 @@ void prepare_data_folder(const DataFolder& folder) {
   if (folder.seed_from.empty()) return;
   make_folder(folder.path, folder.path);
   for (const char* dir : {"sprav", kUsrDir}) make_folder(folder.path / dir, folder.path);
-  for (const char* rel : {kIngredFile, kBludaFile, kHelpFile}) {
+  bool dishes_copied = false;
+  for (const char* rel : {kIngredFile, kBludaFile, kHelpFile, kPortionsFile}) {
     const fs::path target = folder.path / rel;
     std::error_code ec;
     // A link counts as a file that is there, even one that leads nowhere.
     if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
+    // The starting portions belong to the starting dishes: a catalogue of the
+    // user's own would get counts for dishes it may not have, or has made
+    // for another number of people.
+    if (rel == kPortionsFile && !dishes_copied) continue;
     try {
       write_file_atomic(target, read_file(folder.seed_from / rel));
+      if (rel == kBludaFile) dishes_copied = true;
     } catch (const EInOutError&) {
       // Left out: the program reports the file as missing when it loads it.
     }

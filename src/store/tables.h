@@ -24,6 +24,8 @@ extern std::string cur_profile_id;
 // Relative places inside prog_path.
 inline constexpr const char* kIngredFile = "sprav/ingred.dat";
 inline constexpr const char* kBludaFile = "sprav/bluda.dat";
+// How many portions each dish makes (UTF-8 JSON, see side_file.h).
+inline constexpr const char* kPortionsFile = "sprav/portions.json";
 inline constexpr const char* kProfilesFile = "profiles.dat";
 inline constexpr const char* kUsrDir = "usr";
 inline constexpr const char* kHelpFile = "help.rtf";

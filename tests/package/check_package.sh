@@ -30,7 +30,8 @@ dpkg -x "$deb" "$root"
 id=example.velmora.Tarvela
 share=$root/usr/share
 for f in usr/bin/tarvela usr/bin/tarvela-cli \
-  usr/share/tarvela/sprav/ingred.dat usr/share/tarvela/sprav/bluda.dat usr/share/tarvela/help.rtf \
+  usr/share/tarvela/sprav/ingred.dat usr/share/tarvela/sprav/bluda.dat \
+  usr/share/tarvela/sprav/portions.json usr/share/tarvela/help.rtf \
   usr/share/man/man1/tarvela-cli.1.gz usr/share/applications/$id.desktop \
   usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg; do
   [ -s "$root/$f" ] || fail "the package lacks $f"
@@ -55,15 +56,18 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appst
 cli() { env -u XDG_DATA_HOME HOME="$work/home" "$root/usr/bin/tarvela-cli" "$@"; }
 data=$work/home/.local/share/tarvela
 cli check >"$work/check.out" 2>&1 || { cat "$work/check.out"; fail "check on the starting data"; }
-for f in sprav/ingred.dat sprav/bluda.dat help.rtf; do
+for f in sprav/ingred.dat sprav/bluda.dat sprav/portions.json help.rtf; do
   cmp -s "$share/tarvela/$f" "$data/$f" || fail "$f was not copied into $data"
 done
 [ -d "$data/usr" ] || fail "no usr/ in $data"
-# The user keeps one dish of the catalogue: the next run must leave it so.
+# The user keeps one dish of the catalogue, and no portions: the next run must
+# leave both so.
 head -n1 "$share/tarvela/sprav/bluda.dat" >"$data/sprav/bluda.dat"
+rm "$data/sprav/portions.json"
 cp "$data/sprav/bluda.dat" "$work/edited.dat"
 cli check >"$work/check.out" 2>&1 || { cat "$work/check.out"; fail "check on the edited data"; }
 cmp -s "$work/edited.dat" "$data/sprav/bluda.dat" || fail "the second run replaced the edited catalogue"
+[ ! -e "$data/sprav/portions.json" ] || fail "the second run gave the user's dishes the starting portions"
 dishes=$(cli export-csv dishes | tail -n +2 | cut -d, -f1 | sort -u | wc -l)
 [ "$dishes" = 1 ] || fail "the second run read $dishes dishes, not the one left"
 XDG_DATA_HOME=$work/xdg HOME=$work/home "$root/usr/bin/tarvela-cli" check >/dev/null ||

@@ -26,6 +26,7 @@
 #include "qt/view.h"
 #include "screenshot.h"
 #include "show_window.h"
+#include "store/measures.h"
 #include "store/tables.h"
 #include "ui/scoped_form.h"
 #include "user_input.h"
@@ -527,6 +528,34 @@ TEST_F(IngredViews, MassDialogSitsAtItsPlaceWithoutTitleBarButtons) {
   EXPECT_EQ(Find<QLabel>(w, "Label1")->text(), QString::fromUtf8("Введите массу ингредиента"));
   ExpectLaidOutCleanly(w);
   testing::SaveScreenshot(w, "edit_massa_form");
+}
+
+TEST_F(IngredViews, MassDialogForAFoodShowsTheGramsOfAnAmountInWordsAsItIsTyped) {
+  measures = Measures::from_json(R"({"foods": {"Гречка": {"ст. л.": 25, "стакан": 210}}})");
+  std::string handed;
+  fakes.runner->Queue(*edit_massa_form, [&](ui::Form&) {
+    QWidget* w = testing::show_window(*edit_massa_form);
+    auto* field = Find<QLineEdit>(w, "Edit1");
+    auto* grams = Find<QLabel>(w, "grams_label");
+    field->selectAll();
+    testing::type_text(field, QString::fromUtf8("2 ст. л."));
+    EXPECT_EQ(field->text(), QString::fromUtf8("2 ст. л."));
+    EXPECT_EQ(grams->text(), QString::fromUtf8("= 50 г"));
+    ExpectLaidOutCleanly(w);
+    testing::SaveScreenshot(w, "edit_massa_form_measure");
+    field->selectAll();
+    testing::type_text(field, QString::fromUtf8("1 шт"));
+    EXPECT_EQ(grams->text(), QString::fromUtf8("нет меры «шт.»"));
+    field->selectAll();
+    testing::type_text(field, QString::fromUtf8("1/2 стакана"));
+    EXPECT_EQ(grams->text(), QString::fromUtf8("= 105 г"));
+    QTest::keyClick(field, Qt::Key_Return);
+    handed = edit_massa_form->Edit1.Text();
+    w->hide();
+  });
+  edit_massa_form->ShowModalFor(W("Гречка"));
+  EXPECT_EQ(handed, "105");
+  measures = Measures();
 }
 
 TEST_F(IngredViews, MassDialogTakesAMassAndClosesOnEnterOrEsc) {

@@ -53,6 +53,7 @@ class PrepareDataFolder : public ::testing::Test {
     root.WriteBytes("share/tarvela/sprav/ingred.dat", "Овощи|Морковь|0|0|0|0|0|0#\r\n");
     root.WriteBytes("share/tarvela/sprav/bluda.dat", "САЛАТ|МОРКОВЬ|100|||#\r\n");
     root.WriteBytes("share/tarvela/help.rtf", "{\\rtf1 help}");
+    root.WriteBytes("share/tarvela/sprav/portions.json", "{\"САЛАТ\": 4}\n");
     fs::create_directories(root / "share/tarvela/usr");
   }
   DataFolder Installed() const {
@@ -68,7 +69,7 @@ class PrepareDataFolder : public ::testing::Test {
 TEST_F(PrepareDataFolder, FirstStartCreatesThePrivateFolderAndCopiesTheStartingData) {
   prepare_data_folder(Installed());
   const fs::path data = Installed().path;
-  for (const char* rel : {"sprav/ingred.dat", "sprav/bluda.dat", "help.rtf"})
+  for (const char* rel : {"sprav/ingred.dat", "sprav/bluda.dat", "help.rtf", "sprav/portions.json"})
     EXPECT_EQ(Data(rel), root.Read(std::string("share/tarvela/") + rel)) << rel;
   EXPECT_TRUE(fs::is_directory(data / "usr"));
   EXPECT_TRUE(fs::is_empty(data / "usr"));
@@ -92,6 +93,14 @@ TEST_F(PrepareDataFolder, WhatTheUserHasIsNeverReplacedAndWhatIsMissingIsFilledI
   EXPECT_EQ(Data("help.rtf"), "{\\rtf1 help}");
   EXPECT_TRUE(fs::is_symlink(data / "sprav/bluda.dat"));
   EXPECT_FALSE(fs::exists(data / "sprav/nowhere.dat"));
+}
+
+TEST_F(PrepareDataFolder, TheStartingPortionsComeOnlyWithTheStartingDishes) {
+  prepare_data_folder(Installed());
+  fs::remove(Installed().path / "sprav/portions.json");
+  prepare_data_folder(Installed());
+  EXPECT_FALSE(fs::exists(Installed().path / "sprav/portions.json"))
+      << "the user's own dishes would get the shipped counts";
 }
 
 TEST_F(PrepareDataFolder, AMissingStartingFileIsLeftOut) {

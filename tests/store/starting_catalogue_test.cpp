@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "fakes.h"
+#include "store/cp1251.h"
 #include "store/decimal.h"
+#include "store/side_file.h"
 #include "store/tables.h"
 #include "store/text.h"
 
@@ -89,6 +91,35 @@ TEST(StartingCatalogue, EveryDishLineNamesAFoodOfTheCatalogue) {
     EXPECT_FALSE(dish[dish.size() - 3].empty()) << "no method";
     EXPECT_GT(parse_decimal(dish[dish.size() - 2]), 0) << "no time";
     EXPECT_EQ(dish.back(), ru_upper(dish.back()));
+  }
+}
+
+TEST(StartingCatalogue, EveryDishHasAPlausibleCountOfPortionsAndEveryCountADish) {
+  testing::ProgramDir dir;
+  dir.WriteBytes("sprav/portions.json", starting_file("portions.json"));
+  SideFile portions(kPortionsFile);
+  ASSERT_EQ(portions.load(), "");
+  std::map<std::string, int> counts;
+  for (const auto& [name, count] : portions.content().items()) {
+    ASSERT_TRUE(count.is_number_integer()) << name;
+    counts[ru_upper(utf8_to_cp1251(name).value_or("?"))] = count.get<int>();
+  }
+  const Rows dishes = parse_catalogue(starting_file("bluda.dat"));
+  EXPECT_EQ(counts.size(), dishes.size());
+  for (const auto& row : dishes) {
+    SCOPED_TRACE(U(row.front()));
+    ASSERT_EQ(counts.count(row.front()), 1u);
+    const int n = counts[row.front()];
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 99);
+    // A serving is between a glass of cocoa and a bowl of plov.
+    const long double grams = [&] {
+      long double sum = 0;
+      for (size_t p = 1; p + 3 < row.size(); p += 2) sum += parse_decimal(row[p + 1]);
+      return sum / n;
+    }();
+    EXPECT_GE(grams, 40) << n << " portions";
+    EXPECT_LE(grams, 600) << n << " portions";
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds the starting catalogue of the portable folder.
 
-    build.py ABBREV.txt            writes data/sprav/ingred.dat and data/sprav/bluda.dat
+    build.py ABBREV.txt            writes data/sprav/ingred.dat, bluda.dat and portions.json
+    build.py --portions            writes data/sprav/portions.json alone (from dishes.txt)
     build.py --check ABBREV.txt    fails unless the committed files equal a fresh build
     build.py --check               checks the committed files alone (format, dish lines)
     build.py --check --energy      also lists the foods whose kcal is far from 9F+4P+4C
@@ -12,6 +13,7 @@ file, plain or gzip-compressed. Only the Python standard library is used.
 
 import argparse
 import gzip
+import json
 import re
 import sys
 from decimal import ROUND_HALF_UP, Decimal
@@ -34,6 +36,9 @@ COL_WATER, COL_KCAL, COL_PROTEIN, COL_FAT, COL_CARB = 2, 3, 4, 5, 7
 # What the windows show without cutting: the name and category columns.
 MAX_NAME, MAX_CATEGORY = 40, 30
 MIN_LINES, MAX_LINES = 3, 20
+# How many portions a dish may make, as the dish window takes them.
+MIN_PORTIONS, MAX_PORTIONS = 1, 99
+HEAD_KEYS = ("блюдо", "тип", "время", "порций", "способ")
 DISH_TYPES = ("Первое", "Второе", "Гарнир", "Салат", "Завтрак", "Выпечка", "Десерт", "Напиток")
 
 # Stated energy further than this from 9 fat + 4 protein + 4 carbohydrate needs a reason in
@@ -140,7 +145,7 @@ def read_foods():
 
 
 def read_dishes():
-    """Returns [(name, [(ingredient, grams)], method, minutes, type)] in file order."""
+    """Returns [(name, [(ingredient, grams)], method, minutes, type, portions)] in file order."""
     dishes, block = [], []
     lines = DISHES.read_text(encoding="utf-8").splitlines() + [""]
     for n, line in enumerate(lines, 1):
@@ -164,7 +169,7 @@ def parse_dish(block):
     where = f"{DISHES.name}:{block[0][0]}"
     for n, line in block:
         key, sep, value = line.partition(":")
-        if sep and key in ("блюдо", "тип", "время", "способ") and "\t" not in line:
+        if sep and key in HEAD_KEYS and "\t" not in line:
             head[key] = value.strip()
             continue
         parts = line.split("\t")
@@ -174,18 +179,23 @@ def parse_dish(block):
         if not NUMBER.match(grams) or grams.startswith("-"):
             raise CatalogueError(f"{DISHES.name}:{n}: bad mass {parts[1]!r}")
         lines.append((parts[0].strip(), grams))
-    for key in ("блюдо", "тип", "время", "способ"):
+    for key in HEAD_KEYS:
         if not head.get(key):
             raise CatalogueError(f"{where}: missing '{key}:'")
         check_field(head[key], where)
     if not re.fullmatch(r"[0-9]+", head["время"]):
         raise CatalogueError(f"{where}: time must be whole minutes")
+    if not re.fullmatch(r"[0-9]+", head["порций"]) or not (
+            MIN_PORTIONS <= int(head["порций"]) <= MAX_PORTIONS):
+        raise CatalogueError(f"{where}: portions must be a whole number "
+                             f"{MIN_PORTIONS} to {MAX_PORTIONS}")
     if not MIN_LINES <= len(lines) <= MAX_LINES:
         raise CatalogueError(f"{where}: {len(lines)} ingredient lines, "
                              f"expected {MIN_LINES} to {MAX_LINES}")
     if head["тип"] not in DISH_TYPES:
         raise CatalogueError(f"{where}: type {head['тип']!r} is not one of {', '.join(DISH_TYPES)}")
-    return (upper(head["блюдо"]), lines, head["способ"], head["время"], upper(head["тип"]))
+    return (upper(head["блюдо"]), lines, head["способ"], head["время"], upper(head["тип"]),
+            int(head["порций"]))
 
 
 def build(abbrev_path):
@@ -204,7 +214,7 @@ def build(abbrev_path):
         records.append([category, name, "0"] + values)
     known = {upper(r[1]) for r in records}
     dish_records = []
-    for name, lines, method, minutes, kind in read_dishes():
+    for name, lines, method, minutes, kind, _ in read_dishes():
         fields = [name]
         for ingredient, grams in lines:
             key = upper(ingredient)
@@ -212,7 +222,14 @@ def build(abbrev_path):
                 raise CatalogueError(f"dish {name}: {ingredient!r} is not in the catalogue")
             fields += [key, grams]
         dish_records.append(fields + [method, minutes, kind])
-    return encode(records), encode(dish_records)
+    return encode(records), encode(dish_records), build_portions()
+
+
+def build_portions():
+    """sprav/portions.json: dish name in capitals -> portions, in UTF-8, laid out as the
+    program saves it (two-space indents, names in code point order, a final line break)."""
+    counts = {name: portions for name, _, _, _, _, portions in read_dishes()}
+    return (json.dumps(counts, ensure_ascii=False, indent=2, sort_keys=True) + "\n").encode("utf-8")
 
 
 def encode(records):
@@ -293,32 +310,67 @@ def verify(ingred, bluda):
     return ingredients, dishes
 
 
+def verify_portions(data, dishes):
+    """Every dish has a count, and every count belongs to a dish."""
+    try:
+        counts = json.loads(data.decode("utf-8"))
+    except (UnicodeDecodeError, ValueError) as e:
+        raise CatalogueError(f"portions.json: not UTF-8 JSON: {e}") from e
+    if not isinstance(counts, dict):
+        raise CatalogueError("portions.json: not a JSON object")
+    names = {r[0] for r in dishes}
+    for name, count in counts.items():
+        if name not in names:
+            raise CatalogueError(f"portions.json: {name!r} is no dish of bluda.dat")
+        if type(count) is not int or not MIN_PORTIONS <= count <= MAX_PORTIONS:
+            raise CatalogueError(f"portions.json: {name!r}: {count!r} is not a count "
+                                 f"of {MIN_PORTIONS} to {MAX_PORTIONS}")
+    missing = sorted(names - set(counts))
+    if missing:
+        raise CatalogueError("portions.json: no count for " + ", ".join(missing))
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("abbrev", nargs="?", help="path to ABBREV.txt (or ABBREV.txt.gz)")
     p.add_argument("--check", action="store_true", help="verify the committed files, write nothing")
-    p.add_argument("--data", type=Path, default=DATA, help="folder of ingred.dat and bluda.dat")
+    p.add_argument("--data", type=Path, default=DATA,
+                   help="folder of ingred.dat, bluda.dat and portions.json")
+    p.add_argument("--portions", action="store_true",
+                   help="write portions.json from dishes.txt alone (no ABBREV.txt needed)")
     p.add_argument("--energy", action="store_true",
                    help="list the foods whose kcal is far from 9F+4P+4C, with their reasons")
     args = p.parse_args()
     ingred_path, bluda_path = args.data / "ingred.dat", args.data / "bluda.dat"
+    portions_path = args.data / "portions.json"
     try:
         if args.check:
             ingred, bluda = ingred_path.read_bytes(), bluda_path.read_bytes()
+            portions = portions_path.read_bytes()
+            if portions != build_portions():
+                raise CatalogueError(f"{portions_path} differs from dishes.txt; "
+                                     "rerun build.py --portions")
             if args.abbrev:
                 fresh = build(args.abbrev)
                 for path, have, want in ((ingred_path, ingred, fresh[0]), (bluda_path, bluda, fresh[1])):
                     if have != want:
                         raise CatalogueError(f"{path} differs from a fresh build; rerun build.py")
+        elif args.portions:
+            ingred, bluda = ingred_path.read_bytes(), bluda_path.read_bytes()
+            portions = build_portions()
+            verify_portions(portions, verify(ingred, bluda)[1])
+            portions_path.write_bytes(portions)
         else:
             if not args.abbrev:
                 p.error("ABBREV.txt is needed to build")
-            ingred, bluda = build(args.abbrev)
-            verify(ingred, bluda)
+            ingred, bluda, portions = build(args.abbrev)
+            verify_portions(portions, verify(ingred, bluda)[1])
             args.data.mkdir(parents=True, exist_ok=True)
             ingred_path.write_bytes(ingred)
             bluda_path.write_bytes(bluda)
+            portions_path.write_bytes(portions)
         ingredients, dishes = verify(ingred, bluda)
+        verify_portions(portions, dishes)
         outliers = energy_outliers(ingredients)
         notes = check_energy_notes(outliers, read_foods())
     except (CatalogueError, OSError) as e:
