@@ -81,7 +81,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
   size_t k = 0;
   for (auto _ : state) {
     search.SetText(keystrokes()[k++ % keystrokes().size()]);
-    benchmark::DoNotOptimize(filter.Count());
+    benchmark::DoNotOptimize(filter.count());
   }
   state.counters["rows"] = kIngredients;
 }

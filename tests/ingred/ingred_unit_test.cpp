@@ -346,7 +346,7 @@ TEST_F(IngredWindow, AnAddClearsTheSearchSoThatTheNewIngredientShows) {
   f->ToolButton2.UserClick();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Молоко", "Гречка", "Морковь", "Творог"}));
   EXPECT_EQ(f->Search1.Text(), "");
-  EXPECT_EQ(f->Filter1.Count(), 4);
+  EXPECT_EQ(f->Filter1.count(), 4);
 
   // A refused add leaves the search as it was.
   f->Search1.SetText(W("гречка"));
