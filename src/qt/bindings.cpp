@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
@@ -314,6 +315,48 @@ class DoubleClickFilter : public QObject {
   std::function<void()> on_double_click_;
 };
 
+// A cell edited in place: typed through the grid's key filter, and handed to
+// the grid as the user commits it, once the editor is closed (a question the
+// commit asks must not run while the editor can still commit again).
+class CellEditDelegate : public QStyledItemDelegate {
+ public:
+  CellEditDelegate(ui::StringGrid& m, const GridModel& rows, QObject* parent)
+      : QStyledItemDelegate(parent), m_(m), rows_(rows) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& index) const override {
+    auto* e = new QLineEdit(parent);
+    const int col = index.column();
+    e->installEventFilter(new LineKeyFilter(
+        e, e,
+        [this, e, col](char c) {
+          m_.UserEditKey(col, from_q(e->text()).value_or(std::string()), c);
+          return c;
+        },
+        [] { return true; }, [] {}));
+    return e;
+  }
+  // Once: a refresh of the grid while the cell is edited keeps what is typed.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (editor->property("tarvela_filled").toBool()) return;
+    editor->setProperty("tarvela_filled", true);
+    static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    const std::optional<std::string> text = from_q(static_cast<QLineEdit*>(editor)->text());
+    if (!text) return;
+    const int col = index.column();
+    const int row = rows_.grid_row(index.row());
+    ui::StringGrid& m = m_;
+    QMetaObject::invokeMethod(
+        parent(), [&m, col, row, t = *text] { dispatch([&] { m.UserSetEditText(col, row, t); }); },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  ui::StringGrid& m_;
+  const GridModel& rows_;
+};
+
 class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
  public:
   GridBinding(ui::StringGrid& m, QTableView* w)
@@ -327,7 +370,19 @@ class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
     // or the selection that the window's handlers act on.
     w->horizontalHeader()->setSectionsClickable(false);
     w->setCornerButtonEnabled(false);
-    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (m.Editable) {
+      // A double click, F2 or Enter edits the cell where it stands.
+      w->setItemDelegate(new CellEditDelegate(m, *model_, context()));
+      w->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    } else {
+      if (m.Editable) {
+        // A double click, F2 or Enter edits the cell where it stands.
+        w->setItemDelegate(new CellEditDelegate(m, *model_, context()));
+        w->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+      } else {
+        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      }
+    }
     w->setSelectionBehavior(m.RowSelect ? QAbstractItemView::SelectRows
                                         : QAbstractItemView::SelectItems);
     w->setSelectionMode(m.RowSelect ? QAbstractItemView::SingleSelection

@@ -190,27 +190,22 @@ class PaleWithoutFocus : public QObject {
   QPalette pale_;
 };
 
-class KeysClick : public QObject {
+class KeysDo : public QObject {
  public:
-  KeysClick(QWidget* widget, std::initializer_list<int> keys, QAbstractButton* button,
-            std::function<void()> then)
-      : QObject(widget), keys_(keys), button_(button), then_(std::move(then)) {}
+  KeysDo(QWidget* widget, std::initializer_list<int> keys, std::function<void()> action)
+      : QObject(widget), keys_(keys), action_(std::move(action)) {}
   bool eventFilter(QObject*, QEvent* ev) override {
     if (ev->type() != QEvent::KeyPress) return false;
     auto* e = static_cast<QKeyEvent*>(ev);
     if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
     if (std::find(keys_.begin(), keys_.end(), e->key()) == keys_.end()) return false;
-    if (button_ && button_->isEnabled()) {
-      button_->click();
-      if (then_) then_();
-    }
+    action_();
     return true;
   }
 
  private:
   std::vector<int> keys_;
-  QPointer<QAbstractButton> button_;
-  std::function<void()> then_;
+  std::function<void()> action_;
 };
 
 }  // namespace
@@ -247,9 +242,17 @@ void current_in_view_on_show(QAbstractItemView* view) {
   view->installEventFilter(new CurrentInViewOnShow(view));
 }
 
+void on_keys(QWidget* widget, std::initializer_list<int> keys, std::function<void()> action) {
+  widget->installEventFilter(new KeysDo(widget, keys, std::move(action)));
+}
+
 void keys_click(QWidget* widget, std::initializer_list<int> keys, QAbstractButton* button,
                 std::function<void()> then) {
-  widget->installEventFilter(new KeysClick(widget, keys, button, std::move(then)));
+  on_keys(widget, keys, [button = QPointer<QAbstractButton>(button), then = std::move(then)] {
+    if (!button || !button->isEnabled()) return;
+    button->click();
+    if (then) then();
+  });
 }
 
 }  // namespace tarvela::qt
