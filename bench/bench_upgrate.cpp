@@ -31,7 +31,7 @@ void fill_catalogues() {
                            std::string("молоко коровье "_cp) + std::to_string(i),
                            i % 10 == 0 ? "" : "0", "3,2", "2,8", "4,7", "58", "88,5"});
   }
-  ingred_sprav.assign(std::move(ingredients));
+  ingred_sprav.assign(ingredients);
 
   std::vector<TSpravRow> dishes;
   dishes.reserve(kDishes);
@@ -46,7 +46,7 @@ void fill_catalogues() {
     row.push_back(std::string("ПЕРВЫЕ БЛЮДА"_cp));
     dishes.push_back(std::move(row));
   }
-  bluda_sprav.assign(std::move(dishes));
+  bluda_sprav.assign(dishes);
 }
 
 void BM_UploadBothCatalogues(benchmark::State& state) {

@@ -37,7 +37,7 @@ class IngredWindow : public ::testing::Test {
   }
   void TearDown() override { window.reset(); }
   void Show(std::vector<TSpravRow> rows) {
-    ingred_sprav.assign(std::move(rows));
+    ingred_sprav.assign(rows);
     f->FormShow();
   }
   void Enter(const char* category, const char* name, const char* fat, const char* water,
