@@ -47,8 +47,8 @@ class UndoStep : public QUndoCommand {
 template <typename State>
 class SnapshotStep : public QUndoCommand {
  public:
-  SnapshotStep(const QString& text, State before, State after, std::function<void(const State&)> restore,
-               int merge_key)
+  SnapshotStep(const QString& text, State before, State after,
+               std::function<void(const State&)> restore, int merge_key)
       : QUndoCommand(text),
         before_(std::move(before)),
         after_(std::move(after)),
