@@ -140,8 +140,14 @@ TEST_F(RecipeTest, TheUserSettlesADoubtfulLine) {
   RecipeReader::SetGrams(lines[1], 20);
   EXPECT_TRUE(RecipeReader::Addable(lines[1]));
 
-  // A line without an amount goes in only with the grams the user gives.
+  // A line without an amount goes in only with the food and the grams the user gives.
   EXPECT_FALSE(RecipeReader::Addable(lines[2]));
+  EXPECT_FALSE(lines[2].food);
+  EXPECT_EQ(lines[2].foods.front(), 7u);
+  RecipeReader::SetGrams(lines[2], 5);
+  EXPECT_FALSE(RecipeReader::Addable(lines[2]));
+  reader.Choose(lines[2], 7);
+  EXPECT_EQ(lines[2].state, RecipeState::Skipped);
   RecipeReader::SetGrams(lines[2], 5);
   EXPECT_TRUE(RecipeReader::Addable(lines[2]));
   EXPECT_EQ(lines[2].grams, 5);
