@@ -5,6 +5,7 @@
 
 #include "app/about_unit.h"
 #include "bluda/bluda_unit.h"
+#include "bluda/portions.h"
 #include "calc/calc_unit.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
@@ -101,6 +102,10 @@ void Tmain_form::FormCreate() {
   LoadProfiles();
   LoadIngred();
   LoadBluda();
+  // The counts of portions beside the dishes: a damaged file is said once,
+  // and the program goes on without it.
+  const std::string problem = dish_portions.load();
+  if (!problem.empty()) ui::application().ShowMessage(problem);
 }
 
 void Tmain_form::FormShow() {
