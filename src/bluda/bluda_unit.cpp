@@ -157,6 +157,7 @@ Tbludo_form::Tbludo_form()
   OnShow = [this] { FormShow(); };
   OnCloseQuery = [this] { return questions_.CloseQuery(); };
   ListBox1.OnClick = [this] { questions_.ListClick(); };
+  Search1.OnChange = [this] { questions_.SearchChange(); };
   Edit1.OnChange = [this] { Edit1Change(); };
   ComboBox1.OnChange = [this] { ComboBox1Change(); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
@@ -233,7 +234,9 @@ void Tbludo_form::DeleteBludo(int index) {
   if (index < 0 || index > static_cast<int>(bluda_sprav.size()) - 1) return;
   bluda_sprav.erase(static_cast<size_t>(index));
   SaveBluda();
-  LoadBluda();
+  // Not read back when the user kept another program's file on disk: the
+  // window keeps the change.
+  if (!bluda_sprav.unsaved_changes()) LoadBluda();
 }
 
 int Tbludo_form::FindBludo(const std::string& name) {
@@ -440,7 +443,7 @@ void Tbludo_form::N3Click() {
   if (row < 1 || StringGrid1.Cell(kNameCol, row).empty()) return;
   const std::string name = StringGrid1.Cell(kNameCol, row);
   edit_massa_form->Edit1.SetText(StringGrid1.Cell(kMassCol, row));
-  edit_massa_form->ShowModal();
+  edit_massa_form->ShowModalFor(name);
   const std::string mass = edit_massa_form->Edit1.Text();
   if (mass == "0" || !fits_field(mass)) return;
   TakeMethodAndTime();
@@ -570,6 +573,23 @@ void Tbludo_form::BitBtn5Click() {
   ShowBuf();
   CalcTotals();
   KeepCurrentLine(row);
+}
+
+Tbludo_form::EditorState Tbludo_form::editor_state() const {
+  if (!is_dish(bludo_buf)) return {};
+  return {bludo_buf, Memo1.Text(), Edit2.Text(), Edit3.Text()};
+}
+
+void Tbludo_form::restore_editor(const EditorState& state) {
+  if (!is_dish(state.buf)) return;
+  const int line = StringGrid1.Row();
+  bludo_buf = state.buf;
+  ShowBuf();
+  CalcTotals();
+  Memo1.SetText(state.method);
+  Edit2.SetText(state.time);
+  Edit3.SetText(state.portions);
+  KeepCurrentLine(std::max(line, 1));
 }
 
 Totals Tbludo_form::ShownTotals() const {

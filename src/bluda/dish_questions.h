@@ -6,6 +6,8 @@
 // or deletes the dish, it offers to save it. The calculator drives the
 // window's own handlers and is never asked anything.
 
+#include <cstdint>
+
 #include "store/tables.h"
 
 namespace tarvela {
@@ -18,11 +20,17 @@ class DishQuestions {
 
   // The editor now holds what it was given.
   void MarkUnchanged();
+  // Moves at each MarkUnchanged: the editor was given a dish (or saved it).
+  uint64_t generation() const { return generation_; }
   // Whether it differs from that: name, type, method, time, lines, masses.
   bool Modified() const;
 
   // The user's clicks on the list, "Новое" and "Удалить", and the close box.
   void ListClick();
+  // A search that hides the dish in the editor moves the list to the first
+  // dish it shows, and so the editor too: the dish highlighted is the dish
+  // edited, and the one a delete names.
+  void SearchChange();
   void NewClick();
   void DeleteClick();
   bool CloseQuery();
@@ -37,8 +45,10 @@ class DishQuestions {
   bool AskToSave();
 
   Tbludo_form& f_;
-  TSpravRow unchanged_;  // EditorState() when the dish was put into the editor
-  int shown_item_ = -1;  // the list item of that dish, -1 for a new dish
+  TSpravRow unchanged_;         // EditorState() when the dish was put into the editor
+  int shown_item_ = -1;         // the list item of that dish, -1 for a new dish
+  int kept_under_search_ = -1;  // the hidden item the user chose to keep editing
+  uint64_t generation_ = 0;
 };
 
 }  // namespace tarvela

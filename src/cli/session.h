@@ -17,6 +17,7 @@
 #include "calc/headless_windows.h"
 #include "cli/catalogue_tools.h"
 #include "store/data_folder.h"
+#include "store/folder_lock.h"
 #include "store/tables.h"
 #include "ui/application.h"
 
@@ -106,6 +107,9 @@ class Session {
   void load_ingredients(bool missing_is_empty = false);
   void load_dishes();
   Windows& windows();
+  // The data folder's lock, for a command that reads what it then saves; a
+  // folder kept busy too long is bad data.
+  FolderLock lock_folder();
 
   // A catalogue file's records as they stand in the file, and what the
   // reading skips of it.

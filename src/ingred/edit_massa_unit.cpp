@@ -2,8 +2,13 @@
 
 #include <string_view>
 
+#include "store/amount.h"
+#include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/literal.h"
+#include "store/measures.h"
+#include "store/rows.h"
+#include "store/text.h"
 #include "ui/application.h"
 
 namespace tarvela {
@@ -15,14 +20,79 @@ Tedit_massa_form::Tedit_massa_form()
       Label1("Label1", std::string("Введите массу ингредиента"_cp)),
       Edit1("Edit1", "0"),
       Button1("Button1", std::string("Принять"_cp)),
-      Button2("Button2", std::string("Закрыть"_cp)) {
+      Button2("Button2", std::string("Закрыть"_cp)),
+      grams_label("grams_label") {
   Edit1.OnKeyPress = [this](char& key) { Edit1KeyPress(key); };
+  Edit1.OnChange = [this] { show_grams(); };
   Button1.OnClick = [this] { Button1Click(); };
   Button2.OnClick = [this] { Button2Click(); };
 }
 
+namespace {
+
+constexpr long double kMaxGrams = 1'000'000'000;
+
+bool is_letter_1251(unsigned char c) {
+  return c >= 0xC0 || c == 0xA8 || c == 0xB8;
+}
+
+// What an amount in words is written with besides digits and the comma: the
+// letters of its units, blanks, the dot of «ст. л.», «1/2» and a range «2-3».
+bool is_word_char_1251(char key) {
+  const auto c = static_cast<unsigned char>(key);
+  return is_letter_1251(c) || key == ' ' || key == '.' || key == '/' || key == '-' || c == 0x96;
+}
+
+// The food's category, for the measures of its class.
+std::string category_of(std::string_view food) {
+  for (const auto row : ingred_sprav)
+    if (same_ru_upper(ingred_field(row, IngredField::Name), food))
+      return std::string(ingred_field(row, IngredField::Category));
+  return {};
+}
+
+}  // namespace
+
+void Tedit_massa_form::ShowModalFor(std::string_view food) {
+  food_ = std::string(food);
+  show_grams();
+  try {
+    ShowModal();
+  } catch (...) {
+    food_.clear();
+    show_grams();
+    throw;
+  }
+  food_.clear();
+  show_grams();
+}
+
+bool Tedit_massa_form::in_words(std::string_view text) const {
+  return !food_.empty() && text.find_first_not_of("0123456789,") != std::string_view::npos;
+}
+
+void Tedit_massa_form::show_grams() {
+  const std::string& text = Edit1.Text();
+  std::string caption;
+  if (in_words(text)) {
+    if (const auto a = parse_amount(cp1251_to_utf8(text))) {
+      const auto g = amount_grams(measures, food_, category_of(food_), *a);
+      if (g.grams) {
+        caption = s("= "_cp) + format_hundredths(*g.grams) + s(" г"_cp);
+        if (a->is_range()) caption += s(" (середина)"_cp);
+      } else {
+        caption = s("нет меры «"_cp) + utf8_to_cp1251_lossy(unit_name(a->unit)) + s("»"_cp);
+      }
+    }
+  }
+  grams_label.SetCaption(caption);
+}
+
 void Tedit_massa_form::Edit1KeyPress(char& key) {
-  if (key == '.') key = ',';
+  // For a food, a text that already holds more than a number is an amount in
+  // words, whose dots («ст. л.») and second comma («1,5-2,5») are its own.
+  const bool words = in_words(Edit1.Text());
+  if (key == '.' && !words) key = ',';
   if (key == ui::kEscape) {
     key = 0;
     Edit1.SetText("0");
@@ -34,7 +104,8 @@ void Tedit_massa_form::Edit1KeyPress(char& key) {
     accept_mass();
     return;
   }
-  if (key == ',' && Edit1.Text().find(',') != std::string::npos) key = 0;
+  if (key == ',' && !words && Edit1.Text().find(',') != std::string::npos) key = 0;
+  if (!food_.empty() && is_word_char_1251(key)) return;
   if (key != ui::kBackspace && std::string_view("0987654321,").find(key) == std::string_view::npos)
     key = 0;
 }
@@ -54,10 +125,36 @@ void Tedit_massa_form::accept_mass() {
   // A mass no larger keeps every line and total within what the hundredths
   // are computed in.
   if (Edit1.Text().empty()) return;
-  if (parse_decimal(Edit1.Text()) > 1'000'000'000) {
+  if (in_words(Edit1.Text())) {
+    accept_amount();
+    return;
+  }
+  if (parse_decimal(Edit1.Text()) > kMaxGrams) {
     ui::application().ShowMessage(std::string("Масса должна быть не больше 1 000 000 000 г."_cp));
     return;
   }
+  Close();
+}
+
+void Tedit_massa_form::accept_amount() {
+  // The line keeps grams, so the text becomes the grams the amount weighs.
+  const std::string text = Edit1.Text();
+  const auto a = parse_amount(cp1251_to_utf8(text));
+  if (!a) {
+    ui::application().ShowMessage(
+        s("«"_cp) + text + s("» — не количество. Например: 150, 2 ст. л., 1 стакан, 3 шт."_cp));
+    return;
+  }
+  const auto g = amount_grams(measures, food_, category_of(food_), *a);
+  if (!g.grams) {
+    ui::application().ShowMessage(g.message);
+    return;
+  }
+  if (*g.grams > kMaxGrams) {
+    ui::application().ShowMessage(std::string("Масса должна быть не больше 1 000 000 000 г."_cp));
+    return;
+  }
+  Edit1.SetText(format_hundredths(*g.grams));
   Close();
 }
 

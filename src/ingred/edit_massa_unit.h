@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ui/form.h"
 
 namespace tarvela {
@@ -14,14 +16,29 @@ class Tedit_massa_form : public ui::Form {
   void Button1Click();
   void Button2Click();
 
+  // Shows the dialog for one food of the catalogue (Windows-1251 name): the
+  // amount may then be written in its household measures («2 ст. л.»), the
+  // grams show under the field as they are typed, and Edit1 hands back
+  // grams. Shown by ShowModal alone it is the plain mass dialog.
+  void ShowModalFor(std::string_view food);
+  const std::string& food() const { return food_; }
+
   ui::Label Label1;
   ui::Edit Edit1;
   ui::Button Button1;
   ui::Button Button2;
+  // Under the field: what an amount in words weighs («= 50 г»).
+  ui::Label grams_label;
 
  private:
   // Closes with the text as the mass, once it reads as a number.
   void accept_mass();
+  void accept_amount();
+  // Whether the text is written in words rather than as the plain number.
+  bool in_words(std::string_view text) const;
+  void show_grams();
+
+  std::string food_;
 };
 
 extern Tedit_massa_form* edit_massa_form;

@@ -52,6 +52,11 @@ EditMassaView::EditMassaView(Tedit_massa_form& f) : DialogView(f) {
   bindings_.edit(f.Edit1, edit);
   label->setBuddy(edit);
 
+  // What an amount in words weighs, in the gap between the field and the buttons.
+  auto* grams = new QLabel(dialog_);
+  grams->setGeometry(8, 53, 153, 16);
+  bindings_.label(f.grams_label, grams);
+
   auto* accept = new QPushButton(dialog_);
   accept->setGeometry(8, 70, 73, 25);
   bindings_.button(f.Button1, accept);

@@ -8,6 +8,7 @@
 
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/folder_lock.h"
 #include "store/literal.h"
 #include "store/rows.h"
 #include "store/side_file.h"
@@ -316,6 +317,7 @@ void LoadMeasures() {
   measures_load_state = LoadState::Failed;
   SideFile& file = measures_file();
   std::string problem = file.load();
+  remember_file(prog_path, kMeasuresFile);
   if (problem.empty()) {
     try {
       measures = Measures::from_json(file.content().dump());
@@ -330,6 +332,8 @@ void LoadMeasures() {
 
 void SaveMeasures() {
   SideFile& file = measures_file();
+  FolderLock lock(prog_path);
+  if (!may_replace(prog_path, kMeasuresFile)) return;  // the user keeps the other program's file
   if (measures_load_state != LoadState::Loaded) {
     std::error_code ec;
     if (fs::exists(file.path(), ec))
@@ -337,6 +341,7 @@ void SaveMeasures() {
                         path_to_name(file.path()));
   }
   file.save(nlohmann::json::parse(measures.to_json()));
+  remember_file(prog_path, kMeasuresFile);
   measures.mark_saved();
   measures_load_state = LoadState::Loaded;
 }

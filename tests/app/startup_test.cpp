@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "ingred/ingred_unit.h"
 #include "store/errors.h"
+#include "store/measures.h"
 #include "store/settings.h"
 #include "store/tables.h"
 #include "ui/application.h"
@@ -63,6 +64,23 @@ TEST_F(StartUp, MissingIngredientFileStopsTheChainWithOneBox) {
   EXPECT_TRUE(ingred_sprav.empty());
   EXPECT_TRUE(bluda_sprav.empty());  // skipped: the chain stops at the first error
   EXPECT_TRUE(fs::exists(dir / "profiles.dat"));
+}
+
+TEST_F(StartUp, TheMeasuresBesideTheCatalogueAreLoadedAndADamagedFileIsOneBox) {
+  dir.WriteBytes("sprav/measures.json", R"({"foods": {"Морковь": {"шт.": 80}}})");
+  Start();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(measures.find(W("морковь"), W("Овощи"), Unit::Piece).has_value());
+  DestroyForms();
+
+  dir.WriteBytes("sprav/measures.json", "{oops");
+  fakes.messages->shown.clear();
+  Start();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(U(Messages()[0]).find("measures.json"), std::string::npos) << U(Messages()[0]);
+  EXPECT_TRUE(measures.empty());
+  EXPECT_EQ(ingred_sprav.size(), 2u);  // the catalogues are there all the same
+  EXPECT_EQ(bluda_sprav.size(), 1u);
 }
 
 TEST_F(StartUp, MissingDishFileLeavesTheIngredients) {

@@ -5,12 +5,15 @@
 
 #include "fakes.h"
 #include "store/errors.h"
+#include "store/measures.h"
+#include "store/tables.h"
 #include "ui/scoped_form.h"
 
 namespace tarvela {
 namespace {
 
 using testing::U;
+using testing::W;
 
 class MassDialog : public ::testing::Test {
  protected:
@@ -171,6 +174,106 @@ TEST_F(MassDialog, KeepsItsTextBetweenUses) {
   m->ShowModal();
   EXPECT_EQ(opened_with, "150");
   EXPECT_EQ(closes, 1);
+}
+
+// For a food of the catalogue the dialog also takes an amount in the food's
+// measures, shows its grams as it is typed and hands back the grams.
+class MassDialogForAFood : public MassDialog {
+ protected:
+  void SetUp() override {
+    MassDialog::SetUp();
+    ingred_sprav.assign(
+        {{W("Мука и крахмал"), W("Мука пшеничная"), "0", "1", "10", "70", "340", "14"},
+         {W("Яйца"), W("Яйцо куриное"), "0", "10", "12", "1", "143", "76"}});
+    measures = Measures::from_json(R"({"foods": {"Мука пшеничная": {"ст. л.": 25}},
+                                       "categories": {"Яйца": {"шт.": 55}}})");
+  }
+  void TearDown() override {
+    ingred_sprav.clear();
+    measures = Measures();
+  }
+  // Shows the dialog for the food; the script plays the user.
+  std::string Run(const char* food, const std::function<void()>& user) {
+    fakes.runner->Queue(*m, [&](ui::Form&) { user(); });
+    m->ShowModalFor(W(food));
+    return m->Edit1.Text();
+  }
+};
+
+TEST_F(MassDialogForAFood, AnAmountInWordsShowsItsGramsAndHandsThemBack) {
+  struct Case {
+    const char* food;
+    const char* typed;
+    const char* field;  // what the field then holds
+    const char* shown;  // under the field
+    const char* grams;  // handed back
+  };
+  const Case cases[] = {
+      {"Мука пшеничная", "2 ст. л.", "2 ст. л.", "= 50 г", "50"},
+      // The point in a number is a comma; in a unit, a point.
+      {"Мука пшеничная", "1.5 ст.л.", "1,5 ст.л.", "= 37,5 г", "37,5"},
+      {"Мука пшеничная", "2-3 ст. л.", "2-3 ст. л.", "= 62,5 г (середина)", "62,5"},
+      {"Мука пшеничная", "1,5-2.5 ст. л.", "1,5-2.5 ст. л.", "= 50 г (середина)", "50"},
+      {"Мука пшеничная", "1/2 ст л", "1/2 ст л", "= 12,5 г", "12,5"},
+      {"Яйцо куриное", "3 шт", "3 шт", "= 165 г", "165"},  // by its category
+      {"Яйцо куриное", "0,2 кг", "0,2 кг", "= 200 г", "200"},
+      {"Яйцо куриное", "150 г", "150 г", "= 150 г", "150"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    closes = 0;
+    std::string shown;
+    const std::string handed = Run(c.food, [&] {
+      m->Edit1.SetText("");
+      m->Edit1.UserTypeText(W(c.typed));
+      EXPECT_EQ(U(m->Edit1.Text()), c.field);
+      shown = m->grams_label.Caption();
+      m->Edit1.UserType(ui::kEnter);
+    });
+    EXPECT_EQ(U(shown), c.shown);
+    EXPECT_EQ(handed, c.grams);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(fakes.messages->shown.empty());
+    EXPECT_EQ(m->grams_label.Caption(), "");  // the next use starts clean
+  }
+}
+
+TEST_F(MassDialogForAFood, AMeasureTheFoodLacksIsOneMessageAndNothingCloses) {
+  Run("Мука пшеничная", [&] {
+    m->Edit1.SetText("");
+    m->Edit1.UserTypeText(W("2 шт"));
+    EXPECT_EQ(U(m->grams_label.Caption()), "нет меры «шт.»");
+    m->Button1.UserClick();
+    ASSERT_EQ(fakes.messages->shown.size(), 1u);
+    EXPECT_EQ(U(fakes.messages->shown[0].text), "Для «Мука пшеничная» нет меры «шт.».");
+    EXPECT_EQ(U(m->Edit1.Text()), "2 шт");
+    EXPECT_EQ(closes, 0);
+    // Words that are no amount say what is meant.
+    m->Edit1.SetText(W("два ст"));
+    m->Button1.UserClick();
+    ASSERT_EQ(fakes.messages->shown.size(), 2u);
+    EXPECT_THAT(U(fakes.messages->shown[1].text),
+                ::testing::StartsWith("«два ст» — не количество."));
+    m->Button2.UserClick();
+  });
+  EXPECT_EQ(m->Edit1.Text(), "0");
+}
+
+TEST_F(MassDialogForAFood, DigitsMeetThePlainDialog) {
+  // The same keys as the plain dialog's filter, for a food.
+  const std::string handed = Run("Мука пшеничная", [&] {
+    m->Edit1.SetText("");
+    m->Edit1.UserTypeText("1.5.5,");
+    EXPECT_EQ(m->Edit1.Text(), "1,55");
+    EXPECT_EQ(m->grams_label.Caption(), "");
+    m->Edit1.UserType(ui::kEnter);
+  });
+  EXPECT_EQ(handed, "1,55");
+  EXPECT_EQ(closes, 1);
+  // Shown without a food, the dialog lets no word in.
+  m->Edit1.SetText("");
+  m->Edit1.UserTypeText(W("2 ст. л."));
+  EXPECT_EQ(m->Edit1.Text(), "2,");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -267,6 +268,15 @@ TEST_F(BludaViewTest, ACountOfPortionsShowsWhatOnePortionHoldsUnderEachTotal) {
   EXPECT_EQ(GridCell(0, 2), "100");
   EXPECT_EQ(Text("Label8"), QString::fromUtf8("100г."));
   EXPECT_EQ(Find<QLineEdit>("Edit3")->text(), "4");
+
+  // One step back undoes the whole of it, the count included.
+  auto* undo = window->findChild<QAction*>("Undo");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(undo->text(), QString::fromUtf8("Отменить: пересчёт блюда"));
+  undo->trigger();
+  EXPECT_EQ(GridCell(0, 2), "50");
+  EXPECT_EQ(Find<QLineEdit>("Edit3")->text(), "2");
+  EXPECT_EQ(undo->text(), QString::fromUtf8("Отменить: изменение числа порций"));
   dish_portions.reset();
 }
 
@@ -352,6 +362,64 @@ TEST_F(BludaViewTest, TheSearchHidesTheDishesItDoesNotFindAndTheKeysWorkTheDish)
   EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), -1);
 }
 
+// Under a search the dish the list highlights is the dish in the editor, and
+// the one Delete names, however the list's current item moves.
+TEST_F(BludaViewTest, UnderASearchTheHighlightedDishIsTheEditedOne) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  bluda_sprav.push_back({W("ГРЕЧНЕВАЯ КАША"), W("РИС"), "100", "", "1", W("ЗАВТРАК")});
+  qt::dispatch([] { bludo_form->FormShow(); });
+  auto* list = Find<QListView>("ListBox1");
+  auto* search = Find<QLineEdit>("Search1");
+  auto* name = Find<QLineEdit>("Edit1");
+  const auto highlighted = [list] {
+    return list->selectionModel()->isSelected(list->currentIndex()) &&
+                   !list->isRowHidden(list->currentIndex().row())
+               ? list->currentIndex().row()
+               : -1;
+  };
+  ClickDish(1);  // ОМЛЕТ, which the search hides
+  search->setFocus();
+  testing::type_text(search, QString::fromUtf8("каша"));
+  EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), 0);
+  EXPECT_EQ(name->text(), QString::fromUtf8("КАША"));
+  EXPECT_EQ(highlighted(), 0);
+
+  QTest::keyClick(search, Qt::Key_Tab);
+  ASSERT_TRUE(list->hasFocus());
+  struct Step {
+    Qt::Key key;
+    int item;
+    const char* dish;
+  };
+  const Step steps[] = {{Qt::Key_End, 3, "ГРЕЧНЕВАЯ КАША"},
+                        {Qt::Key_Home, 0, "КАША"},
+                        {Qt::Key_Down, 3, "ГРЕЧНЕВАЯ КАША"},
+                        {Qt::Key_Up, 0, "КАША"},
+                        {Qt::Key_PageDown, 3, "ГРЕЧНЕВАЯ КАША"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.dish);
+    QTest::keyClick(list, s.key);
+    EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), s.item);
+    EXPECT_EQ(name->text(), QString::fromUtf8(s.dish));
+    EXPECT_EQ(highlighted(), s.item);
+  }
+  fakes.messages->confirm_answer = false;
+  QTest::keyClick(list, Qt::Key_Delete);
+  ASSERT_EQ(fakes.messages->questions.size(), 1u);
+  EXPECT_EQ(U(fakes.messages->questions[0]), "Удалить блюдо «ГРЕЧНЕВАЯ КАША»?");
+
+  // Down and Enter in the field go into the list, on the dish it shows.
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_Down);
+  EXPECT_TRUE(list->hasFocus());
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_Return);
+  EXPECT_TRUE(list->hasFocus());
+  EXPECT_EQ(highlighted(), bludo_form->ListBox1.ItemIndex());
+  testing::SaveScreenshot(window, "bluda_search_keys");
+}
+
 // The grid shows three lines whole: each line added beyond them, by the small
 // button or the pop-up menu, is scrolled to; the current line stays the first.
 TEST_F(BludaViewTest, ALineAddedIsScrolledIntoSight) {
@@ -422,6 +490,48 @@ TEST_F(BludaViewTest, TheSmallButtonsAndThePopupMenuChangeTheLines) {
   ChooseFromPopup(0, "N1");
   EXPECT_EQ(fakes.runner->shown.back(), add_ingred_form);
   EXPECT_EQ(grid->model()->rowCount(), 1);
+}
+
+TEST_F(BludaViewTest, EditsOfTheDishAreUndoneStepByStepUntilItIsSavedOrAnotherIsChosen) {
+  ClickDish(0);
+  auto* grid = Find<QTableView>("StringGrid1");
+  auto* name = Find<QLineEdit>("Edit1");
+  fakes.runner->Queue(*add_ingred_form, [](ui::Form& f) {
+    add_ingred_form->StringGrid1.SetRowCount(4);
+    add_ingred_form->StringGrid1.SetCell(1, 3, W("Морковь"));
+    edit_massa_form->Edit1.SetText("100");
+    f.SetTag(3);
+  });
+  QTest::keyClick(grid, Qt::Key_Insert);
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+  name->setFocus();
+  name->end(false);
+  testing::type_text(name, "ВАЯ");  // three keys, one step
+  EXPECT_EQ(name->text(), QString::fromUtf8("КАШАВАЯ"));
+  auto* undo = window->findChild<QAction*>("Undo");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(undo->text(), QString::fromUtf8("Отменить: изменение названия"));
+
+  // Ctrl+Z in the name field is the window's, not the field's own.
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(name->text(), QString::fromUtf8("КАША"));
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(Text("Label8"), QString::fromUtf8("350г."));
+  EXPECT_FALSE(window->isWindowModified());
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(GridCell(2, 1), QString::fromUtf8("МОРКОВЬ"));
+  EXPECT_EQ(Text("Label8"), QString::fromUtf8("450г."));
+  EXPECT_TRUE(window->isWindowModified());
+
+  // The pop-up menu of the lines offers both after its own items.
+  EXPECT_TRUE(grid->actions().contains(undo));
+
+  // Another dish chosen starts again: nothing of the porridge to undo there.
+  fakes.messages->answers = {ui::MessageService::Answer::No};
+  ClickDish(1);
+  EXPECT_FALSE(undo->isEnabled());
 }
 
 TEST_F(BludaViewTest, TheSpinnerStepsTheTimeByFiveWithinOneToAThousand) {
