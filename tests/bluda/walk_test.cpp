@@ -149,7 +149,7 @@ TEST_F(DishWindowAgainstTheWalk, EveryDishShowsWhatTheWalkGives) {
       for (int f = 3; f < 8; ++f) row.push_back(value(rng));
       ingredients.push_back(std::move(row));
     }
-    ingred_sprav.assign(std::move(ingredients));
+    ingred_sprav.assign(ingredients);
     std::vector<TSpravRow> dishes;
     for (int d = 0; d < 150; ++d) {
       TSpravRow row = {W("БЛЮДО ") + std::to_string(d)};
@@ -162,7 +162,7 @@ TEST_F(DishWindowAgainstTheWalk, EveryDishShowsWhatTheWalkGives) {
       if (rng() % 50 == 0) row.resize(2);  // no dish at all
       dishes.push_back(std::move(row));
     }
-    bluda_sprav.assign(std::move(dishes));
+    bluda_sprav.assign(dishes);
     form->FormShow();
     int failed = 0;
     for (int i = 0; i < static_cast<int>(bluda_sprav.size()); ++i) {
