@@ -21,7 +21,8 @@ class OnShow : public QObject {
       : QObject(parent), field_(field), form_(form) {}
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::Show) {
-      centre_on_asker(static_cast<QWidget*>(watched), form_);
+      auto* dialog = static_cast<QWidget*>(watched);
+      if (!centre_on_asker(dialog, form_)) place_on_screen(dialog, {192, 114});
       field_->setFocus(Qt::OtherFocusReason);
       field_->selectAll();
     }
@@ -43,6 +44,7 @@ EditMassaView::EditMassaView(Tedit_massa_form& f) : DialogView(f) {
   // and a line taller for the name of what is weighed.
   const int width = std::max(167, caption_room(to_q(f.Caption())));
   dialog_->setFixedSize(width, 123);
+  place_on_screen(dialog_, {192, 114});  // its designed place, when no window asked
 
   auto* label = new QLabel(dialog_);
   label->setGeometry(8, 8, width - 16, 16);

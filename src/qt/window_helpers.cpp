@@ -61,7 +61,7 @@ void place_on_screen(QWidget* window, QPoint designed) {
   window->move(x, y);
 }
 
-void centre_on_asker(QWidget* dialog, const ui::Form& form) {
+bool centre_on_asker(QWidget* dialog, const ui::Form& form) {
   const auto& stack = ui::application().modal_stack();
   QWidget* asker = nullptr;
   for (size_t i = stack.size(); i-- > 0;) {
@@ -69,10 +69,7 @@ void centre_on_asker(QWidget* dialog, const ui::Form& form) {
     if (View* v = existing_view_of(*stack[i])) asker = v->widget();
     break;
   }
-  if (!asker || !asker->isVisible()) {
-    centre_on_screen(dialog);
-    return;
-  }
+  if (!asker || !asker->isVisible()) return false;
   QRect place = dialog->frameGeometry();
   place.moveCenter(asker->frameGeometry().center());
   if (QScreen* screen = asker->screen()) {
@@ -81,6 +78,7 @@ void centre_on_asker(QWidget* dialog, const ui::Form& form) {
     place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
   }
   dialog->move(place.topLeft());
+  return true;
 }
 
 int caption_room(const QString& caption) {

@@ -30,9 +30,10 @@ void centre_on_screen(QWidget* window);
 // the whole window to stay on a smaller desktop.
 void place_on_screen(QWidget* window, QPoint designed);
 
-// Centres a dialog on the window that showed it (the modal window below it),
-// or on the desktop when there is none; it stays on the screen.
-void centre_on_asker(QWidget* dialog, const ui::Form& form);
+// Centres a dialog on the window that showed it (the modal window below it);
+// it stays on the screen. False, and the dialog left where it is, when no
+// shown window asked.
+bool centre_on_asker(QWidget* dialog, const ui::Form& form);
 
 // The width a window needs for its caption to show whole in a title bar: the
 // caption in a bold face, with room for the window's icon and buttons.
