@@ -198,7 +198,8 @@ std::exception_ptr Tcalc_form::compute_dish_rows(int count) {
     const std::optional<Dish> dish =
         index >= 0 ? dish_from_row(bluda_sprav[static_cast<size_t>(index)]) : std::nullopt;
     try {
-      const DishFigures figures = dish_figures(dish ? *dish : Dish{}, ingredients);
+      const DishFigures figures =
+          dish_figures(dish ? *dish : Dish{}, ingredients, FigureLines::Skipped);
       figures.rethrow_if_failed();
       Totals per_100g = dish_per_100g(figures.amounts);
       // The name as the dish window's name field shows it.

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "bluda/dish_figures.h"
 #include "bluda_fixture.h"
 #include "store/decimal.h"
 #include "store/errors.h"
@@ -96,6 +97,15 @@ Shown on_screen(Tbludo_form& form, int item) {
   return shown;
 }
 
+std::string error_of(const DishFigures& figures) {
+  try {
+    figures.rethrow_if_failed();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
 // Values as catalogues hold them, now and then one that is no number.
 std::string value(std::mt19937_64& rng) {
   switch (rng() % 12) {
@@ -172,6 +182,17 @@ TEST_F(DishWindowAgainstTheWalk, EveryDishShowsWhatTheWalkGives) {
       ASSERT_EQ(actual.error, expected.error);
       ASSERT_EQ(actual.grid, expected.grid);
       ASSERT_EQ(actual.labels, expected.labels);
+      // The totals alone, as the calculator computes them, come out the same.
+      const std::optional<Dish> dish = dish_from_row(bluda_sprav[static_cast<size_t>(i)]);
+      const DishFigures totals =
+          dish_figures(dish ? *dish : Dish{}, ingredient_index(), FigureLines::Skipped);
+      ASSERT_EQ(error_of(totals), expected.error);
+      if (totals.ok()) {
+        const tarvela::Totals& t = totals.totals;
+        ASSERT_EQ(
+            (std::vector<std::string>{t.mass, t.fat, t.water, t.carbohydrates, t.protein, t.kcal}),
+            expected.labels);
+      }
       if (!expected.error.empty()) ++failed;
       // The catalogue changed behind the window's back, a name or a value, is
       // seen at the next dish.
