@@ -148,6 +148,7 @@ Tbludo_form::Tbludo_form()
   OnShow = [this] { FormShow(); };
   OnCloseQuery = [this] { return questions_.CloseQuery(); };
   ListBox1.OnClick = [this] { questions_.ListClick(); };
+  Search1.OnChange = [this] { questions_.SearchChange(); };
   Edit1.OnChange = [this] { Edit1Change(); };
   ComboBox1.OnChange = [this] { ComboBox1Change(); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };

@@ -23,6 +23,10 @@ class DishQuestions {
 
   // The user's clicks on the list, "Новое" and "Удалить", and the close box.
   void ListClick();
+  // A search that hides the dish in the editor moves the list to the first
+  // dish it shows, and so the editor too: the dish highlighted is the dish
+  // edited, and the one a delete names.
+  void SearchChange();
   void NewClick();
   void DeleteClick();
   bool CloseQuery();
@@ -37,8 +41,9 @@ class DishQuestions {
   bool AskToSave();
 
   Tbludo_form& f_;
-  TSpravRow unchanged_;  // EditorState() when the dish was put into the editor
-  int shown_item_ = -1;  // the list item of that dish, -1 for a new dish
+  TSpravRow unchanged_;         // EditorState() when the dish was put into the editor
+  int shown_item_ = -1;         // the list item of that dish, -1 for a new dish
+  int kept_under_search_ = -1;  // the hidden item the user chose to keep editing
 };
 
 }  // namespace tarvela

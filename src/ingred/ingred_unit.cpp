@@ -1,6 +1,7 @@
 #include "ingred/ingred_unit.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "ingred/ingred_grid.h"
@@ -29,6 +30,40 @@ bool holds_no_separator(std::string_view text) {
   return !has_catalogue_separator(text);
 }
 
+// "в 1 блюде", "в 3 блюдах".
+std::string in_dishes(size_t count) {
+  const bool one = count % 10 == 1 && count % 100 != 11;
+  return s("в "_cp) + std::to_string(count) + (one ? s(" блюде"_cp) : s(" блюдах"_cp));
+}
+
+// The dish rows whose lines name the ingredient `from`, with those lines
+// naming `to` (in capitals, as the dish window writes a line's name); the
+// dish rows that do not use it are left out.
+struct Renamed {
+  std::vector<size_t> indexes;
+  std::vector<TSpravRow> before;
+  std::vector<TSpravRow> after;
+};
+Renamed dishes_renamed(std::string_view from, std::string_view to) {
+  Renamed r;
+  const std::string folded = ru_upper(from);
+  const std::string new_name = ru_upper(to);
+  for (size_t i = 0; i < bluda_sprav.size(); ++i) {
+    const RowView dish = bluda_sprav[i];
+    bool uses = false;
+    for (size_t line = 0; line < dish_line_count(dish) && !uses; ++line)
+      uses = same_ru_upper(dish_line_name(dish, line), folded);
+    if (!uses) continue;
+    TSpravRow row = dish.to_row();
+    for (size_t line = 0; line < dish_line_count(row); ++line)
+      if (same_ru_upper(dish_line_name(row, line), folded)) dish_line_name(row, line) = new_name;
+    r.indexes.push_back(i);
+    r.before.push_back(dish.to_row());
+    r.after.push_back(std::move(row));
+  }
+  return r;
+}
+
 // Above these no food's values can be per 100 g: a typing slip or values per
 // portion, which every dish using the ingredient would take silently.
 constexpr long double kMostGramsPer100 = 105;
@@ -38,8 +73,9 @@ long double number_in(const ui::Edit& e) {
   return e.Text().empty() ? 0 : parse_decimal(e.Text());
 }
 
-// The question before adding values that cannot be per 100 g; empty when they can.
-std::string per_100_g_question(long double grams, long double kcal) {
+// The question before putting in values that cannot be per 100 g, ending in
+// `ask` («Всё равно добавить?»); empty when they can be.
+std::string per_100_g_question(long double grams, long double kcal, std::string_view ask) {
   std::string text;
   if (grams > kMostGramsPer100)
     text += s("Сумма жиров, белков, углеводов и воды — "_cp) +
@@ -47,8 +83,17 @@ std::string per_100_g_question(long double grams, long double kcal) {
   if (kcal > kMostKcalPer100)
     text += s("Энергия — "_cp) + format_decimal(round_hundredths(kcal)) +
             s(" ккал на 100 г продукта. "_cp);
-  if (!text.empty()) text += s("Всё равно добавить?"_cp);
+  if (!text.empty()) text += ask;
   return text;
+}
+
+// The key filter of the five numbers: digits and one comma, a point typed
+// as the comma («16.7» is 16,7, as the mass dialog takes it, not 167).
+void number_key(std::string_view text, char& key) {
+  if (key == ui::kBackspace) return;
+  if (key == '.') key = ',';
+  if (key == ',' && text.find(',') != std::string_view::npos) key = 0;
+  if (std::string_view("0987654321,").find(key) == std::string_view::npos) key = 0;
 }
 
 }  // namespace
@@ -89,11 +134,17 @@ Tingred_form::Tingred_form()
 
   StringGrid1.SetDefaultRowHeight(18);
   StringGrid1.SetColWidths({129, 128, 64, 64, 64, 64, 64});
-  // Nothing ever read edits back from the grid, so it offers none.
-  StringGrid1.Editable = false;
+  // A cell changed in place changes the ingredient, with the rules of an add.
+  StringGrid1.Editable = true;
   StringGrid1.SetEnabled(false);
 
   OnShow = [this] { FormShow(); };
+  StringGrid1.OnEditKeyPress = [this](int col, const std::string& text, char& key) {
+    StringGrid1EditKeyPress(col, text, key);
+  };
+  StringGrid1.OnSetEditText = [this](int col, int row, const std::string& text) {
+    StringGrid1SetEditText(col, row, text);
+  };
   ToolButton2.OnClick = [this] { ToolButton2Click(); };
   ToolButton3.OnClick = [this] { ToolButton3Click(); };
   ToolButton5.OnClick = [this] { ToolButton5Click(); };
@@ -134,10 +185,12 @@ void Tingred_form::ToolButton2Click() {
       return;
     }
   }
-  const std::string question = per_100_g_question(
-      number_in(Edit3) + number_in(Edit4) + number_in(Edit5) + number_in(Edit6), number_in(Edit7));
+  const std::string question =
+      per_100_g_question(number_in(Edit3) + number_in(Edit4) + number_in(Edit5) + number_in(Edit6),
+                         number_in(Edit7), "Всё равно добавить?"_cp);
   if (!question.empty() && !ui::application().Confirm(question)) return;
-  ingred_sprav.push_back(std::move(row));
+  ingred_sprav.push_back(row);
+  change_ = Change{ingred_sprav.size() - 1, std::nullopt, std::move(row), {}, {}};
 
   // The new ingredient is last: a search that would hide it goes.
   Search1.SetText("");
@@ -152,13 +205,136 @@ void Tingred_form::ToolButton3Click() {
   // The current row stays at the position shown, so that a second delete
   // takes the row that followed, not one at the top the user never chose.
   const int position = Filter1.Position(r);
-  ingred_sprav.erase(static_cast<size_t>(r - 1));
+  const size_t index = static_cast<size_t>(r - 1);
+  TSpravRow removed = ingred_sprav[index].to_row();
+  ingred_sprav.erase(index);
+  change_ = Change{index, std::move(removed), std::nullopt, {}, {}};
   FormShow();
   const int shown = Filter1.Count();
   if (shown == 0) return;
   const int row = Filter1.At(std::min(position, shown - 1));
   StringGrid1.SetRow(row);
   StringGrid1.ScrollIntoView(row);
+}
+
+bool Tingred_form::NameAccepted(const std::string& name, size_t index) {
+  if (name.size() < 3) {
+    ui::application().ShowMessage(s("Название должно быть не менее 3-х символов!"_cp));
+    return false;
+  }
+  for (size_t i = 0; i < ingred_sprav.size(); ++i) {
+    if (i != index && same_ru_upper(ingred_field(ingred_sprav[i], IngredField::Name), name)) {
+      ui::application().ShowMessage(
+          s("Ингредиент с таким наименованием уже существует! Измените наименование."_cp));
+      return false;
+    }
+  }
+  return true;
+}
+
+void Tingred_form::StringGrid1SetEditText(int col, int row, const std::string& text) {
+  if (row < 1 || static_cast<size_t>(row - 1) >= ingred_sprav.size() || col < 0 ||
+      static_cast<size_t>(col) >= kIngredGridFields.size())
+    return;
+  const size_t index = static_cast<size_t>(row - 1);
+  const IngredField field = kIngredGridFields[static_cast<size_t>(col)];
+  TSpravRow before = ingred_sprav[index].to_row();
+  if (before.size() < kIngredFieldCount) before.resize(kIngredFieldCount);
+  TSpravRow after = before;
+  std::string& value = after[field_index(field)];
+  if (has_catalogue_separator(text)) return;
+  if (field == IngredField::Category) {
+    value = text;
+  } else if (field == IngredField::Name) {
+    if (!NameAccepted(text, index)) return;
+    value = text;
+  } else {
+    value = checked_number(dot_to_comma(text));
+    if (parse_decimal(value) > 1'000'000) {
+      ui::application().ShowMessage(s("Значение должно быть не больше 1 000 000."_cp));
+      return;
+    }
+    auto number = [&after](IngredField f) -> long double {
+      const std::string& t = after[field_index(f)];
+      return t.empty() ? 0 : parse_decimal(t);
+    };
+    const std::string question =
+        per_100_g_question(number(IngredField::Fat) + number(IngredField::Water) +
+                               number(IngredField::Carbohydrates) + number(IngredField::Protein),
+                           number(IngredField::Kcal), "Всё равно изменить?"_cp);
+    if (!question.empty() && !ui::application().Confirm(question)) return;
+  }
+  if (after == before) return;
+
+  Change change{index, before, after, {}, {}};
+  if (field == IngredField::Name && !same_ru_upper(before[field_index(field)], value)) {
+    Renamed dishes = dishes_renamed(before[field_index(field)], value);
+    if (!dishes.indexes.empty()) {
+      const std::string question = s("Ингредиент «"_cp) + before[field_index(field)] +
+                                   s("» используется "_cp) + in_dishes(dishes.indexes.size()) +
+                                   s(". Переименовать его и в блюдах?"_cp);
+      using Answer = ui::MessageService::Answer;
+      const Answer answer = ui::application().Ask(question);
+      if (answer == Answer::Cancel) return;
+      if (answer == Answer::Yes) {
+        change.dishes_before = bluda_sprav.copy_rows();
+        for (size_t i = 0; i < dishes.indexes.size(); ++i)
+          bluda_sprav.set_row(dishes.indexes[i], dishes.after[i]);
+        change.dishes_after = bluda_sprav.copy_rows();
+        try {
+          SaveBluda();
+        } catch (...) {
+          PutDishes(change.dishes_before);  // the ingredient keeps its name too
+          throw;
+        }
+      }
+    }
+  }
+  ingred_sprav.set_row(index, after);
+  change_ = std::move(change);
+  StringGrid1.SetCell(col, row, value);
+}
+
+void Tingred_form::StringGrid1EditKeyPress(int col, const std::string& text, char& key) {
+  if (col < 0 || static_cast<size_t>(col) >= kIngredGridFields.size()) return;
+  const IngredField field = kIngredGridFields[static_cast<size_t>(col)];
+  if (field == IngredField::Category || field == IngredField::Name) {
+    Edit1KeyPress(key);
+    return;
+  }
+  number_key(text, key);
+}
+
+void Tingred_form::PutDishes(const std::vector<TSpravRow>& rows) {
+  bluda_sprav.assign(rows);
+  SaveBluda();
+}
+
+void Tingred_form::PutRow(size_t index, const std::optional<TSpravRow>& was,
+                          const std::optional<TSpravRow>& becomes) {
+  if (was && becomes)
+    ingred_sprav.set_row(index, *becomes);
+  else if (becomes)
+    ingred_sprav.insert(index, *becomes);
+  else if (was)
+    ingred_sprav.erase(index);
+  FormShow();
+  // The row the step changed, in sight: the one after it when it went.
+  if (StringGrid1.RowCount() > 1) {
+    const int row = std::min(static_cast<int>(index) + 1, StringGrid1.RowCount() - 1);
+    StringGrid1.SetRow(row);
+    StringGrid1.ScrollIntoView(row);
+  }
+}
+
+void Tingred_form::UndoChange(const Change& change) {
+  if (!change.dishes_before.empty()) PutDishes(change.dishes_before);
+  PutRow(change.index, change.after, change.before);
+}
+
+void Tingred_form::RedoChange(const Change& change) {
+  if (!change.dishes_after.empty()) PutDishes(change.dishes_after);
+  PutRow(change.index, change.before, change.after);
 }
 
 void Tingred_form::ToolButton5Click() {
@@ -179,10 +355,7 @@ void Tingred_form::Edit1KeyPress(char& key) {
 }
 
 void Tingred_form::Edit3KeyPress(const ui::Edit& sender, char& key) {
-  if (key == ui::kBackspace) return;
-  if (key == '.') key = ',';  // as the mass dialog takes it: «16.7» is 16,7, not 167
-  if (key == ',' && sender.Text().find(',') != std::string::npos) key = 0;
-  if (std::string_view("0987654321,").find(key) == std::string_view::npos) key = 0;
+  number_key(sender.Text(), key);
 }
 
 }  // namespace tarvela

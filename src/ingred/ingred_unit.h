@@ -1,5 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/tables.h"
 #include "ui/form.h"
 #include "ui/row_filter.h"
 
@@ -21,6 +27,30 @@ class Tingred_form : public ui::Form {
   // The five numbers (Edit3 to Edit7, hence the sender): digits, one comma
   // (typed as "," or "."), Backspace.
   void Edit3KeyPress(const ui::Edit& sender, char& key);
+
+  // One change of the catalogue by this window, as an undo needs it: the row
+  // at `index` before and after (an add has no row before, a delete none
+  // after), and the dish rows before and after when a rename reached the
+  // dishes that use the ingredient.
+  struct Change {
+    size_t index = 0;
+    std::optional<TSpravRow> before;
+    std::optional<TSpravRow> after;
+    std::vector<TSpravRow> dishes_before;
+    std::vector<TSpravRow> dishes_after;
+  };
+  // The change the last add, delete or cell edit made; taken, it is gone.
+  std::optional<Change> TakeChange() { return std::exchange(change_, std::nullopt); }
+  // Puts the catalogue back as it was before a change, or makes it again.
+  void UndoChange(const Change& change);
+  void RedoChange(const Change& change);
+
+  // A cell of the grid changed in place (grid row and column, as shown):
+  // the key filter and the rules of an add hold there too. A name that dishes
+  // use asks whether their lines follow it.
+  void StringGrid1SetEditText(int col, int row, const std::string& text);
+  // The key filter of a cell being edited in place, given the text it holds.
+  void StringGrid1EditKeyPress(int col, const std::string& text, char& key);
 
   // An add or a delete since the catalogue was last loaded or saved. Closing
   // the window keeps such changes in memory; leaving the program asks.
@@ -55,6 +85,17 @@ class Tingred_form : public ui::Form {
   // rows it shows.
   ui::Edit Search1;
   ui::RowFilter Filter1;
+
+ private:
+  // Puts one row in place of another, or in or out of the table, and shows it.
+  void PutRow(size_t index, const std::optional<TSpravRow>& was,
+              const std::optional<TSpravRow>& becomes);
+  void PutDishes(const std::vector<TSpravRow>& rows);
+  // Whether a name may go into the catalogue at `index` (npos for a new row):
+  // long enough and not another ingredient's.
+  bool NameAccepted(const std::string& name, size_t index);
+
+  std::optional<Change> change_;
 };
 
 extern Tingred_form* ingred_form;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
@@ -183,23 +185,24 @@ class ListBinding : public ControlBinding<ui::ListBox, QListView> {
     w->setUniformItemSizes(true);
     w->setSelectionMode(QAbstractItemView::SingleSelection);
     w->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Only the keyboard's moves count as clicks here: a mouse click comes through
-    // the click signal, once, and the row Qt makes current when the list merely
-    // takes the focus is no choice of the user's. The list follows its selection
-    // model's signals, so they cannot be blocked while the model is pushed: the
-    // binding ignores its own moves.
-    keyboard_ = new KeyTracker(context());
-    w->installEventFilter(keyboard_);
-    QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, context(),
-                     [this](const QModelIndex& current) {
-                       if (pushing_ || !current.isValid()) return;
-                       if (!keyboard_->down()) {
-                         const QScopedValueRollback pushing(pushing_, true);
-                         show_selection();
-                         return;
-                       }
-                       dispatch([this, row = current.row()] { m_.UserSelect(row); });
-                     });
+    // Every move of the current item that selects it is the user's choice (the
+    // keys, Home and End included, whatever the search hides); a mouse click
+    // comes through the click signal, once. The row Qt makes current when the
+    // list merely takes the focus is not selected, and is no choice of the
+    // user's. The list follows its selection model's signals, so they cannot
+    // be blocked while the model is pushed: the binding ignores its own moves.
+    QObject::connect(
+        w->selectionModel(), &QItemSelectionModel::currentChanged, context(),
+        [this](const QModelIndex& current) {
+          if (pushing_ || !current.isValid()) return;
+          if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+          if (!w_->selectionModel()->isSelected(current) || w_->isRowHidden(current.row())) {
+            const QScopedValueRollback pushing(pushing_, true);
+            show_selection();
+            return;
+          }
+          dispatch([this, row = current.row()] { m_.UserSelect(row); });
+        });
     QObject::connect(w, &QListView::clicked, context(), [this](const QModelIndex& index) {
       if (index.isValid()) dispatch([this, row = index.row()] { m_.UserSelect(row); });
     });
@@ -228,7 +231,6 @@ class ListBinding : public ControlBinding<ui::ListBox, QListView> {
   }
 
   ListModel* model_;
-  KeyTracker* keyboard_;
   bool pushing_ = false;
 };
 
@@ -313,6 +315,48 @@ class DoubleClickFilter : public QObject {
   std::function<void()> on_double_click_;
 };
 
+// A cell edited in place: typed through the grid's key filter, and handed to
+// the grid as the user commits it, once the editor is closed (a question the
+// commit asks must not run while the editor can still commit again).
+class CellEditDelegate : public QStyledItemDelegate {
+ public:
+  CellEditDelegate(ui::StringGrid& m, const GridModel& rows, QObject* parent)
+      : QStyledItemDelegate(parent), m_(m), rows_(rows) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& index) const override {
+    auto* e = new QLineEdit(parent);
+    const int col = index.column();
+    e->installEventFilter(new LineKeyFilter(
+        e, e,
+        [this, e, col](char c) {
+          m_.UserEditKey(col, from_q(e->text()).value_or(std::string()), c);
+          return c;
+        },
+        [] { return true; }, [] {}));
+    return e;
+  }
+  // Once: a refresh of the grid while the cell is edited keeps what is typed.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (editor->property("tarvela_filled").toBool()) return;
+    editor->setProperty("tarvela_filled", true);
+    static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    const std::optional<std::string> text = from_q(static_cast<QLineEdit*>(editor)->text());
+    if (!text) return;
+    const int col = index.column();
+    const int row = rows_.grid_row(index.row());
+    ui::StringGrid& m = m_;
+    QMetaObject::invokeMethod(
+        parent(), [&m, col, row, t = *text] { dispatch([&] { m.UserSetEditText(col, row, t); }); },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  ui::StringGrid& m_;
+  const GridModel& rows_;
+};
+
 class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
  public:
   GridBinding(ui::StringGrid& m, QTableView* w)
@@ -326,7 +370,19 @@ class GridBinding : public ControlBinding<ui::StringGrid, QTableView> {
     // or the selection that the window's handlers act on.
     w->horizontalHeader()->setSectionsClickable(false);
     w->setCornerButtonEnabled(false);
-    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (m.Editable) {
+      // A double click, F2 or Enter edits the cell where it stands.
+      w->setItemDelegate(new CellEditDelegate(m, *model_, context()));
+      w->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    } else {
+      if (m.Editable) {
+        // A double click, F2 or Enter edits the cell where it stands.
+        w->setItemDelegate(new CellEditDelegate(m, *model_, context()));
+        w->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+      } else {
+        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      }
+    }
     w->setSelectionBehavior(m.RowSelect ? QAbstractItemView::SelectRows
                                         : QAbstractItemView::SelectItems);
     w->setSelectionMode(m.RowSelect ? QAbstractItemView::SingleSelection

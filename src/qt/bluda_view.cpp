@@ -116,7 +116,8 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   });
   list->setAccessibleName(QString::fromUtf8("Справочник блюд"));
   const SearchRow search =
-      make_search_row(dialog_, bindings_, f.Search1, list, QString::fromUtf8("Поиск блюд"));
+      make_search_row(dialog_, bindings_, f.Search1, list, QString::fromUtf8("Поиск блюд"),
+                      SearchKeysGo::IntoTable);
   auto* list_column = new QVBoxLayout();
   list_column->setSpacing(0);
   list_column->addWidget(search.row);

@@ -148,11 +148,11 @@ class CurrentInViewOnShow : public QObject {
   QAbstractItemView* view_;
 };
 
-// The selection colours of a grid follow its focus within the window; a
+// The selection colours of a grid or a list follow its focus within the window; a
 // pop-up menu or another window taking the focus changes nothing.
 class PaleWithoutFocus : public QObject {
  public:
-  explicit PaleWithoutFocus(QTableView* grid)
+  explicit PaleWithoutFocus(QAbstractItemView* grid)
       : QObject(grid), grid_(grid), normal_(grid->palette()), pale_(normal_) {
     const QColor highlight = normal_.color(QPalette::Active, QPalette::Highlight);
     const QColor base = normal_.color(QPalette::Active, QPalette::Base);
@@ -185,32 +185,27 @@ class PaleWithoutFocus : public QObject {
   }
 
  private:
-  QTableView* grid_;
+  QAbstractItemView* grid_;
   QPalette normal_;
   QPalette pale_;
 };
 
-class KeysClick : public QObject {
+class KeysDo : public QObject {
  public:
-  KeysClick(QWidget* widget, std::initializer_list<int> keys, QAbstractButton* button,
-            std::function<void()> then)
-      : QObject(widget), keys_(keys), button_(button), then_(std::move(then)) {}
+  KeysDo(QWidget* widget, std::initializer_list<int> keys, std::function<void()> action)
+      : QObject(widget), keys_(keys), action_(std::move(action)) {}
   bool eventFilter(QObject*, QEvent* ev) override {
     if (ev->type() != QEvent::KeyPress) return false;
     auto* e = static_cast<QKeyEvent*>(ev);
     if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
     if (std::find(keys_.begin(), keys_.end(), e->key()) == keys_.end()) return false;
-    if (button_ && button_->isEnabled()) {
-      button_->click();
-      if (then_) then_();
-    }
+    action_();
     return true;
   }
 
  private:
   std::vector<int> keys_;
-  QPointer<QAbstractButton> button_;
-  std::function<void()> then_;
+  std::function<void()> action_;
 };
 
 }  // namespace
@@ -235,6 +230,7 @@ void elide_lines(QListView* list) {
   list->setTextElideMode(Qt::ElideRight);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->viewport()->installEventFilter(new LineTips(list));
+  list->installEventFilter(new PaleWithoutFocus(list));
 }
 
 int list_width_for(QListView* list, int text_width) {
@@ -246,9 +242,17 @@ void current_in_view_on_show(QAbstractItemView* view) {
   view->installEventFilter(new CurrentInViewOnShow(view));
 }
 
+void on_keys(QWidget* widget, std::initializer_list<int> keys, std::function<void()> action) {
+  widget->installEventFilter(new KeysDo(widget, keys, std::move(action)));
+}
+
 void keys_click(QWidget* widget, std::initializer_list<int> keys, QAbstractButton* button,
                 std::function<void()> then) {
-  widget->installEventFilter(new KeysClick(widget, keys, button, std::move(then)));
+  on_keys(widget, keys, [button = QPointer<QAbstractButton>(button), then = std::move(then)] {
+    if (!button || !button->isEnabled()) return;
+    button->click();
+    if (then) then();
+  });
 }
 
 }  // namespace tarvela::qt

@@ -24,7 +24,8 @@ QTableView* make_grid(QWidget* parent);
 void tidy_grid(QTableView* grid);
 
 // A list line too long for the list ends in "…" at its edge and shows whole as
-// a tooltip; the list never scrolls sideways.
+// a tooltip; the list never scrolls sideways; its current line is drawn pale
+// while the list has not the focus, as a grid's is.
 void elide_lines(QListView* list);
 
 // The width a list needs to show a line of text_width whole beside its scroll bar.
@@ -34,9 +35,10 @@ int list_width_for(QListView* list, int text_width);
 // none is chosen.
 void current_in_view_on_show(QAbstractItemView* view);
 
-// Makes keys on a widget press a button, as a click on it would, and then
-// runs `then`. Install it after the widget's binding: the last filter
-// installed sees the key first, before the model's key filter would.
+// Makes keys (without modifiers) on a widget run an action, or press a button, as a click on it
+// would, and then runs `then`. Install it after the widget's binding: the last filter installed
+// sees the key first, before the model's key filter would.
+void on_keys(QWidget* widget, std::initializer_list<int> keys, std::function<void()> action);
 void keys_click(QWidget* widget, std::initializer_list<int> keys, QAbstractButton* button,
                 std::function<void()> then = {});
 

@@ -1,6 +1,8 @@
 #include "qt/ingred_view.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -9,15 +11,59 @@
 #include <algorithm>
 
 #include "qt/column_fit.h"
+#include "qt/convert.h"
 #include "qt/grid_model.h"
 #include "qt/grid_view.h"
 #include "qt/search_field.h"
 #include "qt/shortcuts.h"
 #include "qt/window_helpers.h"
+#include "store/rows.h"
 
 namespace tarvela::qt {
 
 namespace {
+
+// The catalogue's changes as the window's undo takes them back.
+class IngredChanges : public UndoHistory::Tracker {
+ public:
+  explicit IngredChanges(Tingred_form& f) : f_(f) {}
+  void before() override { f_.TakeChange(); }
+  std::unique_ptr<QUndoCommand> after() override {
+    std::optional<Tingred_form::Change> change = f_.TakeChange();
+    if (!change) return nullptr;
+    Tingred_form& f = f_;
+    auto undo = [&f, c = *change] { f.UndoChange(c); };
+    auto redo = [&f, c = *change] { f.RedoChange(c); };
+    return std::make_unique<UndoStep>(describe(*change), std::move(undo), std::move(redo));
+  }
+
+ private:
+  static QString describe(const Tingred_form::Change& c) {
+    const TSpravRow& row = c.after ? *c.after : *c.before;
+    const QString name = to_q(ingred_field(row, IngredField::Name));
+    const char* what = !c.before  ? "добавление «%1»"
+                       : !c.after ? "удаление «%1»"
+                                  : "изменение «%1»";
+    return QString::fromUtf8(what).arg(name);
+  }
+  Tingred_form& f_;
+};
+
+// Runs an action each time the window is shown.
+class OnShow : public QObject {
+ public:
+  OnShow(QWidget* window, std::function<void()> action)
+      : QObject(window), action_(std::move(action)) {
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::Show) action_();
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 QLineEdit* entry(QWidget* parent, int width) {
   auto* e = new QLineEdit(parent);
@@ -115,6 +161,30 @@ IngredView::IngredView(Tingred_form& f) : DialogView(f) {
   keys_click(grid, {Qt::Key_Delete}, remove);
   name_keys(remove, "Delete");
   shortcut_click(dialog_, QKeySequence::Save, save, "Ctrl+S");
+  // Enter on a cell changes it where it stands, as F2 and a double click do.
+  on_keys(grid, {Qt::Key_Return, Qt::Key_Enter}, [grid] {
+    if (grid->currentIndex().isValid()) grid->edit(grid->currentIndex());
+  });
+
+  // Each opening of the window starts a history of its own; undone as far
+  // as the file holds it, the catalogue has no unsaved changes again.
+  history_ = std::make_unique<UndoHistory>(dialog_, [this] { return dialog_->isVisible(); });
+  history_->track(std::make_unique<IngredChanges>(f));
+  QUndoStack& steps = history_->stack();
+  auto start_again = [&steps] {
+    steps.clear();
+    if (ingred_sprav.unsaved_changes())
+      steps.resetClean();
+    else
+      steps.setClean();
+  };
+  new OnShow(dialog_, start_again);
+  QObject::connect(save, &QToolButton::clicked, dialog_, start_again);
+  QObject::connect(&steps, &QUndoStack::cleanChanged, dialog_, [](bool clean) {
+    if (clean) ingred_sprav.mark_saved();
+  });
+  grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  history_->add_to(grid);
 
   // As the window reads: the tool bar, the entry fields line by line, then
   // the search and the grid it searches. The window opens in the category.

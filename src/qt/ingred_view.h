@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "ingred/ingred_unit.h"
+#include "qt/undo.h"
 #include "qt/view.h"
 
 namespace tarvela::qt {
@@ -9,6 +12,11 @@ namespace tarvela::qt {
 class IngredView : public DialogView {
  public:
   explicit IngredView(Tingred_form& form);
+
+ private:
+  // Adds, deletes and cells changed since the window was opened; a save is
+  // as far back as it goes.
+  std::unique_ptr<UndoHistory> history_;
 };
 
 }  // namespace tarvela::qt

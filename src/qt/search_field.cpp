@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QShortcut>
 #include <vector>
 
@@ -14,8 +15,8 @@ namespace {
 
 class SearchKeys : public QObject {
  public:
-  SearchKeys(QLineEdit* field, ui::Edit& model, QAbstractItemView* table)
-      : QObject(field), field_(field), model_(model), table_(table) {}
+  SearchKeys(QLineEdit* field, ui::Edit& model, QAbstractItemView* table, bool into_table)
+      : QObject(field), field_(field), model_(model), table_(table), into_table_(into_table) {}
   bool eventFilter(QObject*, QEvent* ev) override {
     if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease) return false;
     auto* e = static_cast<QKeyEvent*>(ev);
@@ -30,8 +31,13 @@ class SearchKeys : public QObject {
         break;
       case Qt::Key_Return:
       case Qt::Key_Enter:
-      case Qt::Key_Up:
       case Qt::Key_Down:
+        if (into_table_) {
+          if (ev->type() == QEvent::KeyPress) go_into_table();
+          return true;
+        }
+        break;
+      case Qt::Key_Up:
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:
         break;
@@ -46,15 +52,30 @@ class SearchKeys : public QObject {
   }
 
  private:
+  // The focus goes to the table, on the row it shows as current; when the
+  // search hides that row, or there is none, on the first row it shows.
+  void go_into_table() {
+    const QModelIndex current = table_->currentIndex();
+    auto* list = qobject_cast<QListView*>(table_);
+    const bool shown = current.isValid() && (!list || !list->isRowHidden(current.row())) &&
+                       table_->selectionModel()->isSelected(current);
+    if (!shown) {
+      QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+      QApplication::sendEvent(table_, &home);
+    }
+    table_->setFocus(Qt::TabFocusReason);
+  }
+
   QLineEdit* field_;
   ui::Edit& model_;
   QAbstractItemView* table_;
+  bool into_table_;
 };
 
 }  // namespace
 
 SearchRow make_search_row(QWidget* parent, Bindings& bindings, ui::Edit& model,
-                          QAbstractItemView* table, const QString& what) {
+                          QAbstractItemView* table, const QString& what, SearchKeysGo keys) {
   auto* row = new QWidget(parent);
   row->setObjectName(QString::fromStdString(model.Name()) + "Row");
   auto* line = new QHBoxLayout(row);
@@ -67,7 +88,7 @@ SearchRow make_search_row(QWidget* parent, Bindings& bindings, ui::Edit& model,
   field->setClearButtonEnabled(true);
   field->setAccessibleName(what);
   caption->setBuddy(field);
-  field->installEventFilter(new SearchKeys(field, model, table));
+  field->installEventFilter(new SearchKeys(field, model, table, keys == SearchKeysGo::IntoTable));
   line->addWidget(caption);
   line->addWidget(field, 1);
   return {row, field};

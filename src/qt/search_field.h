@@ -23,9 +23,15 @@ struct SearchRow {
   QLineEdit* field;
 };
 
+// Where Down and Enter in the field go: to the table, the focus staying in the
+// field; or into the table, the focus with them (a list whose current item is
+// the dish being edited, which the user goes on to work with).
+enum class SearchKeysGo { ToTable, IntoTable };
+
 // `what` is the accessible name of the field: what it searches.
 SearchRow make_search_row(QWidget* parent, Bindings& bindings, ui::Edit& model,
-                          QAbstractItemView* table, const QString& what);
+                          QAbstractItemView* table, const QString& what,
+                          SearchKeysGo keys = SearchKeysGo::ToTable);
 
 // Ctrl+F in the window moves to the search field of the table that has the
 // focus (or whose field has it), else to the first field.

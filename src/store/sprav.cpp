@@ -129,6 +129,13 @@ void TSprav::push_back(const TSpravRow& row) {
   rows_.push_back(span);
 }
 
+void TSprav::insert(size_t index, const TSpravRow& row) {
+  if (index > rows_.size()) throw std::out_of_range("TSprav::insert: row index out of range");
+  touch();
+  const RowSpan span = append_row(row);
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), span);
+}
+
 void TSprav::erase(size_t index) {
   if (index >= rows_.size()) throw std::out_of_range("TSprav::erase: row index out of range");
   touch();

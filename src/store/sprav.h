@@ -161,6 +161,8 @@ class TSprav {
   void set_field(size_t row, size_t field, std::string_view value);
   void set_row(size_t index, const TSpravRow& row);
   void push_back(const TSpravRow& row);
+  // Puts the row before the one at index (last when index is size()).
+  void insert(size_t index, const TSpravRow& row);
   void erase(size_t index);
   void clear();
   void assign(const std::vector<TSpravRow>& rows);

@@ -383,6 +383,14 @@ void StringGrid::UserKey(char key) {
   if (Enabled() && OnKeyPress) OnKeyPress(key);
 }
 
+void StringGrid::UserEditKey(int col, const std::string& text, char& key) {
+  if (OnEditKeyPress) OnEditKeyPress(col, text, key);
+}
+
+void StringGrid::UserSetEditText(int col, int row, const std::string& text) {
+  if (Enabled() && Editable && OnSetEditText) OnSetEditText(col, row, text);
+}
+
 // --- UpDown, ProgressBar --------------------------------------------------
 
 UpDown::UpDown(std::string name, Edit& associate, int min, int max, int increment, int position)

@@ -271,9 +271,15 @@ class StringGrid : public Control {
   void UserSelect(int col, int row);  // moves the current cell
   void UserDoubleClick();
   void UserKey(char key);  // a character typed while the grid has the focus
+  // A cell edited in place (where Editable): each character typed into it, with
+  // the text the editor holds, and the text the user committed.
+  void UserEditKey(int col, const std::string& text, char& key);
+  void UserSetEditText(int col, int row, const std::string& text);
 
   Event OnDblClick;
   KeyEvent OnKeyPress;
+  std::function<void(int col, const std::string& text, char& key)> OnEditKeyPress;
+  std::function<void(int col, int row, const std::string& text)> OnSetEditText;
 
  private:
   void reshape();

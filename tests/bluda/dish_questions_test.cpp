@@ -252,5 +252,47 @@ TEST_F(DishQuestions, DeleteAsksWithNoAsTheSafeAnswer) {
   EXPECT_EQ(bluda_sprav.size(), 2u);
 }
 
+// A search that hides the dish in the editor moves the list, and the editor,
+// to the first dish it shows, asking first when the editor has changes; the
+// dish a delete names is always one the list shows.
+TEST_F(DishQuestions, UnderASearchTheEditorFollowsTheDishTheListShows) {
+  Click(1);  // ОМЛЕТ
+  form->Search1.UserTypeText(W("щ"));
+  EXPECT_EQ(form->ListBox1.ItemIndex(), 2);
+  EXPECT_EQ(U(form->Edit1.Text()), "ЩИ");
+  form->Search1.UserTypeText(W("и"));  // «щи» still shows the dish: it stays
+  EXPECT_EQ(U(form->Edit1.Text()), "ЩИ");
+  EXPECT_THAT(Questions(), IsEmpty());
+
+  // A search that finds nothing leaves the editor, and a delete deletes nothing.
+  form->Search1.UserTypeText(W("ю"));
+  EXPECT_EQ(U(form->Edit1.Text()), "ЩИ");
+  form->BitBtn3.UserClick();
+  EXPECT_EQ(bluda_sprav.size(), 3u);
+  EXPECT_THAT(Questions(), IsEmpty());
+
+  // With changes in the editor the switch is asked about; Cancel keeps the dish.
+  form->Search1.UserEdited("");
+  EditKasha();
+  Reply(Answer::Cancel);
+  form->Search1.UserTypeText(W("омл"));
+  EXPECT_EQ(Questions(),
+            std::vector<std::string>{"Блюдо «КАША РИСОВАЯ» изменено. Сохранить изменения?"});
+  EXPECT_EQ(U(form->Edit1.Text()), "КАША РИСОВАЯ");
+  fakes.messages->confirm_answer = false;
+  form->BitBtn3.UserClick();  // the hidden dish in the editor is not the one to delete
+  EXPECT_EQ(Questions().size(), 1u);
+  EXPECT_EQ(bluda_sprav.size(), 3u);
+
+  form->Search1.UserTypeText(W("ет"));  // asked once, not at every key
+  EXPECT_EQ(Questions().size(), 1u);
+  Reply(Answer::No);
+  Click(1);
+  EXPECT_EQ(form->ListBox1.ItemIndex(), 1);
+  EXPECT_EQ(U(form->Edit1.Text()), "ОМЛЕТ");
+  form->BitBtn3.UserClick();
+  EXPECT_EQ(Questions().back(), "Удалить блюдо «ОМЛЕТ»?");
+}
+
 }  // namespace
 }  // namespace tarvela::testing

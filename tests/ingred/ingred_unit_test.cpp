@@ -9,6 +9,7 @@
 #include "fakes.h"
 #include "ingred_test_util.h"
 #include "store/errors.h"
+#include "store/rows.h"
 #include "store/tables.h"
 #include "ui/scoped_form.h"
 
@@ -66,7 +67,7 @@ TEST_F(IngredWindow, StartsWithZerosInTheNumbersAndTheGridDisabled) {
   EXPECT_EQ(f->Edit2.Text(), "");
   for (ui::Edit* e : NumberFields()) EXPECT_EQ(e->Text(), "0") << e->Name();
   EXPECT_FALSE(f->StringGrid1.Enabled());
-  EXPECT_FALSE(f->StringGrid1.Editable);
+  EXPECT_TRUE(f->StringGrid1.Editable);  // a cell changes in place
   EXPECT_EQ(f->StringGrid1.ColWidths(), (std::vector<int>{129, 128, 64, 64, 64, 64, 64}));
   EXPECT_EQ(f->StringGrid1.DefaultRowHeight(), 18);
   EXPECT_EQ(U(f->ToolButton2.Hint()), "Добавить ингредиент");
@@ -503,6 +504,147 @@ TEST_F(IngredWindow, EveryShowingRefreshesFromTheSharedTable) {
   f->ShowModal();
   EXPECT_EQ(f->StringGrid1.RowCount(), 3);
   EXPECT_EQ(U(f->StringGrid1.Cell(1, 1)), "Гречка");
+}
+
+// --- Changing a cell in place, and taking changes back ---------------------
+
+class IngredEdit : public IngredWindow {
+ protected:
+  void SetUp() override {
+    IngredWindow::SetUp();
+    Show(testing::ThreeIngredients());
+    f->StringGrid1.SetEnabled(true);
+  }
+  // Types into the cell's editor as the key filter lets it, then commits.
+  std::string Typed(int col, const std::string& keys) {
+    std::string text;
+    for (char key : keys) {
+      f->StringGrid1.UserEditKey(col, text, key);
+      if (key == ui::kBackspace && !text.empty())
+        text.pop_back();
+      else if (key != 0 && key != ui::kBackspace)
+        text += key;
+    }
+    return text;
+  }
+  std::string Field(size_t row, IngredField field) {
+    return U(ingred_field(ingred_sprav[row], field));
+  }
+};
+
+TEST_F(IngredEdit, NumbersTakeTheKeysOfTheEntryFieldsAndTheirLimits) {
+  struct Case {
+    const char* keys;
+    const char* stored;  // "" when the edit is refused
+  };
+  const Case cases[] = {
+      {"16.7", "16,7"}, {"1,2,3", "1,23"},      {"4a5", "45"},
+      {"", "0"},        {"1000000", "1000000"}, {"1000001", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Show(testing::ThreeIngredients());
+    ingred_sprav.mark_saved();
+    fakes.messages->shown.clear();
+    fakes.messages->questions.clear();
+    const std::string text = Typed(5, c.keys);  // protein
+    f->StringGrid1.UserSetEditText(5, 2, text);
+    const std::string expected = *c.stored ? c.stored : "12,6";
+    EXPECT_EQ(Field(1, IngredField::Protein), expected);
+    EXPECT_EQ(U(f->StringGrid1.Cell(5, 2)), expected);
+    const size_t refusals = fakes.messages->shown.size() - fakes.messages->questions.size();
+    EXPECT_EQ(refusals, *c.stored ? 0u : 1u);
+    EXPECT_EQ(ingred_sprav.unsaved_changes(), *c.stored != 0);
+  }
+}
+
+TEST_F(IngredEdit, ValuesThatCannotBePer100GramsAreAskedAbout) {
+  fakes.messages->confirm_answer = false;
+  f->StringGrid1.UserSetEditText(3, 1, "100");  // water 100 + the milk's 11 g
+  EXPECT_EQ(Field(0, IngredField::Water), "88");
+  ASSERT_EQ(fakes.messages->questions.size(), 1u);
+  EXPECT_THAT(U(fakes.messages->questions[0]), ::testing::EndsWith("Всё равно изменить?"));
+  fakes.messages->confirm_answer = true;
+  f->StringGrid1.UserSetEditText(3, 1, "100");
+  EXPECT_EQ(Field(0, IngredField::Water), "100");
+}
+
+TEST_F(IngredEdit, ANameMustBeLongEnoughAndNoOtherIngredients) {
+  for (const char* refused : {"Мо", "ГРЕЧКА", "морковь"}) {
+    SCOPED_TRACE(refused);
+    fakes.messages->shown.clear();
+    f->StringGrid1.UserSetEditText(1, 1, W(refused));
+    EXPECT_EQ(Field(0, IngredField::Name), "Молоко");
+    ASSERT_EQ(fakes.messages->shown.size(), 1u);
+  }
+  EXPECT_EQ(U(fakes.messages->shown[0].text),
+            "Ингредиент с таким наименованием уже существует! Измените наименование.");
+  // Its own name in other letters is no other ingredient's.
+  f->StringGrid1.UserSetEditText(1, 1, W("МОЛОКО"));
+  EXPECT_EQ(Field(0, IngredField::Name), "МОЛОКО");
+  f->StringGrid1.UserSetEditText(0, 3, W("Корнеплоды"));
+  EXPECT_EQ(Field(2, IngredField::Category), "Корнеплоды");
+}
+
+TEST_F(IngredEdit, ARenameAsksWhetherTheDishesThatUseItFollow) {
+  using Answer = ui::MessageService::Answer;
+  const std::vector<TSpravRow> dishes = {
+      testing::Row({"КАША", "ГРЕЧКА", "80", "МОЛОКО", "200", "", "10", "ЗАВТРАК"}),
+      testing::Row({"ПЮРЕ", "МОРКОВЬ", "100", "", "5", "ГАРНИР"}),
+      testing::Row({"КАКАО", "МОЛОКО", "250", "", "3", "НАПИТОК"})};
+  for (const Answer answer : {Answer::Cancel, Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    Show(testing::ThreeIngredients());
+    bluda_sprav.assign(dishes);
+    fakes.messages->questions.clear();
+    fakes.messages->answers = {answer};
+    f->StringGrid1.UserSetEditText(1, 1, W("Молоко 2,5%"));
+    ASSERT_EQ(fakes.messages->questions.size(), 1u);
+    EXPECT_EQ(U(fakes.messages->questions[0]),
+              "Ингредиент «Молоко» используется в 2 блюдах. Переименовать его и в блюдах?");
+    EXPECT_EQ(Field(0, IngredField::Name), answer == Answer::Cancel ? "Молоко" : "Молоко 2,5%");
+    const std::string line = answer == Answer::Yes ? "МОЛОКО 2,5%" : "МОЛОКО";
+    EXPECT_EQ(U(dish_line_name(bluda_sprav[0], 1)), line);
+    EXPECT_EQ(U(dish_line_name(bluda_sprav[2], 0)), line);
+    EXPECT_EQ(U(dish_line_name(bluda_sprav[1], 0)), "МОРКОВЬ");
+    // "Да" rewrites the dish file as a dish save does.
+    EXPECT_EQ(std::filesystem::exists(dir / "sprav/bluda.dat"), answer == Answer::Yes);
+  }
+  EXPECT_NE(dir.Read("sprav/bluda.dat").find(W("КАКАО|МОЛОКО 2,5%|250")), std::string::npos);
+
+  // Undone, the dishes and their file take the old name back; redone, the new.
+  std::optional<Tingred_form::Change> change = f->TakeChange();
+  ASSERT_TRUE(change);
+  f->UndoChange(*change);
+  EXPECT_EQ(Field(0, IngredField::Name), "Молоко");
+  EXPECT_EQ(U(dish_line_name(bluda_sprav[2], 0)), "МОЛОКО");
+  EXPECT_NE(dir.Read("sprav/bluda.dat").find(W("КАКАО|МОЛОКО|250")), std::string::npos);
+  f->RedoChange(*change);
+  EXPECT_EQ(U(dish_line_name(bluda_sprav[2], 0)), "МОЛОКО 2,5%");
+}
+
+TEST_F(IngredEdit, EveryChangeIsTakenBackWhereItWasAndMadeAgain) {
+  const std::vector<std::string> three = Names();
+  auto undo_redo = [&](const std::vector<std::string>& after) {
+    std::optional<Tingred_form::Change> change = f->TakeChange();
+    ASSERT_TRUE(change);
+    EXPECT_FALSE(f->TakeChange());  // taken, it is gone
+    f->UndoChange(*change);
+    EXPECT_EQ(Names(), three);
+    f->RedoChange(*change);
+    EXPECT_EQ(Names(), after);
+    f->UndoChange(*change);
+  };
+  f->StringGrid1.SetRow(2);
+  f->ToolButton3Click();  // the middle one goes, and comes back in its place
+  undo_redo({"Молоко", "Морковь"});
+  EXPECT_EQ(f->StringGrid1.Row(), 2);
+  Enter("Фрукты", "Яблоко", "0,4", "86", "9,8", "0,4", "47");
+  f->ToolButton2Click();
+  undo_redo({"Молоко", "Гречка", "Морковь", "Яблоко"});
+  f->StringGrid1.UserSetEditText(1, 3, W("Морковь красная"));
+  undo_redo({"Молоко", "Гречка", "Морковь красная"});
+  EXPECT_EQ(ingred_sprav.copy_rows(), testing::ThreeIngredients());
 }
 
 }  // namespace

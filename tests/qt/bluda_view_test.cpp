@@ -294,6 +294,64 @@ TEST_F(BludaViewTest, TheSearchHidesTheDishesItDoesNotFindAndTheKeysWorkTheDish)
   EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), -1);
 }
 
+// Under a search the dish the list highlights is the dish in the editor, and
+// the one Delete names, however the list's current item moves.
+TEST_F(BludaViewTest, UnderASearchTheHighlightedDishIsTheEditedOne) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  bluda_sprav.push_back({W("ГРЕЧНЕВАЯ КАША"), W("РИС"), "100", "", "1", W("ЗАВТРАК")});
+  qt::dispatch([] { bludo_form->FormShow(); });
+  auto* list = Find<QListView>("ListBox1");
+  auto* search = Find<QLineEdit>("Search1");
+  auto* name = Find<QLineEdit>("Edit1");
+  const auto highlighted = [list] {
+    return list->selectionModel()->isSelected(list->currentIndex()) &&
+                   !list->isRowHidden(list->currentIndex().row())
+               ? list->currentIndex().row()
+               : -1;
+  };
+  ClickDish(1);  // ОМЛЕТ, which the search hides
+  search->setFocus();
+  testing::type_text(search, QString::fromUtf8("каша"));
+  EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), 0);
+  EXPECT_EQ(name->text(), QString::fromUtf8("КАША"));
+  EXPECT_EQ(highlighted(), 0);
+
+  QTest::keyClick(search, Qt::Key_Tab);
+  ASSERT_TRUE(list->hasFocus());
+  struct Step {
+    Qt::Key key;
+    int item;
+    const char* dish;
+  };
+  const Step steps[] = {{Qt::Key_End, 3, "ГРЕЧНЕВАЯ КАША"},
+                        {Qt::Key_Home, 0, "КАША"},
+                        {Qt::Key_Down, 3, "ГРЕЧНЕВАЯ КАША"},
+                        {Qt::Key_Up, 0, "КАША"},
+                        {Qt::Key_PageDown, 3, "ГРЕЧНЕВАЯ КАША"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.dish);
+    QTest::keyClick(list, s.key);
+    EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), s.item);
+    EXPECT_EQ(name->text(), QString::fromUtf8(s.dish));
+    EXPECT_EQ(highlighted(), s.item);
+  }
+  fakes.messages->confirm_answer = false;
+  QTest::keyClick(list, Qt::Key_Delete);
+  ASSERT_EQ(fakes.messages->questions.size(), 1u);
+  EXPECT_EQ(U(fakes.messages->questions[0]), "Удалить блюдо «ГРЕЧНЕВАЯ КАША»?");
+
+  // Down and Enter in the field go into the list, on the dish it shows.
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_Down);
+  EXPECT_TRUE(list->hasFocus());
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_Return);
+  EXPECT_TRUE(list->hasFocus());
+  EXPECT_EQ(highlighted(), bludo_form->ListBox1.ItemIndex());
+  testing::SaveScreenshot(window, "bluda_search_keys");
+}
+
 // The grid shows three lines whole: each line added beyond them, by the small
 // button or the pop-up menu, is scrolled to; the current line stays the first.
 TEST_F(BludaViewTest, ALineAddedIsScrolledIntoSight) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -150,9 +151,10 @@ TEST_F(IngredViews, IngredientWindowHasItsToolBarPanelAndGrid) {
   EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QString::fromUtf8("Вода"));
   EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QString::fromUtf8("Гречка"));
   EXPECT_TRUE(grid->showGrid());
-  // Read-only, ranges of cells, resizable columns.
-  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-  EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+  // Cells edited in place, ranges of cells, resizable columns.
+  EXPECT_EQ(grid->editTriggers(),
+            QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  EXPECT_TRUE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
   EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
   EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
   EXPECT_EQ(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
@@ -254,6 +256,59 @@ TEST_F(IngredViews, AHeaderClickNeverMovesTheRowADeleteTakes) {
   testing::show_window(*add_ingred_form);
   testing::ExpectHeaderClicksKeepTheRow(
       Find<QTableView>(qt::view_of(*add_ingred_form).widget(), "StringGrid1"));
+}
+
+TEST_F(IngredViews, ACellChangesInPlaceByKeysAndCtrlZTakesItBack) {
+  QWidget* w = testing::show_window(*ingred_form);
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(2, 5));  // Гречка's protein
+  QTest::keyClick(grid, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "12,6");
+  testing::type_text(editor, "13.5x");  // the point is the comma; no letter gets in
+  EXPECT_EQ(editor->text(), "13,5");
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The commit reaches the catalogue once the editor is gone.
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(U(ingred_sprav[2][4]), "13,5");
+  EXPECT_EQ(grid->model()->index(2, 5).data().toString(), "13,5");
+  EXPECT_TRUE(w->isWindowModified());
+
+  // Esc leaves a cell as it was; Enter starts an edit as F2 does.
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Return);
+  editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  testing::type_text(editor, "9");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(U(ingred_sprav[2][4]), "13,5");
+
+  // Undone back to the file's state, the unsaved mark goes; redone, it is back.
+  auto* undo = w->findChild<QAction*>("Undo");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(undo->text(), QString::fromUtf8("Отменить: изменение «Гречка»"));
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(U(ingred_sprav[2][4]), "12,6");
+  EXPECT_FALSE(ingred_sprav.unsaved_changes());
+  EXPECT_FALSE(w->isWindowModified());
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(U(ingred_sprav[2][4]), "13,5");
+  EXPECT_TRUE(w->isWindowModified());
+
+  // A delete comes back in its place; a save is as far back as undo goes.
+  grid->setCurrentIndex(grid->model()->index(1, 0));
+  QTest::keyClick(grid, Qt::Key_Delete);
+  ASSERT_EQ(ingred_sprav.size(), 3u);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(ingred_sprav.size(), 4u);
+  EXPECT_EQ(U(ingred_sprav[1][1]), "Йогурт натуральный 3,2%");
+  QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_TRUE(grid->actions().contains(undo));
+  EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
 TEST_F(IngredViews, ToolBarButtonsAddDeleteAndExit) {
