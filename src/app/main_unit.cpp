@@ -11,6 +11,7 @@
 #include "ingred/ingred_unit.h"
 #include "profile/profile_unit.h"
 #include "store/cp1251.h"
+#include "store/folder_lock.h"
 #include "store/literal.h"
 #include "store/measures.h"
 #include "store/settings.h"
@@ -96,8 +97,21 @@ Tmain_form::Tmain_form(std::filesystem::path program_dir)
   Button9.OnClick = [this] { Button9Click(); };
 }
 
+namespace {
+
+// A save that would replace what another program (tarvela-cli, a second
+// copy of this one) wrote since the load asks first; "no" is the default.
+bool replace_changed_file(const std::string& relative) {
+  return ui::application().Confirm(s("Файл «"_cp) + relative +
+                                   s("» изменён другой программой после загрузки. Заменить его "
+                                     "вашими изменениями?"_cp));
+}
+
+}  // namespace
+
 void Tmain_form::FormCreate() {
   prog_path = program_dir_;
+  confirm_replace_changed = replace_changed_file;
   remove_stale_temporaries(prog_path);
   LoadProfiles();
   LoadIngred();

@@ -224,7 +224,9 @@ void Tbludo_form::DeleteBludo(int index) {
   if (index < 0 || index > static_cast<int>(bluda_sprav.size()) - 1) return;
   bluda_sprav.erase(static_cast<size_t>(index));
   SaveBluda();
-  LoadBluda();
+  // Not read back when the user kept another program's file on disk: the
+  // window keeps the change.
+  if (!bluda_sprav.unsaved_changes()) LoadBluda();
 }
 
 int Tbludo_form::FindBludo(const std::string& name) {

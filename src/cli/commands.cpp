@@ -16,6 +16,7 @@
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
+#include "store/folder_lock.h"
 #include "store/literal.h"
 #include "store/measures.h"
 #include "store/rows.h"
@@ -649,6 +650,9 @@ int run_import(Session& s) {
   } catch (const EInOutError& e) {
     throw DataError{o.args[1] + ": " + u8(e.what())};
   }
+  // Held from the read the import merges into to the save, so that a save of
+  // the program or another import meanwhile is waited for, never overwritten.
+  FolderLock lock = s.lock_folder();
   s.load_ingredients(true);
   ImportResult r = import_ingredients_csv(ingred_sprav, csv, o.replace);
   if (r.refused.empty() && !o.dry_run) {

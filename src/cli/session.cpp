@@ -127,6 +127,15 @@ Windows& Session::windows() {
   return *windows_;
 }
 
+FolderLock Session::lock_folder() {
+  open_folder();
+  try {
+    return FolderLock(prog_path);
+  } catch (const EInOutError& e) {
+    throw DataError{u8(e.what())};
+  }
+}
+
 TSprav Session::read_raw(const char* rel, std::vector<IgnoredText>* ignored) const {
   try {
     TSprav table;

@@ -18,6 +18,7 @@
 #include "cli/catalogue_tools.h"
 #include "store/amount.h"
 #include "store/data_folder.h"
+#include "store/folder_lock.h"
 #include "store/tables.h"
 #include "ui/application.h"
 
@@ -113,6 +114,9 @@ class Session {
   // The household measures; a damaged file is bad data.
   void load_measures();
   Windows& windows();
+  // The data folder's lock, for a command that reads what it then saves; a
+  // folder kept busy too long is bad data.
+  FolderLock lock_folder();
 
   // A catalogue file's records as they stand in the file, and what the
   // reading skips of it.

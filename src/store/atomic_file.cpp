@@ -1,6 +1,7 @@
 #include "store/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/folder_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -71,7 +73,7 @@ int make_temporary(const fs::path& dir, fs::path& temp, Make make) {
       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   int err = EEXIST;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-    char random_part[17];
+    char random_part[kTempRandomDigits + 1];
     std::snprintf(random_part, sizeof random_part, "%016llx",
                   static_cast<unsigned long long>(random()));
     temp = dir / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + random_part +
@@ -87,6 +89,10 @@ int make_temporary(const fs::path& dir, fs::path& temp, Make make) {
 }  // namespace
 
 std::string read_file(const fs::path& path) {
+  return read_file(path, nullptr);
+}
+
+std::string read_file(const fs::path& path, FileStamp* stamp) {
   // Not blocking, so that a FIFO is refused here rather than waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -102,6 +108,7 @@ std::string read_file(const fs::path& path) {
       throw EInOutError("Cannot open file \"" + path_to_name(path) + "\": not a regular file");
     io_error("Cannot open file", path, err);
   }
+  if (stamp) *stamp = stamp_of(st);
   // Read straight into a string of the file's size; a file that grows or
   // shrinks meanwhile is still read to its end.
   // A little room beyond the file's size, so that a catalogue's reading can
@@ -147,14 +154,22 @@ void replace_file(const fs::path& target, const fs::path& shown_as, std::string_
   fs::path temp;
   // 0666 under the umask, as a newly created file would get.
   const int fd = make_temporary(dir, temp, [](const fs::path& name) {
-    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int made = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A file just made exclusively: nobody else can hold its lock yet.
+    if (made >= 0) ::flock(made, LOCK_EX | LOCK_NB);
+    return made;
   });
   if (fd < 0) io_error("Cannot create a temporary file in", dir, errno);
+  // A second descriptor of the same open file keeps the lock on past the
+  // close that reports the last write errors, up to the rename.
+  const int held = ::dup(fd);
   const auto discard = [&](int err, bool still_open) {
     if (still_open) ::close(fd);
     ::unlink(temp.c_str());
+    if (held >= 0) ::close(held);
     io_error("Cannot write file", shown_as, err);
   };
+  if (held < 0) discard(errno, true);
   if (like) {
     // Owner and group as before where this process may give them (root may;
     // another user may at most keep the group, when they belong to it).
@@ -169,6 +184,7 @@ void replace_file(const fs::path& target, const fs::path& shown_as, std::string_
   } catch (...) {
     ::close(fd);
     ::unlink(temp.c_str());
+    ::close(held);
     throw;
   }
   if (::fsync(fd) != 0) discard(errno, true);
@@ -176,8 +192,10 @@ void replace_file(const fs::path& target, const fs::path& shown_as, std::string_
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
+    ::close(held);
     io_error("Cannot replace file", shown_as, err);
   }
+  ::close(held);
   sync_folder(dir);
 }
 
@@ -197,27 +215,62 @@ void write_file_atomic(const fs::path& path, std::string_view bytes) {
   replace_file(target, path, bytes, existed ? &old : nullptr);
 }
 
-void keep_backup(const fs::path& path) {
+fs::path keep_backup(const fs::path& path) {
   const fs::path target = follow_links(path);
-  const fs::path backup = fs::path(target) += ".bak";
   struct stat old {};
   if (::stat(target.c_str(), &old) != 0) io_error("Cannot open file", path, errno);
-  // A second name for the old file itself, so that its bytes, permissions
-  // and owner all stay as they are; a copy where the file system has no links.
   const fs::path dir = folder_of(target);
-  fs::path temp;
-  if (make_temporary(dir, temp, [&](const fs::path& name) {
-        return ::link(target.c_str(), name.c_str());
-      }) < 0) {
-    replace_file(backup, backup, read_file(target), &old);
-    return;
-  }
-  if (::rename(temp.c_str(), backup.c_str()) != 0) {
-    const int err = errno;
+  // link() and a rename that may not replace both fail on a name that is
+  // taken, so an older backup is never lost, not even to a backup being made
+  // at the same moment by another process.
+  std::string bytes;
+  bool copied = false;
+  for (int n = 0; n < 10000; ++n) {
+    fs::path backup = fs::path(target) += ".bak";
+    if (n > 0) backup += "." + std::to_string(n);
+    // A second name for the old file itself, so that its bytes, permissions
+    // and owner all stay as they are.
+    if (!copied && ::link(target.c_str(), backup.c_str()) == 0) {
+      sync_folder(dir);
+      return backup;
+    }
+    if (!copied && errno == EEXIST) continue;
+    // A copy where the file system has no links: a locked temporary file
+    // with the old one's bytes and permissions, given the name only if free.
+    if (!copied) {
+      bytes = read_file(target);
+      copied = true;
+    }
+    fs::path temp;
+    const int fd = make_temporary(dir, temp, [](const fs::path& name) {
+      const int made = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (made >= 0) ::flock(made, LOCK_EX | LOCK_NB);
+      return made;
+    });
+    if (fd < 0) io_error("Cannot create a temporary file in", dir, errno);
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, -1, old.st_gid);
+    int err = ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+    if (!err) {
+      try {
+        write_all(fd, bytes, backup);
+      } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+      }
+      if (::fsync(fd) != 0) err = errno;
+    }
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err &&
+        ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) == 0) {
+      sync_folder(dir);
+      return backup;
+    }
+    if (!err) err = errno;
     ::unlink(temp.c_str());
-    io_error("Cannot replace file", backup, err);
+    if (err != EEXIST) io_error("Cannot replace file", backup, err);
   }
-  sync_folder(dir);
+  io_error("Cannot replace file", fs::path(target) += ".bak", EEXIST);
 }
 
 }  // namespace tarvela

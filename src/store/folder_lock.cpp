@@ -134,15 +134,23 @@ bool FolderLock::held(const fs::path& folder) {
   return held_locks().count(key_of(folder)) > 0;
 }
 
-FileStamp stamp_of(const fs::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};
+FileStamp stamp_of(const struct stat& st) {
   return {true, st.st_dev, st.st_ino, st.st_size,
           static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
+FileStamp stamp_of(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return stamp_of(st);
+}
+
 void remember_file(const fs::path& folder, const std::string& relative) {
-  remembered()[file_key(folder, relative)] = stamp_of(folder / relative);
+  remember_file(folder, relative, stamp_of(folder / relative));
+}
+
+void remember_file(const fs::path& folder, const std::string& relative, const FileStamp& as_read) {
+  remembered()[file_key(folder, relative)] = as_read;
 }
 
 void forget_remembered_files() {
@@ -151,7 +159,10 @@ void forget_remembered_files() {
 
 bool changed_since_remembered(const fs::path& folder, const std::string& relative) {
   auto it = remembered().find(file_key(folder, relative));
-  return it != remembered().end() && it->second != stamp_of(folder / relative);
+  if (it == remembered().end()) return false;
+  // A file gone since holds nothing that a save could overwrite.
+  const FileStamp now = stamp_of(folder / relative);
+  return now.exists && it->second != now;
 }
 
 bool may_replace(const fs::path& folder, const std::string& relative) {

@@ -17,6 +17,7 @@
 // and its load calls remember_file() once the file has been read (under the
 // lock when the load is the start of a save, as tarvela-cli's are).
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -71,13 +72,19 @@ struct FileStamp {
 };
 // Follows a symbolic link, as reading and saving do.
 FileStamp stamp_of(const std::filesystem::path& path);
+FileStamp stamp_of(const struct stat& st);
 
 // What each file was when this process last read or wrote it, by its
 // relative name inside the folder ("sprav/ingred.dat").
 void remember_file(const std::filesystem::path& folder, const std::string& relative);
+// The same with the stamp of the file as it was read (fstat of the descriptor
+// read from), which no later replacement can change.
+void remember_file(const std::filesystem::path& folder, const std::string& relative,
+                   const FileStamp& as_read);
 void forget_remembered_files();
 // Whether the file is no longer what was remembered. A file never
-// remembered has not changed: this process has nothing to lose over it.
+// remembered, or one that is gone, has not changed: a save over it loses
+// nothing of another program's.
 bool changed_since_remembered(const std::filesystem::path& folder, const std::string& relative);
 
 // Asked, under the lock, before a save replaces a file that changed since it

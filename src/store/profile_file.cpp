@@ -9,11 +9,14 @@
 #include <system_error>
 
 #include "store/atomic_file.h"
+#include "store/folder_lock.h"
 #include "store/tables.h"
 
 namespace fs = std::filesystem;
 
 namespace tarvela {
+
+size_t profiles_ignored_bytes = 0;
 
 std::string TProfile::text_at(size_t offset) const {
   const size_t len = bytes[offset];
@@ -36,10 +39,14 @@ void LoadProfiles() {
   }
   profiles.clear();
   profiles_load_state = LoadState::Failed;
+  profiles_ignored_bytes = 0;
   // The file is opened for reading and writing, so a read-only one fails here.
   if (!may_write(path)) io_error("Cannot open file", path, EACCES);
-  const std::string bytes = read_file(path);
+  FileStamp read{};
+  const std::string bytes = read_file(path, &read);
+  remember_file(prog_path, kProfilesFile, read);
   const size_t count = bytes.size() / TProfile::kSize;
+  profiles_ignored_bytes = bytes.size() % TProfile::kSize;
   profiles.resize(count);
   for (size_t i = 0; i < count; ++i)
     std::memcpy(profiles[i].bytes.data(), bytes.data() + i * TProfile::kSize, TProfile::kSize);
@@ -48,12 +55,18 @@ void LoadProfiles() {
 
 void SaveProfiles() {
   const fs::path path = prog_path / kProfilesFile;
+  FolderLock lock(prog_path);
   refuse_unless_loaded(profiles_load_state, path);
+  if (!may_replace(prog_path, kProfilesFile)) return;
+  std::error_code ec;
+  if (profiles_ignored_bytes > 0 && fs::exists(path, ec)) keep_backup(path);
   std::string bytes;
   bytes.reserve(profiles.size() * TProfile::kSize);
   for (const auto& p : profiles)
     bytes.append(reinterpret_cast<const char*>(p.bytes.data()), TProfile::kSize);
   write_file_atomic(path, bytes);
+  remember_file(prog_path, kProfilesFile);
+  profiles_ignored_bytes = 0;
   profiles_load_state = LoadState::Loaded;
 }
 

@@ -31,4 +31,9 @@ static_assert(sizeof(TProfile) == TProfile::kSize);
 void LoadProfiles();
 void SaveProfiles();
 
+// The bytes at the end of profiles.dat that filled no whole record when it
+// was loaded: the reading ignores them, so the first save over the file keeps
+// it as a backup (as a catalogue's ignored text is kept) before they go.
+extern size_t profiles_ignored_bytes;
+
 }  // namespace tarvela

@@ -5,6 +5,7 @@
 
 #include "cp1251.h"
 #include "errors.h"
+#include "folder_lock.h"
 #include "literal.h"
 #include "tables.h"
 
@@ -98,6 +99,8 @@ void SideFile::write(nlohmann::json content) {
 }
 
 void SideFile::update(const std::function<void(nlohmann::json&)>& change) {
+  // From the read the change is applied to, to the rename.
+  FolderLock lock(prog_path);
   nlohmann::json content = content_;
   if (!damaged_) {
     // What is on disk now, should another program have saved since our load;
@@ -113,6 +116,7 @@ void SideFile::update(const std::function<void(nlohmann::json&)>& change) {
 }
 
 void SideFile::save(nlohmann::json content) {
+  FolderLock lock(prog_path);
   write(std::move(content));
 }
 

@@ -6,6 +6,7 @@
 
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/folder_lock.h"
 #include "store/literal.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,9 @@ void load_catalogue(TSprav& table, const char* rel, bool ingredients) {
   table.mark_saved();  // a failed load leaves nothing to save
   table.set_load_state(LoadState::Failed);
   std::vector<IgnoredText> ignored;
-  table.read_text(read_file(prog_path / rel), ingredients, &ignored);
+  FileStamp read{};
+  table.read_text(read_file(prog_path / rel, &read), ingredients, &ignored);
+  remember_file(prog_path, rel, read);
   table.set_ignored(std::move(ignored));
   table.mark_saved();
   table.set_load_state(LoadState::Loaded);
@@ -42,10 +45,14 @@ void load_catalogue(TSprav& table, const char* rel, bool ingredients) {
 
 void save_catalogue(TSprav& table, const char* rel) {
   const fs::path path = prog_path / rel;
+  FolderLock lock(prog_path);
   refuse_unless_loaded(table.load_state(), path);
+  // Kept on disk at the user's word: the table stays unsaved in memory.
+  if (!may_replace(prog_path, rel)) return;
   std::error_code ec;
   if (!table.ignored().empty() && fs::exists(path, ec)) keep_backup(path);
   write_file_atomic(path, serialize_catalogue(table));
+  remember_file(prog_path, rel);
   table.set_ignored({});
   table.mark_saved();
   table.set_load_state(LoadState::Loaded);

@@ -394,7 +394,8 @@ TEST_F(Cli, CheckReportsWhatWouldTroubleTheWindows) {
 
 TEST_F(Cli, CheckListsIgnoredTextAndRemovesLeftoversOfKilledSaves) {
   dir.WriteUtf8("sprav/bluda.dat", std::string(kDishes) + "СУП|ЩАВЕЛЬ");
-  const std::string leftover = "sprav/.tarvela-" + std::to_string(::getpid()) + "-1.tmp";
+  const std::string leftover =
+      "sprav/.tarvela-" + std::to_string(::getpid()) + "-0123456789abcdef.tmp";
   dir.WriteBytes(leftover, "half a save");
   const Result r = Run({"check"});
   EXPECT_EQ(r.status, kBadData);

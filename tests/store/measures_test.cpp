@@ -156,7 +156,9 @@ TEST(MeasuresFile, MissingIsEmptyDamagedIsReportedAndKeptAsBakAtTheNextSave) {
   LoadMeasures();
   EXPECT_TRUE(measures.empty());
 
-  // Bad JSON, and good JSON with a measure the program cannot use.
+  // Bad JSON, and good JSON with a measure the program cannot use; the second
+  // backup takes the next number, the first one stays.
+  std::string backup = std::string(kMeasuresFile) + ".bak";
   for (const std::string damaged : {"{\"foods\": oops", "{\"foods\": {\"Мука\": {\"шт.\": -1}}}"}) {
     SCOPED_TRACE(damaged);
     dir.WriteBytes(kMeasuresFile, damaged);
@@ -172,7 +174,8 @@ TEST(MeasuresFile, MissingIsEmptyDamagedIsReportedAndKeptAsBakAtTheNextSave) {
     measures.set_food_measure(W("Сахар"), Unit::Teaspoon, 8);
     SaveMeasures();
     EXPECT_FALSE(measures.unsaved_changes());
-    EXPECT_EQ(dir.Read(std::string(kMeasuresFile) + ".bak"), damaged);
+    EXPECT_EQ(dir.Read(backup), damaged);
+    backup = std::string(kMeasuresFile) + ".bak.1";
     LoadMeasures();
     EXPECT_NEAR(static_cast<double>(grams(measures, "сахар", "", "1 ч.л.")), 8, 1e-9);
   }

@@ -1,6 +1,9 @@
 // Saves replace their file atomically and never cost the user a catalogue.
 
 #include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include "fakes.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/folder_lock.h"
 #include "store/tables.h"
 
 namespace tarvela {
@@ -266,24 +270,50 @@ pid_t a_finished_process() {
   return child;
 }
 
-TEST(StaleTemporaries, LeftoversWhoseProcessIsGoneAreRemovedAndNothingElse) {
+constexpr const char* kHex = "0123456789abcdef";
+
+// A file of the temporary pattern that a live save holds: made and locked as
+// a save makes it, kept until the object goes.
+struct LiveTemporary {
+  explicit LiveTemporary(const fs::path& file)
+      : fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600)) {
+    EXPECT_GE(fd, 0) << file;
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  }
+  ~LiveTemporary() { ::close(fd); }
+  int fd;
+};
+
+TEST(StaleTemporaries, OnlyUnlockedFilesOfExactlyOurPatternAreRemoved) {
   ProgramDir dir;
   const std::string gone = std::to_string(a_finished_process());
-  const std::string alive = std::to_string(::getppid());
   const std::string mine = std::to_string(::getpid());
+  const std::string alive = std::to_string(::getppid());
+  const std::string hex = kHex;
   const std::vector<std::string> leftovers = {
-      "sprav/.tarvela-" + gone + "-3.tmp", ".tarvela-" + gone + "-0f3a9c.tmp",
-      "usr/.tarvela-" + gone + "-1.tmp", "sprav/.tarvela-" + mine + "-7.tmp"};
-  const std::vector<std::string> kept = {
-      "sprav/.tarvela-" + alive + "-3.tmp",  // a save that may be running
-      "sprav/.tarvela-" + gone + ".tmp",
-      "sprav/.tarvela-x-1.tmp",
-      "sprav/tarvela-" + gone + "-1.tmp",
-      "sprav/.tarvela-" + gone + "-1.tmp.bak",
-      "sprav/bluda.dat"};
+      "sprav/.tarvela-" + gone + "-" + hex + ".tmp", ".tarvela-" + gone + "-" + hex + ".tmp",
+      "usr/.tarvela-" + gone + "-ffffffffffffffff.tmp",
+      "sprav/.tarvela-" + mine + "-0000000000000000.tmp",
+      // Another process's id means nothing: a save in another PID namespace
+      // shows an id of its own there. Only the lock tells a live save.
+      "sprav/.tarvela-" + alive + "-" + hex + ".tmp"};
+  const std::vector<std::string> kept = {"sprav/.tarvela-" + gone + "-3.tmp",
+                                         "sprav/.tarvela-" + gone + "-0f3a.tmp",
+                                         "sprav/.tarvela-" + gone + "-0123456789ABCDEF.tmp",
+                                         "sprav/.tarvela-" + gone + "-0123456789abcdef0.tmp",
+                                         "sprav/.tarvela-" + gone + "-0123456789abcdeg.tmp",
+                                         "sprav/.tarvela-0" + gone + "-" + hex + ".tmp",
+                                         "sprav/.tarvela--" + hex + ".tmp",
+                                         "sprav/.tarvela-x-" + hex + ".tmp",
+                                         "sprav/.tarvela-" + gone + ".tmp",
+                                         "sprav/tarvela-" + gone + "-" + hex + ".tmp",
+                                         "sprav/.tarvela-" + gone + "-" + hex + ".tmp.bak",
+                                         "sprav/bluda.dat"};
   for (const auto& name : leftovers) dir.WriteBytes(name, "x");
   for (const auto& name : kept) dir.WriteBytes(name, "x");
-  fs::create_directory(dir / ("sprav/.tarvela-" + gone + "-9.tmp"));
+  const std::string live = "sprav/.tarvela-" + gone + "-fedcba9876543210.tmp";
+  LiveTemporary saving(dir / live);
+  fs::create_directory(dir / ("sprav/.tarvela-" + gone + "-aaaaaaaaaaaaaaaa.tmp"));
 
   std::set<fs::path> removed;
   for (const auto& p : remove_stale_temporaries(dir.path())) removed.insert(p);
@@ -292,8 +322,69 @@ TEST(StaleTemporaries, LeftoversWhoseProcessIsGoneAreRemovedAndNothingElse) {
   EXPECT_EQ(removed, expected);
   for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
   for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
-  EXPECT_TRUE(fs::is_directory(dir / ("sprav/.tarvela-" + gone + "-9.tmp")));
+  EXPECT_TRUE(fs::exists(dir / live));
+  EXPECT_TRUE(fs::is_directory(dir / ("sprav/.tarvela-" + gone + "-aaaaaaaaaaaaaaaa.tmp")));
   EXPECT_TRUE(remove_stale_temporaries(dir.path()).empty());
+}
+
+TEST(StaleTemporaries, NothingIsRemovedWhileAnotherWriterHoldsTheFolder) {
+  ProgramDir dir;
+  const std::string name =
+      "sprav/.tarvela-" + std::to_string(a_finished_process()) + "-" + std::string(kHex) + ".tmp";
+  dir.WriteBytes(name, "x");
+  const pid_t other = ::fork();
+  if (other == 0) {
+    const int fd = ::open((dir / kLockFile).c_str(), O_RDWR | O_CREAT, 0600);
+    ::_exit(fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? (::sleep(2), 0) : 1);
+  }
+  // The other writer has the lock once the file shows it held.
+  for (int i = 0; i < 200 && FolderLock::try_take(dir.path()); ++i) ::usleep(10000);
+  EXPECT_TRUE(remove_stale_temporaries(dir.path()).empty());
+  EXPECT_TRUE(fs::exists(dir / name));
+  ::kill(other, SIGKILL);
+  ::waitpid(other, nullptr, 0);
+  EXPECT_EQ(remove_stale_temporaries(dir.path()).size(), 1u);
+}
+
+// A program started in a PID namespace of its own (a container sharing the
+// data folder) sees none of this process's ids: the save's lock alone keeps
+// its temporary file.
+TEST(StaleTemporaries, ACleanUpInAnotherPidNamespaceLeavesALiveSave) {
+  ProgramDir dir;
+  const std::string name =
+      "sprav/.tarvela-" + std::to_string(::getpid()) + "-" + std::string(kHex) + ".tmp";
+  LiveTemporary saving(dir / name);
+  const std::string stale =
+      "sprav/.tarvela-" + std::to_string(::getpid()) + "-1111111111111111.tmp";
+  dir.WriteBytes(stale, "x");
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    char verdict = 'u';  // unshare refused
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0) {
+      const pid_t inner = ::fork();  // the first child of the new namespace is its process 1
+      if (inner == 0) {
+        const auto removed = remove_stale_temporaries(dir.path());
+        ::_exit(::getpid() == 1 && removed.size() == 1 ? 0 : 1);
+      }
+      int status = 0;
+      ::waitpid(inner, &status, 0);
+      verdict = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 'y' : 'n';
+    }
+    (void)!::write(report[1], &verdict, 1);
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  char verdict = 0;
+  (void)!::read(report[0], &verdict, 1);
+  ::close(report[0]);
+  ::waitpid(child, nullptr, 0);
+  if (verdict == 'u') GTEST_SKIP() << "this machine does not let a test unshare a PID namespace";
+  EXPECT_EQ(verdict, 'y');
+  EXPECT_TRUE(fs::exists(dir / name));
+  EXPECT_FALSE(fs::exists(dir / stale));
 }
 
 // --- what is not a regular file -------------------------------------------------
@@ -440,6 +531,42 @@ TEST(IgnoredText, TheFirstSaveKeepsTheOldFileAsBak) {
   LoadBluda();
   SaveBluda();
   EXPECT_EQ(names_in(dir / "sprav"), (std::set<std::string>{"bluda.dat"}));
+}
+
+TEST(IgnoredText, AnOlderBackupIsNeverReplacedTheNextFreeNumberIsTaken) {
+  ProgramDir dir;
+  const std::vector<std::string> tails = {"first lost text", "second", "third"};
+  for (const auto& tail : tails) {
+    dir.WriteBytes("sprav/bluda.dat", "a|b|1#\r\n" + tail);
+    LoadBluda();
+    SaveBluda();
+  }
+  EXPECT_EQ(dir.Read("sprav/bluda.dat.bak"), "a|b|1#\r\nfirst lost text");
+  EXPECT_EQ(dir.Read("sprav/bluda.dat.bak.1"), "a|b|1#\r\nsecond");
+  EXPECT_EQ(dir.Read("sprav/bluda.dat.bak.2"), "a|b|1#\r\nthird");
+  // A gap is filled before the numbers go on.
+  fs::remove(dir / "sprav/bluda.dat.bak.1");
+  EXPECT_EQ(keep_backup(dir / "sprav/bluda.dat"), dir / "sprav/bluda.dat.bak.1");
+}
+
+TEST(IgnoredText, AProfileFileWithAPartialRecordIsKeptAsBakAtTheFirstSave) {
+  ProgramDir dir;
+  std::string bytes(TProfile::kSize + 76, '\0');
+  bytes[0] = 3;
+  bytes.replace(1, 3, "Ann");
+  bytes.replace(TProfile::kSize, 5, "tail!");
+  dir.WriteBytes("profiles.dat", bytes);
+  set_mode(dir / "profiles.dat", 0600);
+  LoadProfiles();
+  ASSERT_EQ(profiles.size(), 1u);
+  EXPECT_EQ(profiles_ignored_bytes, 76u);
+  SaveProfiles();
+  EXPECT_EQ(dir.Read("profiles.dat.bak"), bytes);
+  EXPECT_EQ(mode_of(dir / "profiles.dat.bak"), 0600u);
+  EXPECT_EQ(dir.Read("profiles.dat").size(), TProfile::kSize);
+  // Whole now: no further copy.
+  SaveProfiles();
+  EXPECT_FALSE(fs::exists(dir / "profiles.dat.bak.1"));
 }
 
 }  // namespace

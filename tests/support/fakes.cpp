@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "store/cp1251.h"
+#include "store/folder_lock.h"
 #include "store/measures.h"
 #include "store/tables.h"
 
@@ -48,7 +49,10 @@ void ResetGlobals() {
   bluda_sprav.mark_saved();
   profiles.clear();
   profiles_load_state = LoadState::NotLoaded;
+  profiles_ignored_bytes = 0;
   cur_profile_id.clear();
+  forget_remembered_files();
+  confirm_replace_changed = nullptr;
   measures = Measures();
   measures_load_state = LoadState::NotLoaded;
 }
