@@ -534,10 +534,17 @@ class PopupBinding : public Binding {
                          a->setObjectName(QString::fromStdString(m.Items()[i].name));
                          a->setData(static_cast<qulonglong>(i));
                        }
+                       // The view's own actions for the same place (its undo) come after.
+                       if (!target->actions().isEmpty()) {
+                         menu.addSeparator();
+                         menu.addActions(target->actions());
+                       }
                        QPoint at = pos;
                        if (auto* view = qobject_cast<QAbstractScrollArea*>(target))
                          at = view->viewport()->mapTo(target, pos);
-                       if (QAction* chosen = menu.exec(target->mapToGlobal(at))) {
+                       QAction* chosen = menu.exec(target->mapToGlobal(at));
+                       if (chosen && target->actions().contains(chosen)) return;  // it ran itself
+                       if (chosen) {
                          const auto i = static_cast<size_t>(chosen->data().toULongLong());
                          dispatch([&m, i] { m.UserChoose(i); });
                        }
