@@ -122,7 +122,10 @@ class EditBinding : public ControlBinding<ui::Edit, QLineEdit> {
   EditBinding(ui::Edit& m, QLineEdit* w) : ControlBinding(m, w) {
     w->installEventFilter(new LineKeyFilter(
         context(), w, [&m](char c) { return m.FilterKey(c); },
-        [&m] { return static_cast<bool>(m.OnKeyPress); }, [this] { take_widget_text(); }));
+        [&m] { return static_cast<bool>(m.OnKeyPress); }, [this] { take_widget_text(); },
+        [&m](size_t start, size_t length, const std::string& keys) {
+          return m.UserPaste(start, length, keys);
+        }));
     QObject::connect(w, &QLineEdit::textEdited, context(), [this] { take_widget_text(); });
   }
   void push(bool force) override {
@@ -269,9 +272,16 @@ class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
     QObject::connect(w, qOverload<int>(&QComboBox::activated), context(),
                      [this](int index) { dispatch([this, index] { m_.UserPick(index); }); });
     if (QLineEdit* le = w->lineEdit()) {
-      le->installEventFilter(new LineKeyFilter(
+      // On the box too: it has the focus and hands its keys to its edit part
+      // directly, past the edit part's own filters.
+      auto* keys = new LineKeyFilter(
           context(), le, [&m](char c) { return m.FilterKey(c); },
-          [&m] { return static_cast<bool>(m.OnKeyPress); }, [this] { take_widget_text(); }));
+          [&m] { return static_cast<bool>(m.OnKeyPress); }, [this] { take_widget_text(); },
+          [&m](size_t start, size_t length, const std::string& pasted) {
+            return m.UserPaste(start, length, pasted);
+          });
+      le->installEventFilter(keys);
+      w->installEventFilter(keys);
       QObject::connect(le, &QLineEdit::textEdited, context(), [this] { take_widget_text(); });
     }
   }

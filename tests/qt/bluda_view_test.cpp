@@ -639,7 +639,9 @@ TEST_F(BludaViewTest, APasteKeepsWhatTypingWould) {
     const char* pasted;
     const char* kept;
   };
-  const Case cases[] = {{"Edit1", "щи|#борщ", "ЩИБОРЩ"},
+  const Case cases[] = {{"Edit1", "сыр\tx", "СЫРX"},
+                        {"Edit1", "щи|#борщ", "ЩИБОРЩ"},
+                        {"ComboBox1", "сыр\tx#", "СЫРX"},
                         {"ComboBox1", "обед|ужин", "ОБЕДУЖИН"},
                         {"Edit2", "1|5#", "15"}};
   for (testing::PasteBy by : testing::kEveryPaste) {
@@ -649,6 +651,7 @@ TEST_F(BludaViewTest, APasteKeepsWhatTypingWould) {
                                                              : Find<QLineEdit>(c.field);
       testing::PasteOver(field, QString::fromUtf8(c.pasted), by);
       EXPECT_EQ(field->text(), QString::fromUtf8(c.kept));
+      EXPECT_EQ(field->cursorPosition(), field->text().size());
     }
     EXPECT_EQ(U(bludo_form->Edit1.Text()), "ЩИБОРЩ");
     EXPECT_EQ(U(bludo_form->ComboBox1.Text()), "ОБЕДУЖИН");
