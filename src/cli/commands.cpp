@@ -12,7 +12,9 @@
 #include "calc/calc_unit.h"
 #include "cli/catalogue_tools.h"
 #include "cli/cli.h"
+#include "cli/diary_command.h"
 #include "cli/help.h"
+#include "cli/meal_tools.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
@@ -26,18 +28,15 @@
 namespace fs = std::filesystem;
 
 namespace tarvela::cli {
-namespace {
-
-// Objects keep their members in the order written.
-using Json = nlohmann::ordered_json;
-
 void print_json(std::ostream& out, const Json& doc) {
   out << doc.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
+namespace {
 bool is_digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+}  // namespace
 
 // A figure as the windows show it (Windows-1251), as a JSON number with its
 // decimal comma read as a point. A text that is not a plain number (an empty
@@ -72,6 +71,8 @@ Json figure(std::string_view shown) {
   if (ec != std::errc() || end != last || !std::isfinite(value)) return u8(shown);
   return value;
 }
+
+namespace {
 
 // --- the dish window and the calculator ------------------------------------------
 
@@ -149,11 +150,19 @@ std::optional<RowView> find_ingredient(std::string_view name) {
 }
 
 // Amounts in household measures become grams of their foods, as the mass
-// dialog weighs them.
-std::vector<MealItem> weighed(Session& s, std::vector<MealItem> items) {
+// dialog weighs them; the measures are read only for such an amount.
+std::vector<MealItem> weighed(std::vector<MealItem> items) {
+  bool loaded = false;
   for (auto& it : items) {
     if (!it.amount) continue;
-    s.load_measures();
+    if (!loaded) {
+      try {
+        LoadMeasures();
+      } catch (const EInOutError& e) {
+        throw DataError{std::string(kMeasuresFile) + ": " + u8(e.what())};
+      }
+      loaded = true;
+    }
     const auto row = find_ingredient(it.name);
     if (!row) throw DataError{"no ingredient '" + u8(it.name) + "'"};
     const auto g = amount_grams(measures, ingred_field(*row, IngredField::Name),
@@ -165,8 +174,11 @@ std::vector<MealItem> weighed(Session& s, std::vector<MealItem> items) {
   return items;
 }
 
+}  // namespace
+
 // Builds the meal in the calculator as a user would: picks each row, gives its mass.
-void build_meal(Windows& w, const std::vector<MealItem>& items, std::ostream& err) {
+void build_meal(Windows& w, const std::vector<MealItem>& meal, std::ostream& err) {
+  const std::vector<MealItem> items = weighed(meal);
   const std::vector<std::string> left_out = show_calculator(w, err);
   auto was_left_out = [&](const std::string& name) {
     const std::string key = name_key(name);
@@ -190,6 +202,8 @@ void build_meal(Windows& w, const std::vector<MealItem>& items, std::ostream& er
     });
   }
 }
+
+namespace {
 
 // --- output --------------------------------------------------------------------
 
@@ -242,6 +256,8 @@ void print_totals(std::ostream& out, const Form& f) {
     out << u8(captions[k]->Caption()) << ' ' << u8(totals.*kTotalLines[k].value) << '\n';
 }
 
+}  // namespace
+
 // The total mass comes without the "г." the dish window shows after it.
 Json json_totals(const Totals& totals) {
   Json m = Json::object();
@@ -249,6 +265,8 @@ Json json_totals(const Totals& totals) {
     m[t.key] = figure(t.value == &Totals::mass ? without_grams(totals.mass) : totals.*t.value);
   return m;
 }
+
+namespace {
 
 // What the windows draw beside the totals: where the energy comes from, with
 // the dish's values per 100 g or the meal's shares of a day's reference.
@@ -325,6 +343,8 @@ bool is_mass_text(const std::string& mass) {
   }
 }
 
+}  // namespace
+
 std::vector<MealItem> read_items(const std::vector<std::string>& args) {
   if (args.empty()) throw UsageError{"meal takes at least one ITEM:MASS"};
   std::vector<MealItem> items;
@@ -362,6 +382,8 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
   }
   return items;
 }
+
+namespace {
 
 // --- the commands ---------------------------------------------------------------
 
@@ -441,7 +463,7 @@ void meal_args(Request& r) {
 int run_meal(Session& s) {
   const Request& o = s.request();
   Windows& w = s.windows();
-  build_meal(w, weighed(s, o.items), s.err);
+  build_meal(w, o.items, s.err);
   const ui::StringGrid& g = calc_form->StringGrid3;
   if (o.json) {
     Json rows = Json::array();
@@ -486,7 +508,7 @@ int run_page(Session& s) {
     show_dish(w, o.args[1]);
     w.call([&] { bytes = bludo_form->PageText(); });
   } else {
-    build_meal(w, weighed(s, o.items), s.err);
+    build_meal(w, o.items, s.err);
     // Named as the calculator names its page: ".htm" is added unless the name
     // has it, and the title carries the name without it.
     std::string title = path;
@@ -702,6 +724,8 @@ const std::vector<Command>& commands() {
       {"measures", kJsonOption, Needs::Folder, measures_args, run_measures},
       {"export-csv", kOutputOption, Needs::Folder, export_args, run_export},
       {"import-csv", kReplaceOption | kDryRunOption, Needs::Folder, import_args, run_import},
+      {"diary", kJsonOption | kWeekOption | kGoalOptions | kOutputOption, Needs::Folder, diary_args,
+       run_diary},
       {"help", 0, Needs::Nothing, help_args, run_help},
   };
   return table;

@@ -17,6 +17,8 @@ enum Option : unsigned {
   kReplaceOption = 1u << 2,  // --replace
   kDryRunOption = 1u << 3,   // --dry-run
   kOutputOption = 1u << 4,   // -o, --output FILE
+  kWeekOption = 1u << 5,     // --week
+  kGoalOptions = 1u << 6,    // --kcal N, --fat N, --protein N, --carbohydrates N
 };
 
 struct Command {
