@@ -248,8 +248,8 @@ class ListFilterBinding : public Binding {
     if (!force && revision == seen_ && rows == seen_count_) return;
     seen_ = revision;
     seen_count_ = rows;
-    const bool active = filter_.Active();
-    for (int i = 0; i < rows; ++i) w_->setRowHidden(i, active && filter_.Position(i) < 0);
+    const bool active = filter_.active();
+    for (int i = 0; i < rows; ++i) w_->setRowHidden(i, active && filter_.position(i) < 0);
   }
 
  private:
@@ -342,7 +342,16 @@ class CellEditDelegate : public QStyledItemDelegate {
           m_.UserEditKey(col, from_q(e->text()).value_or(std::string()), c);
           return c;
         },
-        [] { return true; }, [] {}));
+        [] { return true; }, [] {},
+        [this, e, col](size_t start, size_t length, const std::string& keys) {
+          std::string text = from_q(e->text()).value_or(std::string());
+          const size_t cursor = ui::type_over(text, start, length, keys, [&](char c) {
+            m_.UserEditKey(col, text, c);
+            return c;
+          });
+          e->setText(to_q(text));
+          return cursor;
+        }));
     return e;
   }
   // Once: a refresh of the grid while the cell is edited keeps what is typed.

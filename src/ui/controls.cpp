@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "store/text.h"
 #include "ui/application.h"
@@ -63,11 +64,6 @@ void Image::UserClick() {
 
 // --- Edit -----------------------------------------------------------------
 
-namespace {
-
-// Types `keys` over text[start, start + length) as a field would, the filter
-// seeing the text as it grows (which it reads through the field, whose text
-// is `text` meanwhile); returns where the cursor ends.
 size_t type_over(std::string& text, size_t start, size_t length, std::string_view keys,
                  const std::function<char(char)>& filter) {
   start = std::min(start, text.size());
@@ -87,6 +83,18 @@ size_t type_over(std::string& text, size_t start, size_t length, std::string_vie
     text.insert(cursor++, 1, c);
   }
   return cursor;
+}
+
+namespace {
+
+// What a key that the filter let through makes of a field's text when typed
+// at its end; nothing for a key that changes nothing (cancelled, Enter, Esc,
+// Backspace in an empty field).
+std::optional<std::string> typed_at_end(std::string_view text, char key) {
+  if (key == 0 || key == kEnter || key == kEscape) return std::nullopt;
+  if (key != kBackspace) return std::string(text) + key;
+  if (text.empty()) return std::nullopt;
+  return std::string(text.substr(0, text.size() - 1));
 }
 
 }  // namespace
@@ -109,13 +117,7 @@ char Edit::FilterKey(char key) {
 }
 
 void Edit::UserType(char key) {
-  key = FilterKey(key);
-  if (key == 0 || key == kEnter || key == kEscape) return;
-  if (key == kBackspace) {
-    if (!text_.empty()) UserEdited(std::string_view(text_).substr(0, text_.size() - 1));
-    return;
-  }
-  UserEdited(text_ + key);
+  if (auto text = typed_at_end(text_, FilterKey(key))) UserEdited(*text);
 }
 
 void Edit::UserTypeText(std::string_view keys) {
@@ -307,13 +309,7 @@ char ComboBox::FilterKey(char key) {
 }
 
 void ComboBox::UserType(char key) {
-  key = FilterKey(key);
-  if (key == 0 || key == kEnter || key == kEscape) return;
-  if (key == kBackspace) {
-    if (!text_.empty()) UserEdited(std::string_view(text_).substr(0, text_.size() - 1));
-    return;
-  }
-  UserEdited(text_ + key);
+  if (auto text = typed_at_end(text_, FilterKey(key))) UserEdited(*text);
 }
 
 // --- StringGrid -----------------------------------------------------------
