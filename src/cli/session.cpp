@@ -6,6 +6,7 @@
 #include "ingred/edit_massa_unit.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/measures.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +110,17 @@ void Session::load_dishes() {
   const std::string problem = dish_portions.load();
   if (!problem.empty()) err << "tarvela-cli: " << u8(problem) << '\n';
   dishes_ = true;
+}
+
+void Session::load_measures() {
+  if (measures_) return;
+  open_folder();
+  try {
+    LoadMeasures();
+  } catch (const EInOutError& e) {
+    throw DataError{load_error(kMeasuresFile, e)};
+  }
+  measures_ = true;
 }
 
 Windows& Session::windows() {
