@@ -13,7 +13,8 @@ packages+=(librsvg2-bin dpkg-dev file desktop-file-utils appstream)
 # tarvela-cli: CLI11 reads its options, nlohmann-json writes its JSON.
 packages+=(libcli11-dev nlohmann-json3-dev)
 # The food diary: SQLite for the store, Qt Charts for its chart.
-packages+=(libsqlite3-dev qt6-charts-dev)
+# Qt Charts finds its OpenGL module through CMake, whose files Debian keeps apart.
+packages+=(libsqlite3-dev qt6-charts-dev libqt6opengl6-dev)
 # The style checks: clang-format in the test command, clang-tidy in scripts/tidy.sh.
 packages+=(clang-format clang-tidy-16)
 # The sanitizer build and the fuzz targets: clang 16 and its libFuzzer runtime.
