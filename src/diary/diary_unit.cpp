@@ -139,8 +139,8 @@ GoalsForm::GoalsForm()
       DefaultsButton("DefaultsButton", s("По умолчанию"_cp)),
       OkButton("OkButton", "OK"),
       CancelButton("CancelButton", s("Отмена"_cp)) {
-  DefaultsButton.SetHint(
-      s("Референтные величины потребления для взрослого, принятые в маркировке пищевой продукции"_cp));
+  DefaultsButton.SetHint(s(
+      "Референтные величины потребления для взрослого, принятые в маркировке пищевой продукции"_cp));
   OkButton.OnClick = [this] { OkButtonClick(); };
   CancelButton.OnClick = [this] { CancelButtonClick(); };
   DefaultsButton.OnClick = [this] { DefaultsButtonClick(); };
@@ -161,10 +161,11 @@ bool GoalsForm::Ask(diary::Goals& goals) {
 std::optional<diary::Goals> GoalsForm::read_goals() const {
   diary::Goals g;
   g.own = true;
-  const std::pair<const ui::Edit*, long double*> fields[] = {{&KcalEdit, &g.kcal},
-                                                             {&FatEdit, &g.fat},
-                                                             {&ProteinEdit, &g.protein},
-                                                             {&CarbohydratesEdit, &g.carbohydrates}};
+  const std::pair<const ui::Edit*, long double*> fields[] = {
+      {&KcalEdit, &g.kcal},
+      {&FatEdit, &g.fat},
+      {&ProteinEdit, &g.protein},
+      {&CarbohydratesEdit, &g.carbohydrates}};
   for (const auto& [edit, value] : fields) {
     try {
       *value = parse_decimal(dot_to_comma(edit->Text()));
@@ -461,8 +462,8 @@ void DiaryForm::ExportButtonClick() {
   std::string path = SaveDialog1.FileName;
   if (path.size() < 4 || path.compare(path.size() - 4, 4, ".csv") != 0) path += ".csv";
   const std::string today = diary::today();
-  write_file_atomic(path, diary::items_csv(open()->period(diary::add_days(today, -(Period() - 1)),
-                                                          today)));
+  write_file_atomic(
+      path, diary::items_csv(open()->period(diary::add_days(today, -(Period() - 1)), today)));
 }
 
 void DiaryForm::CalcDiaryButtonClick() {

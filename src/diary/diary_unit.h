@@ -96,8 +96,8 @@ class DiaryForm : public ui::Form {
   ui::ListBox DayList;
   ui::Label DayCaption;
   ui::StringGrid ItemGrid;
-  ui::Label Label7, TotalMass, Label9, TotalFat, Label12, TotalProtein, Label14,
-      TotalCarbohydrates, Label18, TotalWater, Label15, TotalKcal;
+  ui::Label Label7, TotalMass, Label9, TotalFat, Label12, TotalProtein, Label14, TotalCarbohydrates,
+      Label18, TotalWater, Label15, TotalKcal;
   ui::Label GoalKcal, GoalFat, GoalProtein, GoalCarbohydrates;
   ui::Button MoveButton;
   ui::Button RemoveButton;

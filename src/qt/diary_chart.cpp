@@ -1,7 +1,7 @@
 #include "qt/diary_chart.h"
 
-#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>

@@ -53,8 +53,8 @@ DiaryView::DiaryView(DiaryForm& f) : DialogView(f) {
   bindings_.list(f.DayList, days);
   days->setAccessibleName(QString::fromUtf8("Дни"));
   elide_lines(days);
-  days->setFixedWidth(list_width_for(days, days->fontMetrics().horizontalAdvance(
-                                                 QString::fromUtf8("Пн, 31.01.2027 — 12345,67 ккал (сегодня)"))));
+  days->setFixedWidth(list_width_for(days, days->fontMetrics().horizontalAdvance(QString::fromUtf8(
+                                               "Пн, 31.01.2027 — 12345,67 ккал (сегодня)"))));
   outer->addWidget(days);
 
   auto* right = new QVBoxLayout;
@@ -95,8 +95,8 @@ DiaryView::DiaryView(DiaryForm& f) : DialogView(f) {
   totals_row->addLayout(totals, 1);
   totals_row->addWidget(energy, 1, Qt::AlignTop);
   right->addLayout(totals_row);
-  bindings_.watch({&f.TotalMass, &f.TotalFat, &f.TotalProtein, &f.TotalCarbohydrates,
-                   &f.TotalWater, &f.TotalKcal},
+  bindings_.watch({&f.TotalMass, &f.TotalFat, &f.TotalProtein, &f.TotalCarbohydrates, &f.TotalWater,
+                   &f.TotalKcal},
                   [energy, &f] { energy->show_totals(f.ShownTotals()); });
 
   auto* buttons = new QHBoxLayout;

@@ -72,8 +72,9 @@ class DiaryWindows : public ::testing::Test {
   void ShowDiary(const std::string& date) {
     diary_form->ShowModal();
     for (size_t i = 0; i < diary_form->DayList.Items().size(); ++i)
-      if (U(diary_form->DayList.Items()[i]).find(date.substr(8, 2) + "." + date.substr(5, 2) +
-                                                 "." + date.substr(0, 4)) != std::string::npos)
+      if (U(diary_form->DayList.Items()[i])
+              .find(date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4)) !=
+          std::string::npos)
         diary_form->DayList.UserSelect(static_cast<int>(i));
     ASSERT_EQ(diary_form->ShownDate(), date);
   }
@@ -141,7 +142,7 @@ TEST_F(DiaryWindows, TheDayAgainstItsGoalsAndWhatChangedSince) {
   EXPECT_EQ(g.Cell(7, 1), "61,5");  // the figure it had: 150 g of 41 kcal
   EXPECT_EQ(U(g.Cell(DiaryForm::kNoteCol, 1)), "состав изменился");
   EXPECT_EQ(U(g.Cell(DiaryForm::kNoteCol, 2)), "состав изменился");  // the dish holds the carrot
-  EXPECT_EQ(g.Cell(DiaryForm::kMealCol, 2), "");  // the meal is named once
+  EXPECT_EQ(g.Cell(DiaryForm::kMealCol, 2), "");                     // the meal is named once
 
   const Totals t = diary_form->ShownTotals();
   EXPECT_EQ(t, diary::sum_items(diary_form->ShownItems()));
