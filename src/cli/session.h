@@ -48,6 +48,8 @@ struct Request {
   bool json = false, per100 = false, replace = false, dry_run = false, help = false;
   bool week = false;
   std::map<std::string, std::string> goals;  // --kcal N and the like, by name without "--"
+  std::optional<std::string> save_as;        // --save-as NAME
+  std::optional<std::string> dish_type;      // --type T
   std::vector<MealItem> items;               // the meal's items, once their arguments are read
 };
 
