@@ -22,6 +22,7 @@ constexpr Flag kFlags[] = {
     {kPer100Option, "--per100", &Request::per100},
     {kReplaceOption, "--replace", &Request::replace},
     {kDryRunOption, "--dry-run", &Request::dry_run},
+    {kSemicolonOption, "--semicolon", &Request::semicolon},
 };
 
 // A word CLI11 left over: an option no command takes, one that belongs to

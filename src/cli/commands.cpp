@@ -499,11 +499,11 @@ int run_export(Session& s) {
   std::string csv;
   if (o.args[0] == "ingredients") {
     s.load_ingredients();
-    csv = export_ingredients_csv(ingred_sprav);
+    csv = export_ingredients_csv(ingred_sprav, o.semicolon ? ';' : ',');
   } else {
     s.load_dishes();
     size_t skipped = 0;
-    csv = export_dishes_csv(bluda_sprav, &skipped);
+    csv = export_dishes_csv(bluda_sprav, &skipped, o.semicolon ? ';' : ',');
     if (skipped)
       s.err << "tarvela-cli: skipped " << skipped << " dish records of fewer than 4 fields\n";
   }
@@ -576,7 +576,7 @@ const std::vector<Command>& commands() {
       {"meal", kJsonOption, Needs::Windows, meal_args, run_meal},
       {"page", kOutputOption, Needs::Windows, page_args, run_page},
       {"check", kJsonOption, Needs::Folder, no_args, run_check},
-      {"export-csv", kOutputOption, Needs::Folder, export_args, run_export},
+      {"export-csv", kOutputOption | kSemicolonOption, Needs::Folder, export_args, run_export},
       {"import-csv", kReplaceOption | kDryRunOption, Needs::Folder, import_args, run_import},
       {"help", 0, Needs::Nothing, help_args, run_help},
   };

@@ -12,11 +12,12 @@ namespace tarvela::cli {
 
 // The options a command takes besides --data and --help.
 enum Option : unsigned {
-  kJsonOption = 1u << 0,     // --json
-  kPer100Option = 1u << 1,   // --per100
-  kReplaceOption = 1u << 2,  // --replace
-  kDryRunOption = 1u << 3,   // --dry-run
-  kOutputOption = 1u << 4,   // -o, --output FILE
+  kJsonOption = 1u << 0,       // --json
+  kPer100Option = 1u << 1,     // --per100
+  kReplaceOption = 1u << 2,    // --replace
+  kDryRunOption = 1u << 3,     // --dry-run
+  kOutputOption = 1u << 4,     // -o, --output FILE
+  kSemicolonOption = 1u << 5,  // --semicolon
 };
 
 struct Command {

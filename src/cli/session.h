@@ -44,7 +44,8 @@ struct Request {
   std::vector<std::string> args;
   std::optional<std::string> data_dir;  // --data DIR
   std::optional<std::string> output;    // -o FILE
-  bool json = false, per100 = false, replace = false, dry_run = false, help = false;
+  bool json = false, per100 = false, replace = false, dry_run = false, semicolon = false,
+       help = false;
   std::vector<MealItem> items;  // the meal's items, once their arguments are read
 };
 
