@@ -1,5 +1,5 @@
 // The calculator's show: the ingredient table filled from the catalogue and
-// every dish computed through the hidden dish window, at catalogue sizes well
+// every dish's figures computed, at catalogue sizes well
 // beyond the starting data (100,000 ingredients, dishes of 5 to 15 lines,
 // names of two to four words). The first showing of fresh windows is timed
 // apart from a showing again.
@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "bluda/bluda_unit.h"
 #include "calc/calc_unit.h"
 #include "calc/headless_windows.h"
 #include "catalogues.h"
@@ -32,7 +31,8 @@ bool filled(int dishes) {
          !calc_form->StringGrid2.Cell(2, dishes).empty();
 }
 
-// The first showing after start: fresh windows, nothing computed yet.
+// The first showing after start: fresh windows over catalogues as newly read,
+// nothing computed or indexed yet.
 void BM_FirstShowing(benchmark::State& state) {
   const int dishes = static_cast<int>(state.range(0));
   make_catalogues(dishes);
@@ -40,6 +40,8 @@ void BM_FirstShowing(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     windows.reset();
+    ingred_sprav.set_field(0, 3, ingred_sprav[0][3]);
+    if (!bluda_sprav.empty()) bluda_sprav.set_field(0, 0, bluda_sprav[0][0]);
     windows.emplace();
     state.ResumeTiming();
     calc_form->FormShow();
@@ -92,27 +94,10 @@ void BM_ShowingAfterAnIngredientEdit(benchmark::State& state) {
   state.counters["dishes"] = dishes;
 }
 
-// The dish window's share of a first showing: its show, then each dish selected and computed.
-void BM_DishWindowAlone(benchmark::State& state) {
-  const int dishes = static_cast<int>(state.range(0));
-  make_catalogues(dishes);
-  HeadlessWindows windows;
-  for (auto _ : state) {
-    bludo_form->FormShow();
-    for (int i = 0; i < bludo_form->ListBox1.Count(); ++i) {
-      bludo_form->ListBox1.SetItemIndex(i);
-      bludo_form->ListBox1Click();
-    }
-    benchmark::DoNotOptimize(bludo_form->Label8.Caption());
-  }
-  state.counters["dishes"] = dishes;
-}
-
 BENCHMARK(BM_FirstShowing)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowingAgain)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowingAfterADishEdit)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowingAfterAnIngredientEdit)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DishWindowAlone)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvela

@@ -1,8 +1,11 @@
 // The real windows through their Qt views (offscreen platform) on catalogues of
 // 100,000 ingredients and 20,000 dishes: a click on a dish until the dish
 // window is painted, and the calculator's opening, first in fresh windows and
-// then again with nothing changed. Each has as its baseline a full repaint of
-// the same window with nothing changed, in the same run.
+// then again with nothing changed. Each runs until the last paint event, and
+// has as its baseline a repaint of every widget of the same window with
+// nothing changed, in the same run. The first opening comes after the
+// catalogues were changed, as a fresh start has read them: it builds the
+// ingredient index.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 
 #include "calc/headless_windows.h"
 #include "catalogues.h"
+#include "painted.h"
 #include "qt/view.h"
 #include "qt_bench_main.h"
 #include "store/literal.h"
@@ -32,6 +36,12 @@ struct Catalogues {
   }
 };
 
+// The catalogues as a fresh start has them: nothing built over them yet.
+void as_newly_loaded() {
+  ingred_sprav.set_field(0, 3, ingred_sprav[0][3]);
+  bluda_sprav.set_field(0, 0, bluda_sprav[0][0]);
+}
+
 // A window opened as its modal show opens it, without running its loop: its
 // show handler, the view brought up to the model, shown and painted.
 QWidget* open(ui::Form& form) {
@@ -41,15 +51,12 @@ QWidget* open(ui::Form& form) {
   qt::View& view = qt::view_of(form);
   view.sync(true);
   view.widget()->show();
-  QCoreApplication::processEvents();
+  bench::process_until_painted();
   return view.widget();
 }
 
 void repaint_unchanged(benchmark::State& state, QWidget* window) {
-  for (auto _ : state) {
-    window->update();
-    QCoreApplication::processEvents();
-  }
+  for (auto _ : state) bench::repaint_everything(window);
 }
 
 // A click on one of the first dishes of the list, until the window is painted.
@@ -62,7 +69,7 @@ void BM_DishClick(benchmark::State& state) {
   for (auto _ : state) {
     const QRect item = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    QCoreApplication::processEvents();
+    bench::process_until_painted();
     row = (row + 1) % 10;
   }
   if (bludo_form->ListBox1.ItemIndex() < 0) state.SkipWithError("no dish was chosen");
@@ -90,7 +97,7 @@ void BM_DishWindowUnchangedRepaint(benchmark::State& state) {
   QWidget* window = open(*bludo_form);
   QTest::mouseClick(window->findChild<QListView*>("ListBox1")->viewport(), Qt::LeftButton, {},
                     {10, 5});
-  QCoreApplication::processEvents();
+  bench::process_until_painted();
   repaint_unchanged(state, window);
   qt::destroy_views();
 }
@@ -104,6 +111,7 @@ void BM_CalcOpenFirst(benchmark::State& state) {
     state.PauseTiming();
     qt::destroy_views();
     windows.reset();
+    as_newly_loaded();
     windows.emplace();
     state.ResumeTiming();
     open(*calc_form);
@@ -133,6 +141,7 @@ void BM_CalcShowWindowLogicFirst(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     windows.reset();
+    as_newly_loaded();
     windows.emplace();
     state.ResumeTiming();
     calc_form->FormShow();

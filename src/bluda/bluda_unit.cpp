@@ -507,6 +507,22 @@ void Tbludo_form::BitBtn3Click() {
   questions_.MarkUnchanged();
 }
 
+Tbludo_form::EditorState Tbludo_form::editor_state() const {
+  if (!is_dish(bludo_buf)) return {};
+  return {bludo_buf, Memo1.Text(), Edit2.Text()};
+}
+
+void Tbludo_form::restore_editor(const EditorState& state) {
+  if (!is_dish(state.buf)) return;
+  const int line = StringGrid1.Row();
+  bludo_buf = state.buf;
+  ShowBuf();
+  CalcTotals();
+  Memo1.SetText(state.method);
+  Edit2.SetText(state.time);
+  KeepCurrentLine(std::max(line, 1));
+}
+
 Totals Tbludo_form::ShownTotals() const {
   return {Label8.Caption(),  Label10.Caption(), Label11.Caption(),
           Label13.Caption(), Label17.Caption(), Label16.Caption()};

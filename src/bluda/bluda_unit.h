@@ -100,6 +100,21 @@ class Tbludo_form : public ui::Form {
   // of the item's name. -1 for none.
   int BludoAtListItem(int item);
 
+  // The dish in the editor as an undo takes it and puts it back: the editing
+  // buffer and the method and time fields (which the buffer takes only when
+  // a line changes or the dish is saved). An empty buffer for no dish.
+  struct EditorState {
+    TSpravRow buf;
+    std::string method;
+    std::string time;
+    bool operator==(const EditorState&) const = default;
+  };
+  EditorState editor_state() const;
+  void restore_editor(const EditorState& state);
+  // Moves whenever the editor is given a dish (chosen, begun, saved): no undo
+  // goes back past it.
+  uint64_t editor_generation() const { return questions_.generation(); }
+
   // The dish page as the export writes it, from what the window shows.
   std::string PageText() const;
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "store/decimal.h"
+#include "store/errors.h"
 #include "store/literal.h"
 #include "store/rows.h"
 #include "store/text.h"
@@ -18,14 +19,14 @@ struct Value {
   long double Amounts::*amount;
   IngredField field;
 };
-constexpr Value kValues[] = {
+constexpr Value kLineValues[] = {
     {&Totals::fat, &Amounts::fat, IngredField::Fat},
     {&Totals::water, &Amounts::water, IngredField::Water},
     {&Totals::carbohydrates, &Amounts::carbohydrates, IngredField::Carbohydrates},
     {&Totals::protein, &Amounts::protein, IngredField::Protein},
     {&Totals::kcal, &Amounts::kcal, IngredField::Kcal},
 };
-constexpr size_t kValueCount = std::size(kValues);
+constexpr size_t kValueCount = std::size(kLineValues);
 
 // Which of a line's texts are already known as numbers: the mass, then the
 // values in grid order. The others are read when they are summed.
@@ -44,18 +45,19 @@ bool figure_line(const DishLine& line, const IngredientIndex& ingredients, LineF
   out.shown.mass = line.mass;
   if (ingredients.table().empty()) return true;  // nothing to match: the cells stay empty
 
-  const std::optional<RowView> row = ingredients.find_folded(out.name);
-  if (!row) {
+  const IngredientIndex::Ingredient* found = ingredients.lookup_folded(out.name);
+  if (!found) {
     for (size_t k = 0; k < kValueCount; ++k) {
-      out.shown.*kValues[k].text = "0";
+      out.shown.*kLineValues[k].text = "0";
       known[1 + k] = true;  // and its amount is 0
     }
     return true;
   }
-  out.category = as_shown(ingred_field(*row, IngredField::Category));
+  out.category = as_shown(found->category);
   const auto show_as_read = [&](size_t from) {
+    const RowView row = ingredients.table()[found->row];
     for (size_t k = from; k < kValueCount; ++k)
-      out.shown.*kValues[k].text = as_shown(ingred_field(*row, kValues[k].field));
+      out.shown.*kLineValues[k].text = as_shown(ingred_field(row, kLineValues[k].field));
   };
   if (line.mass.empty()) {  // the values per 100 g stand
     show_as_read(0);
@@ -65,13 +67,17 @@ bool figure_line(const DishLine& line, const IngredientIndex& ingredients, LineF
   // is what is reported when both do not.
   for (size_t k = 0; k < kValueCount; ++k) {
     try {
-      const long double value = parse_decimal(as_shown(ingred_field(*row, kValues[k].field)));
+      if (!found->readable[k]) {  // raises what reading it raises
+        parse_decimal(
+            as_shown(ingred_field(ingredients.table()[found->row], kLineValues[k].field)));
+      }
+      const long double value = found->values[k];
       if (!known[0]) {
         out.amounts.mass = parse_decimal(line.mass);
         known[0] = true;
       }
-      out.shown.*kValues[k].text = format_hundredths(
-          fp_to_double(value / 100.0L * out.amounts.mass), out.amounts.*kValues[k].amount);
+      out.shown.*kLineValues[k].text = format_hundredths(
+          fp_to_double(value / 100.0L * out.amounts.mass), out.amounts.*kLineValues[k].amount);
       known[1 + k] = true;
     } catch (...) {
       show_as_read(k);
@@ -90,7 +96,8 @@ struct Column {
 
 void figure_totals(DishFigures& figures, std::vector<Known>& known) {
   std::array<Column, 1 + kValueCount> columns{Column{&Totals::mass, &Amounts::mass}};
-  for (size_t k = 0; k < kValueCount; ++k) columns[1 + k] = {kValues[k].text, kValues[k].amount};
+  for (size_t k = 0; k < kValueCount; ++k)
+    columns[1 + k] = {kLineValues[k].text, kLineValues[k].amount};
 
   // An empty text counts as "0", and shows so.
   for (size_t j = 0; j < figures.lines.size(); ++j)
@@ -129,15 +136,40 @@ void figure_totals(DishFigures& figures, std::vector<Known>& known) {
 
 }  // namespace
 
-IngredientIndex::IngredientIndex(const TSprav& ingredients) : table_(&ingredients) {
-  // A row with a name is listed.
-  index_.update(ingredients, field_index(IngredField::Name), field_index(IngredField::Name) + 1);
+IngredientIndex::IngredientIndex(const TSprav& ingredients)
+    : table_(&ingredients), revision_(ingredients.revision()) {
+  static_assert(kValues == kValueCount);
+  by_name_.reserve(ingredients.size());
+  std::string key;
+  for (size_t i = 0; i < ingredients.size(); ++i) {
+    const RowView row = ingredients[i];
+    if (row.size() <= field_index(IngredField::Name)) continue;  // a row with a name is listed
+    assign_ru_upper(key, ingred_field(row, IngredField::Name));
+    if (by_name_.contains(key)) continue;  // the first of the name supplies the values
+    Ingredient& ingredient = by_name_[key];
+    ingredient.row = i;
+    ingredient.category = ingred_field(row, IngredField::Category);
+    for (size_t k = 0; k < kValues; ++k) {
+      try {
+        ingredient.values[k] = parse_decimal(as_shown(ingred_field(row, kLineValues[k].field)));
+        ingredient.readable[k] = true;
+      } catch (const Exception&) {
+        ingredient.values[k] = 0;
+        ingredient.readable[k] = false;
+      }
+    }
+  }
+}
+
+const IngredientIndex::Ingredient* IngredientIndex::lookup_folded(std::string_view key) const {
+  const auto it = by_name_.find(key);
+  return it != by_name_.end() ? &it->second : nullptr;
 }
 
 std::optional<RowView> IngredientIndex::find_folded(std::string_view key) const {
-  const NameIndex::Entry* entry = index_.find_folded(key);
-  if (!entry) return std::nullopt;
-  return (*table_)[entry->first];
+  const Ingredient* ingredient = lookup_folded(key);
+  if (!ingredient) return std::nullopt;
+  return (*table_)[ingredient->row];
 }
 
 const IngredientIndex& ingredient_index() {

@@ -17,7 +17,9 @@
 // What cannot be read as a number (a mass, a catalogue value) or computed (an
 // overflow) stops the figures where the dish window stops: see DishFigures.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -31,22 +33,39 @@
 
 namespace tarvela {
 
-// The ingredient catalogue as the figures read it: the table and its rows by
-// name. Valid while the table is unchanged.
+// The ingredient catalogue as the figures read it: the first row of each
+// name (through ru_upper), with its category and its five values read once.
+// Valid while the table is unchanged.
+//
+// The values are read when the index is built rather than for every line that
+// uses them: a line then reads one entry of the index, and listing 20,000
+// dishes took ??? ms against ??? ms reading the rows for each line.
 class IngredientIndex {
  public:
+  // The values in the order the dish window's grid shows them: fat, water,
+  // carbohydrates, protein, kilocalories.
+  static constexpr size_t kValues = 5;
+  struct Ingredient {
+    size_t row;                               // in the table
+    std::string_view category;                // the row's own text
+    std::array<long double, kValues> values;  // each as read, with "." taken as ","
+    std::array<bool, kValues> readable;       // whether it reads as a number at all
+  };
+
   explicit IngredientIndex(const TSprav& ingredients);
 
   const TSprav& table() const { return *table_; }
-  // The first row whose name equals this one through ru_upper, which has
-  // already folded it.
+  // The ingredient of this name, which ru_upper has already folded; null for none.
+  const Ingredient* lookup_folded(std::string_view key) const;
+  // Its row.
   std::optional<RowView> find_folded(std::string_view key) const;
   // Whether the table has changed since the index was built.
-  bool current() const { return index_.current(*table_); }
+  bool current() const { return revision_ == table_->revision(); }
 
  private:
   const TSprav* table_;
-  NameIndex index_;
+  uint64_t revision_;
+  boost::unordered_flat_map<std::string, Ingredient, FoldedNameHash, FoldedNameEqual> by_name_;
 };
 
 // The index of ingred_sprav, built again only after the catalogue changed.

@@ -34,6 +34,7 @@ void DishQuestions::WriteEditorState(TSpravRow& state) const {
 }
 
 void DishQuestions::MarkUnchanged() {
+  ++generation_;
   WriteEditorState(unchanged_);
   shown_item_ = f_.ListBox1.ItemIndex();
 }

@@ -6,6 +6,8 @@
 // or deletes the dish, it offers to save it. The calculator drives the
 // window's own handlers and is never asked anything.
 
+#include <cstdint>
+
 #include "store/tables.h"
 
 namespace tarvela {
@@ -18,6 +20,8 @@ class DishQuestions {
 
   // The editor now holds what it was given.
   void MarkUnchanged();
+  // Moves at each MarkUnchanged: the editor was given a dish (or saved it).
+  uint64_t generation() const { return generation_; }
   // Whether it differs from that: name, type, method, time, lines, masses.
   bool Modified() const;
 
@@ -44,6 +48,7 @@ class DishQuestions {
   TSpravRow unchanged_;         // EditorState() when the dish was put into the editor
   int shown_item_ = -1;         // the list item of that dish, -1 for a new dish
   int kept_under_search_ = -1;  // the hidden item the user chose to keep editing
+  uint64_t generation_ = 0;
 };
 
 }  // namespace tarvela

@@ -11,6 +11,17 @@
 
 namespace tarvela {
 
+// Hashing and comparing names already through ru_upper, as keys of a map of
+// std::string looked up by std::string_view.
+struct FoldedNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+struct FoldedNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+
 // The rows of a catalogue by one name field, names compared as ru_upper
 // compares them: the first row of each name in table order and how many rows
 // bear it. Rebuilt when the table's revision has moved.
@@ -31,20 +42,12 @@ class NameIndex {
   bool current(const TSprav& table) const;
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-  };
-  struct Equal {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-  };
-
   const TSprav* table_ = nullptr;
   uint64_t revision_ = 0;  // table revisions start at 1
   size_t field_ = 0;
   size_t min_fields_ = 0;
-  boost::unordered_flat_map<std::string, Entry, Hash, Equal> entries_;  // by ru_upper of the name
+  boost::unordered_flat_map<std::string, Entry, FoldedNameHash, FoldedNameEqual>
+      entries_;  // by ru_upper of the name
 };
 
 }  // namespace tarvela

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "bluda/bluda_unit.h"
 #include "bluda/dish.h"
@@ -43,8 +44,8 @@ void set_headers(ui::StringGrid& grid, const std::array<std::string_view, kColum
   for (int c = 0; c < kColumns; ++c) grid.SetCell(c, 0, std::string(headers[c]));
 }
 
-void set_grid_row(ui::StringGrid& grid, int row, Row cells) {
-  for (int c = 0; c < kColumns; ++c) grid.SetCell(c, row, std::move(cells[c]));
+void set_grid_row(ui::StringGrid& grid, int row, const Row& cells) {
+  for (int c = 0; c < kColumns; ++c) grid.SetCell(c, row, cells[c]);
 }
 
 void setup_grid(ui::StringGrid& grid) {
@@ -163,32 +164,17 @@ void Tcalc_form::FillDishes() {
     bludo_form->FormShow();
     const int count = bludo_form->ListBox1.Count();
     if (StringGrid2.RowCount() < count + 1) StringGrid2.SetRowCount(count + 1);
-    const IngredientIndex& ingredients = ingredient_index();
+    const std::pair<uint64_t, uint64_t> revisions{ingred_sprav.revision(), bluda_sprav.revision()};
+    std::exception_ptr failure;
+    if (dish_rows_revisions_ != revisions || dish_rows_.size() != static_cast<size_t>(count)) {
+      dish_rows_revisions_ = {};
+      failure = compute_dish_rows(count);
+      if (!failure) dish_rows_revisions_ = revisions;
+    }
+    for (const DishRow& row : dish_rows_) set_grid_row(StringGrid2, ++listed, row);
     // The dish window is left showing the last dish, or the one that failed,
     // as showing every dish in it would leave it; it raises that failure.
-    int last_shown = count - 1;
-    std::exception_ptr failure;
-    for (int i = 0; i < count; ++i) {
-      const int index = bludo_form->BludoAtListItem(i);
-      const std::optional<Dish> dish =
-          index >= 0 ? dish_from_row(bluda_sprav[static_cast<size_t>(index)]) : std::nullopt;
-      const DishFigures figures = dish_figures(dish ? *dish : Dish{}, ingredients);
-      try {
-        figures.rethrow_if_failed();
-        Totals per_100g = dish_per_100g(figures.amounts);
-        // The name as the dish window's name field shows it.
-        set_grid_row(
-            StringGrid2, i + 1,
-            {dish ? upper_case_1251(dish->name) : std::string(), std::move(per_100g.mass),
-             std::move(per_100g.fat), std::move(per_100g.water), std::move(per_100g.carbohydrates),
-             std::move(per_100g.protein), std::move(per_100g.kcal)});
-      } catch (...) {
-        last_shown = i;
-        failure = std::current_exception();
-        break;
-      }
-      ++listed;
-    }
+    const int last_shown = failure ? listed : count - 1;
     if (last_shown >= 0) {
       bludo_form->ListBox1.SetItemIndex(last_shown);
       bludo_form->ListBox1Click();
@@ -199,6 +185,30 @@ void Tcalc_form::FillDishes() {
   }
   StringGrid2.SetRowCount(listed + 1);
   if (StringGrid2.Row() < 1) StringGrid2.SetRow(1);
+}
+
+std::exception_ptr Tcalc_form::compute_dish_rows(int count) {
+  dish_rows_.clear();
+  dish_rows_.reserve(static_cast<size_t>(count));
+  const IngredientIndex& ingredients = ingredient_index();
+  for (int i = 0; i < count; ++i) {
+    const int index = bludo_form->BludoAtListItem(i);
+    const std::optional<Dish> dish =
+        index >= 0 ? dish_from_row(bluda_sprav[static_cast<size_t>(index)]) : std::nullopt;
+    try {
+      const DishFigures figures = dish_figures(dish ? *dish : Dish{}, ingredients);
+      figures.rethrow_if_failed();
+      Totals per_100g = dish_per_100g(figures.amounts);
+      // The name as the dish window's name field shows it.
+      dish_rows_.push_back({dish ? upper_case_1251(dish->name) : std::string(),
+                            std::move(per_100g.mass), std::move(per_100g.fat),
+                            std::move(per_100g.water), std::move(per_100g.carbohydrates),
+                            std::move(per_100g.protein), std::move(per_100g.kcal)});
+    } catch (...) {
+      return std::current_exception();
+    }
+  }
+  return nullptr;
 }
 
 void Tcalc_form::AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int name_col) {

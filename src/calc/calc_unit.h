@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/totals.h"
@@ -92,6 +95,16 @@ class Tcalc_form : public ui::Form {
   void FillDishes();
   // name_col is the source table's column holding the item's name.
   void AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int name_col);
+  // The dish table's rows of the list's first count dishes into dish_rows_,
+  // as far as the first dish that cannot be computed; that dish's failure.
+  std::exception_ptr compute_dish_rows(int count);
+
+  // The dish table's rows as the last complete showing computed them, and
+  // the revisions of the ingredient and dish catalogues they were computed
+  // from: a showing with neither changed lists them again. Computing them
+  // takes ??? ms at 20,000 dishes, where the whole opening again has 80 ms.
+  std::vector<DishRow> dish_rows_;
+  std::pair<uint64_t, uint64_t> dish_rows_revisions_;
 };
 
 extern Tcalc_form* calc_form;

@@ -122,7 +122,10 @@ class EditBinding : public ControlBinding<ui::Edit, QLineEdit> {
   EditBinding(ui::Edit& m, QLineEdit* w) : ControlBinding(m, w) {
     w->installEventFilter(new LineKeyFilter(
         context(), w, [&m](char c) { return m.FilterKey(c); },
-        [&m] { return static_cast<bool>(m.OnKeyPress); }, [this] { take_widget_text(); }));
+        [&m] { return static_cast<bool>(m.OnKeyPress); }, [this] { take_widget_text(); },
+        [&m](size_t start, size_t length, const std::string& keys) {
+          return m.UserPaste(start, length, keys);
+        }));
     QObject::connect(w, &QLineEdit::textEdited, context(), [this] { take_widget_text(); });
   }
   void push(bool force) override {
@@ -269,9 +272,16 @@ class ComboBinding : public ControlBinding<ui::ComboBox, QComboBox> {
     QObject::connect(w, qOverload<int>(&QComboBox::activated), context(),
                      [this](int index) { dispatch([this, index] { m_.UserPick(index); }); });
     if (QLineEdit* le = w->lineEdit()) {
-      le->installEventFilter(new LineKeyFilter(
+      // On the box too: it has the focus and hands its keys to its edit part
+      // directly, past the edit part's own filters.
+      auto* keys = new LineKeyFilter(
           context(), le, [&m](char c) { return m.FilterKey(c); },
-          [&m] { return static_cast<bool>(m.OnKeyPress); }, [this] { take_widget_text(); }));
+          [&m] { return static_cast<bool>(m.OnKeyPress); }, [this] { take_widget_text(); },
+          [&m](size_t start, size_t length, const std::string& pasted) {
+            return m.UserPaste(start, length, pasted);
+          });
+      le->installEventFilter(keys);
+      w->installEventFilter(keys);
       QObject::connect(le, &QLineEdit::textEdited, context(), [this] { take_widget_text(); });
     }
   }
@@ -534,10 +544,17 @@ class PopupBinding : public Binding {
                          a->setObjectName(QString::fromStdString(m.Items()[i].name));
                          a->setData(static_cast<qulonglong>(i));
                        }
+                       // The view's own actions for the same place (its undo) come after.
+                       if (!target->actions().isEmpty()) {
+                         menu.addSeparator();
+                         menu.addActions(target->actions());
+                       }
                        QPoint at = pos;
                        if (auto* view = qobject_cast<QAbstractScrollArea*>(target))
                          at = view->viewport()->mapTo(target, pos);
-                       if (QAction* chosen = menu.exec(target->mapToGlobal(at))) {
+                       QAction* chosen = menu.exec(target->mapToGlobal(at));
+                       if (chosen && target->actions().contains(chosen)) return;  // it ran itself
+                       if (chosen) {
                          const auto i = static_cast<size_t>(chosen->data().toULongLong());
                          dispatch([&m, i] { m.UserChoose(i); });
                        }

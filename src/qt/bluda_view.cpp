@@ -28,6 +28,7 @@
 #include "qt/search_field.h"
 #include "qt/shortcuts.h"
 #include "qt/window_helpers.h"
+#include "store/rows.h"
 
 namespace tarvela::qt {
 namespace {
@@ -86,6 +87,75 @@ QFrame* separator(QWidget* parent, const char* name) {
   line->setMinimumWidth(kWidth);
   return line;
 }
+
+// The edits of the dish in the editor: each action that changes it is a step,
+// typing into one field merging into one; a dish given to the editor (chosen,
+// begun, saved) starts the history again.
+class DishEdits : public UndoHistory::Tracker {
+ public:
+  DishEdits(Tbludo_form& f, UndoHistory& history) : f_(f), history_(history) {}
+  void before() override {
+    before_ = f_.editor_state();
+    generation_ = f_.editor_generation();
+  }
+  std::unique_ptr<QUndoCommand> after() override {
+    if (f_.editor_generation() != generation_) {
+      history_.clear();
+      return nullptr;
+    }
+    State now = f_.editor_state();
+    if (now == before_ || !is_dish(before_.buf)) return nullptr;
+    const auto [text, key] = describe(before_, now);
+    Tbludo_form& f = f_;
+    return std::make_unique<SnapshotStep<State>>(
+        text, std::move(before_), std::move(now), [&f](const State& s) { f.restore_editor(s); },
+        key);
+  }
+
+ private:
+  using State = Tbludo_form::EditorState;
+  // The menu's name of a step, and what it merges with: 0 for nothing.
+  static std::pair<QString, int> describe(const State& a, const State& b) {
+    const size_t lines_a = dish_line_count(a.buf);
+    const size_t lines_b = dish_line_count(b.buf);
+    if (lines_b > lines_a)
+      return {QString::fromUtf8("добавление «%1»").arg(to_q(dish_line_name(b.buf, lines_b - 1))),
+              0};
+    if (lines_b < lines_a) return {QString::fromUtf8("удаление ингредиента"), 0};
+    for (size_t i = 0; i < lines_a; ++i)
+      if (dish_line_name(a.buf, i) != dish_line_name(b.buf, i) ||
+          dish_line_mass(a.buf, i) != dish_line_mass(b.buf, i))
+        return {QString::fromUtf8("изменение массы «%1»").arg(to_q(dish_line_name(b.buf, i))), 0};
+    if (dish_name(a.buf) != dish_name(b.buf)) return {QString::fromUtf8("изменение названия"), 1};
+    if (dish_type(a.buf) != dish_type(b.buf)) return {QString::fromUtf8("изменение типа"), 2};
+    if (a.method != b.method || dish_method(a.buf) != dish_method(b.buf))
+      return {QString::fromUtf8("изменение способа приготовления"), 3};
+    if (a.time != b.time || dish_time(a.buf) != dish_time(b.buf))
+      return {QString::fromUtf8("изменение времени"), 4};
+    return {QString::fromUtf8("изменение блюда"), 0};
+  }
+
+  Tbludo_form& f_;
+  UndoHistory& history_;
+  State before_;
+  uint64_t generation_ = 0;
+};
+
+// Ctrl+Z and Ctrl+Shift+Z in a field of the editor are the window's: the
+// field's own undo would be a new edit of the dish, not a step back.
+class WindowUndoKeys : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::ShortcutOverride) return false;
+    auto* e = static_cast<QKeyEvent*>(ev);
+    if (!e->matches(QKeySequence::Undo) && !e->matches(QKeySequence::Redo) &&
+        e->keyCombination() != QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z))
+      return false;
+    e->ignore();
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -347,6 +417,12 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
                                        bottom_buttons[2],
                                        bottom_buttons[3]};
   set_tab_order(order);
+
+  history_ = std::make_unique<UndoHistory>(dialog_, [this] { return dialog_->isVisible(); });
+  history_->track(std::make_unique<DishEdits>(f, *history_));
+  history_->add_to(grid);  // after the pop-up menu's own items
+  for (QWidget* field : std::initializer_list<QWidget*>{name, method, time, type->lineEdit()})
+    if (field) field->installEventFilter(new WindowUndoKeys(field));
 }
 
 TARVELA_REGISTER_VIEW(Tbludo_form, BludaView);

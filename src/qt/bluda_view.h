@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "bluda/bluda_unit.h"
+#include "qt/undo.h"
 #include "qt/view.h"
 
 namespace tarvela::qt {
@@ -9,6 +12,10 @@ namespace tarvela::qt {
 class BludaView : public DialogView {
  public:
   explicit BludaView(Tbludo_form& form);
+
+ private:
+  // The edits of the dish in the editor, until it is saved or another is chosen.
+  std::unique_ptr<UndoHistory> history_;
 };
 
 }  // namespace tarvela::qt

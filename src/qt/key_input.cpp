@@ -41,12 +41,14 @@ KeyChar key_char(const QKeyEvent* e, char& out) {
 }
 
 LineKeyFilter::LineKeyFilter(QObject* context, QLineEdit* w, std::function<char(char)> filter,
-                             std::function<bool()> filtered, std::function<void()> edited)
+                             std::function<bool()> filtered, std::function<void()> edited,
+                             Paste paste)
     : QObject(context),
       w_(w),
       filter_(std::move(filter)),
       filtered_(std::move(filtered)),
-      edited_(std::move(edited)) {}
+      edited_(std::move(edited)),
+      paste_(std::move(paste)) {}
 
 bool LineKeyFilter::eventFilter(QObject*, QEvent* ev) {
   switch (ev->type()) {
@@ -132,15 +134,24 @@ void LineKeyFilter::put(char c) {
   edited_();
 }
 
+// The whole text in one model operation: typing it through the events, one
+// dispatch and one sync of every window a character, froze the window for
+// seconds on a long paste.
 void LineKeyFilter::type_text(const QString& text) {
+  std::string keys;
+  keys.reserve(static_cast<size_t>(text.size()));
   for (QChar ch : text) {
     if (ch.unicode() < 32 || ch.unicode() == 127) continue;  // no key types these
-    const auto c = char_from_q(ch);
-    if (!c) continue;  // refused, as the key would be
-    char result = *c;
-    if (!run_filter(result)) return;
-    put(result);
+    if (const auto c = char_from_q(ch)) keys += *c;          // else refused, as the key would be
   }
+  // Every character the field holds is one byte of the model's text.
+  const bool selection = w_->hasSelectedText();
+  const auto start = static_cast<size_t>(selection ? w_->selectionStart() : w_->cursorPosition());
+  const auto length = static_cast<size_t>(selection ? w_->selectedText().size() : 0);
+  QPointer<QLineEdit> alive(w_);
+  size_t cursor = start;
+  dispatch([&] { cursor = paste_(start, length, keys); });
+  if (alive) w_->setCursorPosition(static_cast<int>(cursor));
 }
 
 bool KeyTracker::eventFilter(QObject*, QEvent* ev) {

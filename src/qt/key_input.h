@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <functional>
+#include <string>
 
 class QAction;
 class QContextMenuEvent;
@@ -27,12 +28,14 @@ KeyChar key_char(const QKeyEvent* e, char& out);
 // Calls a model's key filter for each character typed into a line edit and
 // lets through, replaces or swallows it as the filter says; `edited` runs
 // after the filter replaced the character. Where the model has a filter
-// (`filtered`), a paste by key, context menu or middle button is typed
-// character by character through it, so it keeps what typing would.
+// (`filtered`), a paste by key, context menu or middle button goes to the
+// model's paste (`paste`: the selection's start and length, the bytes
+// pasted; returns the cursor), which keeps what typing would, in one change.
 class LineKeyFilter : public QObject {
  public:
+  using Paste = std::function<size_t(size_t start, size_t length, const std::string& keys)>;
   LineKeyFilter(QObject* context, QLineEdit* w, std::function<char(char)> filter,
-                std::function<bool()> filtered, std::function<void()> edited);
+                std::function<bool()> filtered, std::function<void()> edited, Paste paste);
   bool eventFilter(QObject*, QEvent* ev) override;
 
  private:
@@ -46,6 +49,7 @@ class LineKeyFilter : public QObject {
   std::function<char(char)> filter_;
   std::function<bool()> filtered_;
   std::function<void()> edited_;
+  Paste paste_;
 };
 
 // The paste action of a line edit's standard context menu.

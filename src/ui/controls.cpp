@@ -63,6 +63,34 @@ void Image::UserClick() {
 
 // --- Edit -----------------------------------------------------------------
 
+namespace {
+
+// Types `keys` over text[start, start + length) as a field would, the filter
+// seeing the text as it grows (which it reads through the field, whose text
+// is `text` meanwhile); returns where the cursor ends.
+size_t type_over(std::string& text, size_t start, size_t length, std::string_view keys,
+                 const std::function<char(char)>& filter) {
+  start = std::min(start, text.size());
+  length = std::min(length, text.size() - start);
+  size_t cursor = start;
+  for (char k : keys) {
+    const char c = filter(k);
+    if (c == 0 || c == kEnter || c == kEscape) continue;
+    if (length > 0) {  // the first character the filter lets through replaces the selection
+      text.erase(start, length);
+      length = 0;
+    }
+    if (c == kBackspace) {
+      if (cursor > 0) text.erase(--cursor, 1);
+      continue;
+    }
+    text.insert(cursor++, 1, c);
+  }
+  return cursor;
+}
+
+}  // namespace
+
 Edit::Edit(std::string name, std::string text, CharCase char_case)
     : Control(std::move(name)),
       text_(char_case == CharCase::Upper ? upper_case_1251(text) : std::move(text)),
@@ -92,6 +120,16 @@ void Edit::UserType(char key) {
 
 void Edit::UserTypeText(std::string_view keys) {
   for (char k : keys) UserType(k);
+}
+
+size_t Edit::UserPaste(size_t start, size_t length, std::string_view keys) {
+  const std::string before = text_;
+  const size_t cursor =
+      type_over(text_, start, length, keys, [this](char k) { return FilterKey(k); });
+  std::string typed = std::move(text_);
+  text_ = before;
+  UserEdited(typed);
+  return std::min(cursor, text_.size());
 }
 
 void Edit::UserEdited(std::string_view text) {
@@ -251,6 +289,16 @@ void ComboBox::UserEdited(std::string_view text) {
   item_index_ = -1;
   touch();
   if (OnChange) OnChange();
+}
+
+size_t ComboBox::UserPaste(size_t start, size_t length, std::string_view keys) {
+  const std::string before = text_;
+  const size_t cursor =
+      type_over(text_, start, length, keys, [this](char k) { return FilterKey(k); });
+  std::string typed = std::move(text_);
+  text_ = before;
+  UserEdited(typed);
+  return std::min(cursor, text_.size());
 }
 
 char ComboBox::FilterKey(char key) {

@@ -120,6 +120,11 @@ class Edit : public Control {
   // What a view calls after the widget changed its text itself (a paste, a
   // keystroke the filter let through, Delete): the text becomes the field's.
   void UserEdited(std::string_view text);
+  // A paste over the `length` bytes from `start` (the selection; 0 for none):
+  // leaves the text as typing its characters there one by one would, every
+  // one through the key filter, but changes the field once. Returns where
+  // the cursor ends.
+  size_t UserPaste(size_t start, size_t length, std::string_view keys);
   // Runs the key filter; returns the character to insert (0: cancelled).
   char FilterKey(char key);
 
@@ -201,6 +206,8 @@ class ComboBox : public Control {
   void UserPick(int index);                // picked from the list; fires OnChange
   void UserEdited(std::string_view text);  // typed; no item selected; fires OnChange
   void UserType(char key);                 // one typed character at the end
+  // A paste into the edit part, as Edit::UserPaste.
+  size_t UserPaste(size_t start, size_t length, std::string_view keys);
   // Runs the key filter; returns the character to insert (0: cancelled).
   char FilterKey(char key);
 

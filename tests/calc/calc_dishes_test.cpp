@@ -128,6 +128,21 @@ TEST_F(CalcDishes, DishThatFailsIsReportedOnceAndTheTablesStayUsable) {
   EXPECT_EQ(Item(1)[0], "СОУС");
 }
 
+TEST_F(CalcDishes, ADishThatFailsIsReportedAtEveryShowingUntilItIsMended) {
+  bluda_sprav.set_field(1, 2, "x");
+  for (int showing = 0; showing < 2; ++showing) {
+    form->ShowModal();
+    EXPECT_EQ(fakes.messages->texts().size(), static_cast<size_t>(showing) + 1);
+    EXPECT_EQ(form->StringGrid2.RowCount(), 2);
+    EXPECT_EQ(U(bludo_form->Edit1.Text()), "МАСЛО 40");  // the dish window holds the failing dish
+  }
+  bluda_sprav.set_field(1, 2, "40");
+  form->ShowModal();
+  EXPECT_EQ(fakes.messages->texts().size(), 2u);
+  EXPECT_EQ(form->StringGrid2.RowCount(), 4);
+  EXPECT_EQ(U(bludo_form->Edit1.Text()), "ПУСТО");
+}
+
 TEST_F(CalcDishes, FailureOnTheFirstDishLeavesNoDishToAdd) {
   bluda_sprav.set_field(0, 2, "x");
   form->ShowModal();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -424,6 +425,48 @@ TEST_F(BludaViewTest, TheSmallButtonsAndThePopupMenuChangeTheLines) {
   EXPECT_EQ(grid->model()->rowCount(), 1);
 }
 
+TEST_F(BludaViewTest, EditsOfTheDishAreUndoneStepByStepUntilItIsSavedOrAnotherIsChosen) {
+  ClickDish(0);
+  auto* grid = Find<QTableView>("StringGrid1");
+  auto* name = Find<QLineEdit>("Edit1");
+  fakes.runner->Queue(*add_ingred_form, [](ui::Form& f) {
+    add_ingred_form->StringGrid1.SetRowCount(4);
+    add_ingred_form->StringGrid1.SetCell(1, 3, W("Морковь"));
+    edit_massa_form->Edit1.SetText("100");
+    f.SetTag(3);
+  });
+  QTest::keyClick(grid, Qt::Key_Insert);
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+  name->setFocus();
+  name->end(false);
+  testing::type_text(name, "ВАЯ");  // three keys, one step
+  EXPECT_EQ(name->text(), QString::fromUtf8("КАШАВАЯ"));
+  auto* undo = window->findChild<QAction*>("Undo");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(undo->text(), QString::fromUtf8("Отменить: изменение названия"));
+
+  // Ctrl+Z in the name field is the window's, not the field's own.
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(name->text(), QString::fromUtf8("КАША"));
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(Text("Label8"), QString::fromUtf8("350г."));
+  EXPECT_FALSE(window->isWindowModified());
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(GridCell(2, 1), QString::fromUtf8("МОРКОВЬ"));
+  EXPECT_EQ(Text("Label8"), QString::fromUtf8("450г."));
+  EXPECT_TRUE(window->isWindowModified());
+
+  // The pop-up menu of the lines offers both after its own items.
+  EXPECT_TRUE(grid->actions().contains(undo));
+
+  // Another dish chosen starts again: nothing of the porridge to undo there.
+  fakes.messages->answers = {ui::MessageService::Answer::No};
+  ClickDish(1);
+  EXPECT_FALSE(undo->isEnabled());
+}
+
 TEST_F(BludaViewTest, TheSpinnerStepsTheTimeByFiveWithinOneToAThousand) {
   auto* up = Find<QToolButton>("UpDown1Up");
   auto* down = Find<QToolButton>("UpDown1Down");
@@ -596,7 +639,9 @@ TEST_F(BludaViewTest, APasteKeepsWhatTypingWould) {
     const char* pasted;
     const char* kept;
   };
-  const Case cases[] = {{"Edit1", "щи|#борщ", "ЩИБОРЩ"},
+  const Case cases[] = {{"Edit1", "сыр\tx", "СЫРX"},
+                        {"Edit1", "щи|#борщ", "ЩИБОРЩ"},
+                        {"ComboBox1", "сыр\tx#", "СЫРX"},
                         {"ComboBox1", "обед|ужин", "ОБЕДУЖИН"},
                         {"Edit2", "1|5#", "15"}};
   for (testing::PasteBy by : testing::kEveryPaste) {
@@ -606,6 +651,7 @@ TEST_F(BludaViewTest, APasteKeepsWhatTypingWould) {
                                                              : Find<QLineEdit>(c.field);
       testing::PasteOver(field, QString::fromUtf8(c.pasted), by);
       EXPECT_EQ(field->text(), QString::fromUtf8(c.kept));
+      EXPECT_EQ(field->cursorPosition(), field->text().size());
     }
     EXPECT_EQ(U(bludo_form->Edit1.Text()), "ЩИБОРЩ");
     EXPECT_EQ(U(bludo_form->ComboBox1.Text()), "ОБЕДУЖИН");

@@ -269,6 +269,7 @@ TEST_F(IngredViews, ACellChangesInPlaceByKeysAndCtrlZTakesItBack) {
   EXPECT_EQ(editor->text(), "12,6");
   testing::type_text(editor, "13.5x");  // the point is the comma; no letter gets in
   EXPECT_EQ(editor->text(), "13,5");
+  testing::SaveScreenshot(w, "ingred_form_cell_edit");
   QTest::keyClick(editor, Qt::Key_Return);
   // The commit reaches the catalogue once the editor is gone.
   for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -45,17 +45,20 @@ inline const char* name_of(PasteBy by) {
 }
 constexpr PasteBy kEveryPaste[] = {PasteBy::CtrlV, PasteBy::ShiftInsert, PasteBy::ContextMenu};
 
-// Puts `text` on the clipboard and pastes it over the whole of the field.
+// Puts `text` on the clipboard and pastes it over the whole of the field. The
+// keys go where the user's would: to the widget that has the focus for the
+// field (an editable combo box for its edit part).
 inline void PasteOver(QLineEdit* field, const QString& text, PasteBy by) {
   QApplication::clipboard()->setText(text);
   field->setFocus();
   field->selectAll();
+  QWidget* keys = field->focusProxy() ? field->focusProxy() : field;
   switch (by) {
     case PasteBy::CtrlV:
-      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+      QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
       break;
     case PasteBy::ShiftInsert:
-      QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+      QTest::keyClick(keys, Qt::Key_Insert, Qt::ShiftModifier);
       break;
     case PasteBy::ContextMenu: {
       const QPoint at = field->rect().center();

@@ -98,6 +98,54 @@ TEST(Edit, ValidatorRefusesAPasteAndKeepsTheText) {
   EXPECT_GT(e.revision(), before);  // so that a view puts the held text back
 }
 
+// A paste leaves what typing its characters at the cursor would, the filter
+// seeing the text grow, and changes the field once.
+TEST(Edit, APasteIsTypedThroughTheFilterAndChangesTheFieldOnce) {
+  struct Case {
+    const char* before;
+    size_t start, length;
+    const char* pasted;
+    const char* after;
+    size_t cursor;
+  };
+  const Case cases[] = {
+      {"", 0, 0, "1.5.3", "1,53", 4},    // "." becomes ","; the second is refused
+      {"12", 2, 0, ",5,6", "12,56", 5},  // a comma only where the text has none
+      {"1,2", 0, 3, "7.5", "7,5", 3},    // over the selection: its comma counts at first
+      {"1,2", 0, 3, "ab", "1,2", 0},     // nothing let through: the selection stays
+      {"19", 1, 0, "2,3", "12,39", 4},   // at the cursor, not at the end
+      {"5", 0, 0, "", "5", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " + " + c.pasted);
+    Edit e("Edit1", c.before);
+    e.OnKeyPress = [&e](char& key) {
+      if (key == '.') key = ',';
+      if (key == ',' && e.Text().find(',') != std::string::npos) key = 0;
+      if ((key < '0' || key > '9') && key != ',') key = 0;
+    };
+    int changes = 0;
+    e.OnChange = [&changes] { ++changes; };
+    EXPECT_EQ(e.UserPaste(c.start, c.length, c.pasted), c.cursor);
+    EXPECT_EQ(e.Text(), c.after);
+    EXPECT_EQ(changes, std::string(c.before) == c.after ? 0 : 1);
+  }
+
+  // Upper case and the validator apply to the result, as for any edit.
+  Edit upper("Edit1", "", Edit::CharCase::Upper);
+  upper.OnValidate = [](std::string_view text) { return text.find('#') == std::string::npos; };
+  upper.UserPaste(0, 0, W("щи"));
+  EXPECT_EQ(upper.Text(), W("ЩИ"));
+  upper.UserPaste(2, 0, "a#b");
+  EXPECT_EQ(upper.Text(), W("ЩИ"));
+  ComboBox box("ComboBox1", Edit::CharCase::Upper);
+  box.OnKeyPress = [](char& key) {
+    if (key == '|') key = 0;
+  };
+  EXPECT_EQ(box.UserPaste(0, 0, W("обед|ужин")), 8u);
+  EXPECT_EQ(box.Text(), W("ОБЕДУЖИН"));
+}
+
 TEST(ComboBox, TypingLeavesNoItemSelected) {
   ComboBox c("ComboBox1", Edit::CharCase::Upper);
   c.Add(W("суп"));
