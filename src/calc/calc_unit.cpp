@@ -56,7 +56,8 @@ void setup_grid(ui::StringGrid& grid) {
   grid.SetEnabled(false);
 }
 
-// A value per 100 g for the given mass: v ÷ 100 × m, each step held as a double.
+}  // namespace
+
 std::string for_mass(const std::string& value, const std::string& mass) {
   const double v = fp_to_double(parse_decimal(value));
   const double per_gram = fp_to_double(static_cast<long double>(v) / 100.0L);
@@ -64,8 +65,6 @@ std::string for_mass(const std::string& value, const std::string& mass) {
   const double product = fp_to_double(static_cast<long double>(per_gram) * m);
   return format_hundredths(product);
 }
-
-}  // namespace
 
 bool ends_with_htm(std::string_view name) {
   if (name.size() < 4) return false;
@@ -104,13 +103,15 @@ Tcalc_form::Tcalc_form()
       Search1("Search1"),
       Filter1(Search1, StringGrid1, {0, 1}),
       Search2("Search2"),
-      Filter2(Search2, StringGrid2, {0}) {
+      Filter2(Search2, StringGrid2, {0}),
+      DiaryButton("DiaryButton") {
   for (ui::StringGrid* grid : {&StringGrid1, &StringGrid2, &StringGrid3}) setup_grid(*grid);
   SpeedButton1.SetHint(std::string("Добавить ингредиент"_cp));
   SpeedButton2.SetHint(std::string("Добавить блюдо"_cp));
   SpeedButton3.SetHint(std::string("Удалить элемент"_cp));
   SpeedButton4.SetHint(std::string("Экспорт в HTML"_cp));
   SpeedButton5.SetHint(std::string("Очистить таблицу"_cp));
+  DiaryButton.SetHint(std::string("В дневник…"_cp));
   SaveDialog1.Filter = "*.htm|*.htm";
 
   OnShow = [this] { FormShow(); };
@@ -266,6 +267,14 @@ void Tcalc_form::SpeedButton5Click() {
   for (int r = 0; r < StringGrid3.RowCount(); ++r) StringGrid3.ClearRow(r);
   StringGrid3.SetRowCount(2);
   set_headers(StringGrid3, kItemHeaders);
+  CalcTotals();
+}
+
+void Tcalc_form::SetCalculation(const std::vector<DishRow>& rows) {
+  for (int r = 1; r < StringGrid3.RowCount(); ++r) StringGrid3.ClearRow(r);
+  StringGrid3.SetRowCount(std::max(2, static_cast<int>(rows.size()) + 1));
+  for (size_t i = 0; i < rows.size(); ++i)
+    set_grid_row(StringGrid3, static_cast<int>(i) + 1, rows[i]);
   CalcTotals();
 }
 

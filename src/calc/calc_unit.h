@@ -68,6 +68,12 @@ class Tcalc_form : public ui::Form {
   ui::Edit Search2;
   ui::RowFilter Filter2;
 
+  // «В дневник…» (Ctrl+D): the diary binds it when it is made.
+  ui::SpeedButton DiaryButton;
+  // Puts the rows in place of the calculation (a meal brought back from the
+  // diary) and recomputes the totals.
+  void SetCalculation(const std::vector<DishRow>& rows);
+
   // The totals of the calculation as the labels show them.
   Totals ShownTotals() const;
 
@@ -108,6 +114,10 @@ class Tcalc_form : public ui::Form {
 };
 
 extern Tcalc_form* calc_form;
+
+// A value per 100 g for the given mass, as an add writes it: v ÷ 100 × m,
+// each step held as a double, rounded to hundredths.
+std::string for_mass(const std::string& value, const std::string& mass);
 
 // Whether a page name already ends in ".htm", in any letter case; the export
 // adds the extension only when it does not.

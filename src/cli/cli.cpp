@@ -23,14 +23,22 @@ constexpr Flag kFlags[] = {
     {kReplaceOption, "--replace", &Request::replace},
     {kDryRunOption, "--dry-run", &Request::dry_run},
     {kSemicolonOption, "--semicolon", &Request::semicolon},
+    {kWeekOption, "--week", &Request::week},
 };
+// The options of the diary's goals, each with a number.
+constexpr const char* kGoalNames[] = {"kcal", "fat", "protein", "carbohydrates"};
+
+bool is_goal_option(const std::string& name) {
+  return std::any_of(std::begin(kGoalNames), std::end(kGoalNames),
+                     [&](const char* g) { return name == std::string("--") + g; });
+}
 
 // A word CLI11 left over: an option no command takes, one that belongs to
 // another command, or a command that does not exist.
 [[noreturn]] void refuse_leftover(const std::string& word, const std::string& command) {
   if (word.size() > 1 && word[0] == '-') {
     const std::string name = word.substr(0, word.find('='));
-    const bool known = name == "-o" || name == "--output" ||
+    const bool known = name == "-o" || name == "--output" || is_goal_option(name) ||
                        std::any_of(std::begin(kFlags), std::end(kFlags),
                                    [&](const Flag& f) { return name == f.name; });
     if (command.empty())
@@ -44,6 +52,7 @@ constexpr Flag kFlags[] = {
     }
     if (name == "-o" || name == "--output")
       throw UsageError{"-o does not apply to '" + command + "'"};
+    if (is_goal_option(name)) throw UsageError{name + " does not apply to '" + command + "'"};
     throw UsageError{"unknown option '" + word + "'"};
   }
   throw UsageError{"unknown command '" + word + "'"};
@@ -60,6 +69,8 @@ Request parse(const std::vector<std::string>& argv) {
   app.add_flag("-h,--help", r.help);
   std::vector<std::pair<CLI::App*, const Command*>> subs;
   std::vector<CLI::Option*> outputs;
+  std::map<std::string, std::string> goal_values;
+  std::vector<std::pair<std::string, CLI::Option*>> goal_options;
   for (const Command& c : commands()) {
     CLI::App* sub = app.add_subcommand(c.name);
     sub->set_help_flag();
@@ -68,6 +79,9 @@ Request parse(const std::vector<std::string>& argv) {
     for (const Flag& f : kFlags)
       if (c.options & f.option) sub->add_flag(f.name, r.*f.value);
     if (c.options & kOutputOption) outputs.push_back(sub->add_option("-o,--output", output));
+    if (c.options & kGoalOptions)
+      for (const char* g : kGoalNames)
+        goal_options.emplace_back(g, sub->add_option(std::string("--") + g, goal_values[g]));
     subs.emplace_back(sub, &c);
   }
 
@@ -82,6 +96,8 @@ Request parse(const std::vector<std::string>& argv) {
   const std::vector<std::string> leftover = app.remaining();
   if (!leftover.empty()) refuse_leftover(leftover.front(), r.command);
   if (data->count()) r.data_dir = data_dir;
+  for (const auto& [name, option] : goal_options)
+    if (option->count()) r.goals[name] = goal_values[name];
   if (std::any_of(outputs.begin(), outputs.end(), [](CLI::Option* o) { return o->count() > 0; }))
     r.output = output;
   return r;

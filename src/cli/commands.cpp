@@ -12,7 +12,9 @@
 #include "calc/calc_unit.h"
 #include "cli/catalogue_tools.h"
 #include "cli/cli.h"
+#include "cli/diary_command.h"
 #include "cli/help.h"
+#include "cli/meal_tools.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
@@ -25,18 +27,15 @@
 namespace fs = std::filesystem;
 
 namespace tarvela::cli {
-namespace {
-
-// Objects keep their members in the order written.
-using Json = nlohmann::ordered_json;
-
 void print_json(std::ostream& out, const Json& doc) {
   out << doc.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
+namespace {
 bool is_digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+}  // namespace
 
 // A figure as the windows show it (Windows-1251), as a JSON number with its
 // decimal comma read as a point. A text that is not a plain number (an empty
@@ -71,6 +70,8 @@ Json figure(std::string_view shown) {
   if (ec != std::errc() || end != last || !std::isfinite(value)) return u8(shown);
   return value;
 }
+
+namespace {
 
 // --- the dish window and the calculator ------------------------------------------
 
@@ -139,6 +140,8 @@ std::vector<std::string> show_calculator(Windows& w, std::ostream& err) {
   }
 }
 
+}  // namespace
+
 // Builds the meal in the calculator as a user would: picks each row, gives its mass.
 void build_meal(Windows& w, const std::vector<MealItem>& items, std::ostream& err) {
   const std::vector<std::string> left_out = show_calculator(w, err);
@@ -164,6 +167,8 @@ void build_meal(Windows& w, const std::vector<MealItem>& items, std::ostream& er
     });
   }
 }
+
+namespace {
 
 // --- output --------------------------------------------------------------------
 
@@ -216,6 +221,8 @@ void print_totals(std::ostream& out, const Form& f) {
     out << u8(captions[k]->Caption()) << ' ' << u8(totals.*kTotalLines[k].value) << '\n';
 }
 
+}  // namespace
+
 // The total mass comes without the "г." the dish window shows after it.
 Json json_totals(const Totals& totals) {
   Json m = Json::object();
@@ -223,6 +230,8 @@ Json json_totals(const Totals& totals) {
     m[t.key] = figure(t.value == &Totals::mass ? without_grams(totals.mass) : totals.*t.value);
   return m;
 }
+
+namespace {
 
 // What the windows draw beside the totals: where the energy comes from, with
 // the dish's values per 100 g or the meal's shares of a day's reference.
@@ -299,6 +308,8 @@ bool is_mass_text(const std::string& mass) {
   }
 }
 
+}  // namespace
+
 std::vector<MealItem> read_items(const std::vector<std::string>& args) {
   if (args.empty()) throw UsageError{"meal takes at least one ITEM:MASS"};
   std::vector<MealItem> items;
@@ -319,6 +330,8 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
   }
   return items;
 }
+
+namespace {
 
 // --- the commands ---------------------------------------------------------------
 
@@ -578,6 +591,8 @@ const std::vector<Command>& commands() {
       {"check", kJsonOption, Needs::Folder, no_args, run_check},
       {"export-csv", kOutputOption | kSemicolonOption, Needs::Folder, export_args, run_export},
       {"import-csv", kReplaceOption | kDryRunOption, Needs::Folder, import_args, run_import},
+      {"diary", kJsonOption | kWeekOption | kGoalOptions | kOutputOption, Needs::Folder, diary_args,
+       run_diary},
       {"help", 0, Needs::Nothing, help_args, run_help},
   };
   return table;

@@ -17,7 +17,9 @@ enum Option : unsigned {
   kReplaceOption = 1u << 2,    // --replace
   kDryRunOption = 1u << 3,     // --dry-run
   kOutputOption = 1u << 4,     // -o, --output FILE
-  kSemicolonOption = 1u << 5,  // --semicolon
+  kWeekOption = 1u << 5,       // --week
+  kGoalOptions = 1u << 6,      // --kcal N, --fat N, --protein N, --carbohydrates N
+  kSemicolonOption = 1u << 7,  // --semicolon
 };
 
 struct Command {

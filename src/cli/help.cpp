@@ -37,6 +37,12 @@ COMMANDS
         Writes a catalogue as UTF-8 CSV (to standard output without -o).
     import-csv ingredients FILE [--replace] [--dry-run]
         Adds and updates ingredients from a UTF-8 CSV file.
+    diary add DATE MEAL ITEM:MASS ...
+    diary show [DATE|--week] [--json]
+    diary export-csv FROM TO [-o FILE]
+    diary goals [--kcal N] [--fat N] [--protein N] [--carbohydrates N] [--json]
+        The food diary (DIR/usr/diary.sqlite): keeps a meal by date, shows a day or
+        a week against the day's goals, writes a period as CSV, shows or sets the goals.
     help [COMMAND]
         This text, or one command's.
 
@@ -161,6 +167,36 @@ const std::map<std::string, std::string>& commands() {
     first line that is not. Prints what was added, changed, (removed)
     and refused. With any refusal, or with --dry-run, nothing is written; otherwise
     sprav/ingred.dat is replaced atomically.
+)"},
+      {"diary", R"(USAGE
+    tarvela-cli diary add DATE MEAL ITEM:MASS ...
+    tarvela-cli diary show [DATE|--week] [--json]
+    tarvela-cli diary export-csv FROM TO [-o FILE]
+    tarvela-cli diary goals [--kcal N] [--fat N] [--protein N] [--carbohydrates N] [--json]
+
+    The food diary in DIR/usr/diary.sqlite, which the program's «Дневник питания»
+    shows. The program and tarvela-cli may use it at the same time.
+
+    add: builds the meal as the calculator does (items as 'meal' takes them:
+    NAME:MASS for an ingredient, dish:NAME:MASS for a dish) and keeps it under the
+    date (like 2027-01-31) and the meal: Завтрак, Обед, Ужин or Перекус (or
+    breakfast, lunch, dinner, snack, in any letter case). Each item keeps its
+    name, mass and figures as they are now; later changes of the catalogues do
+    not change them.
+    show: the day's meals with their items and totals, and the day's shares of
+    its goals; DATE is today without one; --week shows the seven days up to
+    DATE. --json: {"date", "meals": [{"meal", "items", "totals"}], "totals",
+    "goals", "daily"}, totals named as 'meal --json' names them; with --week,
+    {"from", "to", "days": [...], "totals"}.
+    export-csv: the items of the days FROM to TO (both included) as UTF-8 CSV:
+    date,meal,item,kind,mass,fat,water,carbohydrates,protein,kcal, numbers with a
+    decimal point; to standard output without -o.
+    goals: shows the day's goals (the adult reference intakes until set) and sets
+    those given, each a number above 0.
+
+    A damaged diary, or one written by a newer version, is refused (exit status
+    1) and left as it is. show, export-csv and goals without options never create
+    the file.
 )"},
       {"help", "USAGE\n    tarvela-cli help [COMMAND]\n"},
   };

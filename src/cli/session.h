@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,9 @@ struct Request {
   std::optional<std::string> output;    // -o FILE
   bool json = false, per100 = false, replace = false, dry_run = false, semicolon = false,
        help = false;
-  std::vector<MealItem> items;  // the meal's items, once their arguments are read
+  bool week = false;
+  std::map<std::string, std::string> goals;  // --kcal N and the like, by name without "--"
+  std::vector<MealItem> items;               // the meal's items, once their arguments are read
 };
 
 // A command-line text as Windows-1251; what is names the text in the error.
