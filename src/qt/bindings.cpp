@@ -342,7 +342,16 @@ class CellEditDelegate : public QStyledItemDelegate {
           m_.UserEditKey(col, from_q(e->text()).value_or(std::string()), c);
           return c;
         },
-        [] { return true; }, [] {}));
+        [] { return true; }, [] {},
+        [this, e, col](size_t start, size_t length, const std::string& keys) {
+          std::string text = from_q(e->text()).value_or(std::string());
+          const size_t cursor = ui::type_over(text, start, length, keys, [&](char c) {
+            m_.UserEditKey(col, text, c);
+            return c;
+          });
+          e->setText(to_q(text));
+          return cursor;
+        }));
     return e;
   }
   // Once: a refresh of the grid while the cell is edited keeps what is typed.

@@ -63,11 +63,6 @@ void Image::UserClick() {
 
 // --- Edit -----------------------------------------------------------------
 
-namespace {
-
-// Types `keys` over text[start, start + length) as a field would, the filter
-// seeing the text as it grows (which it reads through the field, whose text
-// is `text` meanwhile); returns where the cursor ends.
 size_t type_over(std::string& text, size_t start, size_t length, std::string_view keys,
                  const std::function<char(char)>& filter) {
   start = std::min(start, text.size());
@@ -88,8 +83,6 @@ size_t type_over(std::string& text, size_t start, size_t length, std::string_vie
   }
   return cursor;
 }
-
-}  // namespace
 
 Edit::Edit(std::string name, std::string text, CharCase char_case)
     : Control(std::move(name)),

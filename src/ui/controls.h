@@ -139,6 +139,11 @@ class Edit : public Control {
   CharCase char_case_;
 };
 
+// Types `keys` over text[start, start + length) as a field would, the filter
+// seeing the text as it grows; returns where the cursor ends. A field's paste.
+size_t type_over(std::string& text, size_t start, size_t length, std::string_view keys,
+                 const std::function<char(char)>& filter);
+
 class Memo : public Control {
  public:
   explicit Memo(std::string name);
