@@ -107,6 +107,11 @@ Request parse(const std::vector<std::string>& argv) {
 
 int run(const std::vector<std::string>& argv, const std::function<DataFolder()>& default_data,
         std::ostream& out, std::ostream& err) {
+  if (argv.empty()) {
+    // Nothing asked: how to ask, on standard error, as a usage error.
+    err << usage_text();
+    return kUsage;
+  }
   try {
     Request r = parse(argv);
     if (r.command.empty()) {
