@@ -41,7 +41,7 @@ void make_catalogues(int ingredients) {
                     decimal(rng, 9000), decimal(rng, 4000), decimal(rng, 9000), decimal(rng, 90000),
                     decimal(rng, 9900)});
   }
-  ingred_sprav.assign(std::move(rows));
+  ingred_sprav.assign(rows);
 
   std::uniform_int_distribution<int> pick(0, ingredients - 1);
   std::vector<TSpravRow> dishes;
@@ -63,7 +63,7 @@ void make_catalogues(int ingredients) {
     dish.push_back(std::string("ТИП "_cp) + std::to_string(d % 15));
     dishes.push_back(std::move(dish));
   }
-  bluda_sprav.assign(std::move(dishes));
+  bluda_sprav.assign(dishes);
 }
 
 // One dish after another, as the list's clicks and the calculator show them.

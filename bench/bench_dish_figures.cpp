@@ -51,18 +51,28 @@ void BM_DishesFromRows(benchmark::State& state) {
 }
 BENCHMARK(BM_DishesFromRows)->Unit(benchmark::kMillisecond);
 
-// What the calculator's show computes for its dish table.
+// What the calculator's show computes for its dish table: the totals alone.
 void BM_EveryDishPer100g(benchmark::State& state) {
   Catalogues catalogues;
   const IngredientIndex& index = ingredient_index();
   for (auto _ : state) {
     for (const RowView row : bluda_sprav) {
-      const DishFigures figures = dish_figures(*dish_from_row(row), index);
+      const DishFigures figures = dish_figures(*dish_from_row(row), index, FigureLines::Skipped);
       benchmark::DoNotOptimize(dish_per_100g(figures.amounts));
     }
   }
 }
 BENCHMARK(BM_EveryDishPer100g)->Unit(benchmark::kMillisecond);
+
+// Every dish with its lines' texts, as the dish window shows one.
+void BM_EveryDishWithItsLines(benchmark::State& state) {
+  Catalogues catalogues;
+  const IngredientIndex& index = ingredient_index();
+  for (auto _ : state)
+    for (const RowView row : bluda_sprav)
+      benchmark::DoNotOptimize(dish_figures(*dish_from_row(row), index));
+}
+BENCHMARK(BM_EveryDishWithItsLines)->Unit(benchmark::kMillisecond);
 
 void BM_EveryDishPer100gPlainBaseline(benchmark::State& state) {
   Catalogues catalogues;

@@ -35,7 +35,7 @@ void make_catalogue(int n) {
     rows.push_back({categories[i % 4], std::string("Ингредиент номер "_cp) + std::to_string(i), "0",
                     num(i, 40), num(i, 30), num(i, 80), std::to_string(i % 900), num(i, 99)});
   }
-  ingred_sprav.assign(std::move(rows));
+  ingred_sprav.assign(rows);
 }
 
 size_t heap_in_use() {

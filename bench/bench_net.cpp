@@ -15,7 +15,7 @@ namespace {
 using tarvela::net::HttpClient;
 
 // About 100 bytes, shaped like an upload URL: a record in Windows-1251 with "%20" and "|".
-std::string UploadUrl(const std::string& base) {
+std::string upload_url(const std::string& base) {
   const std::string message =
       "\xCC\xD3\xCA\xC0%20\xCF\xD8\xC5\xCD\xC8\xD7\xCD\xC0\xDF|\xD5\xCB\xC5\xC1|10,3|1,1|70,6|334|"
       "0";
@@ -32,9 +32,9 @@ void Report(benchmark::State& state) {
 void BM_GetKeptAlive(benchmark::State& state) {
   InstantServer server;
   HttpClient client;
-  const std::string url = UploadUrl(server.Base());
-  client.Get(url);  // opens the connection the loop then reuses
-  for (auto _ : state) benchmark::DoNotOptimize(client.Get(url));
+  const std::string url = upload_url(server.base());
+  client.get(url);  // opens the connection the loop then reuses
+  for (auto _ : state) benchmark::DoNotOptimize(client.get(url));
   Report(state);
 }
 BENCHMARK(BM_GetKeptAlive)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -43,10 +43,10 @@ BENCHMARK(BM_GetKeptAlive)->UseRealTime()->Unit(benchmark::kMicrosecond);
 void BM_GetNewConnection(benchmark::State& state) {
   InstantServer server;
   HttpClient client;
-  const std::string url = UploadUrl(server.Base());
+  const std::string url = upload_url(server.base());
   for (auto _ : state) {
-    client.SetDefaultHost("192.168.0.1");  // closes the open connection
-    benchmark::DoNotOptimize(client.Get(url));
+    client.set_default_host("192.168.0.1");  // closes the open connection
+    benchmark::DoNotOptimize(client.get(url));
   }
   Report(state);
 }

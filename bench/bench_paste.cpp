@@ -33,7 +33,7 @@ struct Window {
     for (int i = 0; i < kIngredients; ++i)
       rows.push_back({std::string("Крупы"_cp), std::string("Гречка "_cp) + std::to_string(i), "0",
                       "3,4", "12,6", "62,1", "313", "14"});
-    ingred_sprav.assign(std::move(rows));
+    ingred_sprav.assign(rows);
     ingred_form->FormShow();
     qt::View& view = qt::view_of(*ingred_form);
     view.sync(true);

@@ -50,7 +50,7 @@ void make_catalogue() {
     rows.push_back({std::string(categories[static_cast<size_t>(i / 7) % categories.size()]),
                     std::move(name), "0", "3,4", "12,6", "62,1", "313", "14"});
   }
-  ingred_sprav.assign(std::move(rows));
+  ingred_sprav.assign(rows);
 }
 
 // Typing "творог" one letter after another, then erasing it the same way.
@@ -81,7 +81,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
   size_t k = 0;
   for (auto _ : state) {
     search.SetText(keystrokes()[k++ % keystrokes().size()]);
-    benchmark::DoNotOptimize(filter.Count());
+    benchmark::DoNotOptimize(filter.count());
   }
   state.counters["rows"] = kIngredients;
 }

@@ -23,7 +23,7 @@ constexpr int kDishes = 2'000;
 
 // Shaped like the shipped catalogues: two-word Russian names, decimal commas, and an empty
 // reserved field in every tenth ingredient, as the ingredient window leaves it.
-void FillCatalogues() {
+void fill_catalogues() {
   std::vector<TSpravRow> ingredients;
   ingredients.reserve(kIngredients);
   for (int i = 0; i < kIngredients; ++i) {
@@ -31,7 +31,7 @@ void FillCatalogues() {
                            std::string("молоко коровье "_cp) + std::to_string(i),
                            i % 10 == 0 ? "" : "0", "3,2", "2,8", "4,7", "58", "88,5"});
   }
-  ingred_sprav.assign(std::move(ingredients));
+  ingred_sprav.assign(ingredients);
 
   std::vector<TSpravRow> dishes;
   dishes.reserve(kDishes);
@@ -46,14 +46,14 @@ void FillCatalogues() {
     row.push_back(std::string("ПЕРВЫЕ БЛЮДА"_cp));
     dishes.push_back(std::move(row));
   }
-  bluda_sprav.assign(std::move(dishes));
+  bluda_sprav.assign(dishes);
 }
 
 void BM_UploadBothCatalogues(benchmark::State& state) {
   InstantServer server;
   Tupgrate_form form;
-  form.exchange_host = server.HostPort();
-  FillCatalogues();
+  form.exchange_host = server.host_port();
+  fill_catalogues();
   constexpr long kPerUpload = kIngredients + kDishes;
   for (auto _ : state) {
     const long before = server.requests();

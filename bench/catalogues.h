@@ -35,7 +35,7 @@ inline void make_catalogues(int ingredients, int dishes) {
     ingredient_rows.push_back({std::string("Категория "_cp) + std::to_string(i % 40),
                                realistic_name_numbered(i), "0", decimal(rng, 40), decimal(rng, 30),
                                decimal(rng, 80), std::to_string(rng.next(900)), decimal(rng, 100)});
-  ingred_sprav.assign(std::move(ingredient_rows));
+  ingred_sprav.assign(ingredient_rows);
 
   std::vector<TSpravRow> dish_rows;
   dish_rows.reserve(static_cast<size_t>(dishes));
@@ -52,7 +52,7 @@ inline void make_catalogues(int ingredients, int dishes) {
     row.push_back(std::string("ТИП "_cp) + std::to_string(d % 12));
     dish_rows.push_back(std::move(row));
   }
-  bluda_sprav.assign(std::move(dish_rows));
+  bluda_sprav.assign(dish_rows);
 }
 
 }  // namespace tarvela::bench

@@ -4,8 +4,6 @@
 // request answered at once with the same short reply, so that the figures are
 // the client's own cost.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,33 +14,27 @@
 #include <string_view>
 #include <thread>
 
+#include "loopback_listener.h"
+
 class InstantServer {
  public:
   InstantServer() {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listen_fd_, 16) != 0 ||
-        ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("cannot listen on loopback");
-    }
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
+    const auto listener = tarvela::testing::listen_on_loopback(16);
+    listen_fd_ = listener.fd;
+    port_ = listener.port;
+    thread_ = std::thread([this] { serve(); });
   }
   ~InstantServer() {
     ::shutdown(listen_fd_, SHUT_RDWR);  // wakes the blocked accept
     thread_.join();
     ::close(listen_fd_);
   }
-  std::string HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
-  std::string Base() const { return "http://" + HostPort(); }
+  std::string host_port() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string base() const { return "http://" + host_port(); }
   long requests() const { return requests_.load(); }
 
  private:
-  void Serve() {
+  void serve() {
     static constexpr std::string_view kReply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
     for (;;) {
       const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);

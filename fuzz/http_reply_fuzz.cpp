@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "fuzz_common.h"
+#include "loopback_listener.h"
 #include "net/http_client.h"
 
 using namespace tarvela;
@@ -28,26 +29,23 @@ namespace {
 class ReplyServer {
  public:
   ReplyServer() {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listen_fd_ < 0 || ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listen_fd_, 8) != 0 ||
-        ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      fuzz::fail("cannot listen on loopback");
-    port_ = ntohs(address.sin_port);
-    std::thread([this] { Run(); }).detach();  // lives as long as the fuzzing process
+    try {
+      const auto listener = testing::listen_on_loopback(8);
+      listen_fd_ = listener.fd;
+      port_ = listener.port;
+    } catch (const std::runtime_error& e) {
+      fuzz::fail(e.what());
+    }
+    std::thread([this] { run(); }).detach();  // lives as long as the fuzzing process
   }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x"; }
-  void SetReply(std::string reply) {
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x"; }
+  void set_reply(std::string reply) {
     std::lock_guard lock(mutex_);
     reply_ = std::move(reply);
   }
 
  private:
-  void Run() {
+  void run() {
     for (;;) {
       const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) continue;
@@ -84,13 +82,13 @@ class ReplyServer {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ReplyServer server;
-  server.SetReply(std::string(reinterpret_cast<const char*>(data), size));
+  server.set_reply(std::string(reinterpret_cast<const char*>(data), size));
   net::HttpOptions options;
   options.connect_timeout = std::chrono::milliseconds(2000);
   options.reply_timeout = std::chrono::milliseconds(2000);
   net::HttpClient client(options);
   try {
-    const std::string body = client.Get(server.Url());
+    const std::string body = client.get(server.url());
     fuzz::require(body.size() <= 64 * 1024 * 1024, "a body past the limit");
     fuzz::require(body.size() <= size, "a body longer than the reply");
   } catch (const net::HttpError&) {

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string host = "example.com", path = "/";
   try {
-    const net::Url url = net::ParseUrl(url_text);
+    const net::Url url = net::parse_url(url_text);
     fuzz::require(!url.target.empty() && url.target[0] == '/', "a target not starting with /",
                   url_text);
     fuzz::require(!has_line_break(url.target) && url.target.find(' ') == std::string::npos,
@@ -61,15 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    jar.Store(line, host, path);
-    (void)net::ParseCookieDate(line);
+    jar.store(line, host, path);
+    (void)net::parse_cookie_date(line);
   }
   for (const net::Cookie& c : jar.cookies()) {
     fuzz::require(domain_matches(host, c.domain), "a cookie kept for another host", c.domain);
     fuzz::require(!has_line_break(c.name) && !has_line_break(c.value),
                   "a cookie with a line break");
   }
-  const std::string header = jar.HeaderFor(host, path);
+  const std::string header = jar.header_for(host, path);
   fuzz::require(!has_line_break(header), "a Cookie header that breaks the request", header);
   return 0;
 }

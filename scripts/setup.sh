@@ -12,6 +12,8 @@ packages=(build-essential cmake ninja-build qt6-base-dev libboost1.81-dev libgte
 packages+=(librsvg2-bin dpkg-dev file desktop-file-utils appstream)
 # tarvela-cli: CLI11 reads its options, nlohmann-json writes its JSON.
 packages+=(libcli11-dev nlohmann-json3-dev)
+# Recipe text: Snowball's Russian stemmer matches «творога» to «Творог».
+packages+=(libstemmer-dev)
 # The food diary: SQLite for the store, Qt Charts for its chart.
 packages+=(libsqlite3-dev qt6-charts-dev)
 # The style checks: clang-format in the test command, clang-tidy in scripts/tidy.sh.

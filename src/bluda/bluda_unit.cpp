@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bluda/shown_totals.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
 #include "store/cp1251.h"
@@ -524,8 +525,7 @@ void Tbludo_form::restore_editor(const EditorState& state) {
 }
 
 Totals Tbludo_form::ShownTotals() const {
-  return {Label8.Caption(),  Label10.Caption(), Label11.Caption(),
-          Label13.Caption(), Label17.Caption(), Label16.Caption()};
+  return shown_totals(*this);
 }
 
 // --- the dish page ----------------------------------------------------------------
@@ -533,32 +533,26 @@ Totals Tbludo_form::ShownTotals() const {
 std::string Tbludo_form::PageText() const {
   HtmlPage page;
   const std::string& name = Edit1.Text();
-  page.Line("<html>");
-  page.Line("<head>");
-  page.TextLine("<title>Блюдо ::"_cp, name, "</title>");
-  page.Line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
-  page.Line("</head>");
-  page.Line("<body>");
-  page.TextLine("<b>Наименование: </b>"_cp, name, "<br>");
-  page.TextLine("<b>Категория: </b>"_cp, ComboBox1.Text(), "<br>");
-  page.Line("<b>Список ингредиентов:</b><br>"_cp);
-  page.Line("<table border=\"1\">");
-  page.TableRows(StringGrid1.RowCount(), StringGrid1.ColCount(),
-                 [this](int c, int r) -> const std::string& { return StringGrid1.Cell(c, r); });
-  page.Line("</table><br>");
-  page.Line("<b>Способ приготовления:</b><br>"_cp);
-  page.TextLine("", Memo1.Text());  // its own CR LF line breaks stand as they are
-  page.Line("<br><b>Время приготовления:</b>"_cp);
-  page.TextLine("", Edit2.Text());
-  page.Line("<br><b> ИТОГО:</b>"_cp);
-  page.TextLine("<br> Общая масса блюда:"_cp, Label8.Caption(), "<br>");
-  page.TextLine("Жиры:"_cp, Label10.Caption(), "<br>");
-  page.TextLine("Белки:"_cp, Label11.Caption(), "<br>");
-  page.TextLine("Углеводы:"_cp, Label13.Caption(), "<br>");
-  page.TextLine("Вода:"_cp, Label17.Caption(), "<br>");
-  page.TextLine("ККал:"_cp, Label16.Caption(), "<br>");
-  page.Line("</body>");
-  page.Line("</html>");
+  page.line("<html>");
+  page.line("<head>");
+  page.text_line("<title>Блюдо ::"_cp, name, "</title>");
+  page.line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
+  page.line("</head>");
+  page.line("<body>");
+  page.text_line("<b>Наименование: </b>"_cp, name, "<br>");
+  page.text_line("<b>Категория: </b>"_cp, ComboBox1.Text(), "<br>");
+  page.line("<b>Список ингредиентов:</b><br>"_cp);
+  page.line("<table border=\"1\">");
+  page.table_rows(StringGrid1.RowCount(), StringGrid1.ColCount(),
+                  [this](int c, int r) -> const std::string& { return StringGrid1.Cell(c, r); });
+  page.line("</table><br>");
+  page.line("<b>Способ приготовления:</b><br>"_cp);
+  page.text_line("", Memo1.Text());  // its own CR LF line breaks stand as they are
+  page.line("<br><b>Время приготовления:</b>"_cp);
+  page.text_line("", Edit2.Text());
+  page.totals_block("<br> Общая масса блюда:"_cp, ShownTotals());
+  page.line("</body>");
+  page.line("</html>");
   return page.bytes();
 }
 

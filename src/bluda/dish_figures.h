@@ -53,6 +53,9 @@ class IngredientIndex {
   };
 
   explicit IngredientIndex(const TSprav& ingredients);
+  // The keys point into the index's own text.
+  IngredientIndex(const IngredientIndex&) = delete;
+  IngredientIndex& operator=(const IngredientIndex&) = delete;
 
   const TSprav& table() const { return *table_; }
   // The ingredient of this name, which ru_upper has already folded; null for none.
@@ -65,7 +68,8 @@ class IngredientIndex {
  private:
   const TSprav* table_;
   uint64_t revision_;
-  boost::unordered_flat_map<std::string, Ingredient, FoldedNameHash, FoldedNameEqual> by_name_;
+  std::string names_;  // every name through ru_upper, one after another
+  boost::unordered_flat_map<std::string_view, Ingredient, FoldedNameHash, FoldedNameEqual> by_name_;
 };
 
 // The index of ingred_sprav, built again only after the catalogue changed.
@@ -103,8 +107,13 @@ struct DishFigures {
   }
 };
 
+// Whether the figures hold the lines, or only the totals (their texts and
+// numbers, and a failure as it would be with the lines; `lines` stays empty).
+enum class FigureLines { Shown, Skipped };
+
 // The figures of the dish from the catalogue. Raises nothing: a failure is
 // in the result.
-DishFigures dish_figures(const Dish& dish, const IngredientIndex& ingredients);
+DishFigures dish_figures(const Dish& dish, const IngredientIndex& ingredients,
+                         FigureLines lines = FigureLines::Shown);
 
 }  // namespace tarvela

@@ -83,13 +83,13 @@ void DishQuestions::ListClick() {
 void DishQuestions::SearchChange() {
   const ui::RowFilter& shown = f_.Filter1;
   const int item = f_.ListBox1.ItemIndex();
-  if (!shown.Active() || item < 0 || shown.Position(item) >= 0) {
+  if (!shown.active() || item < 0 || shown.position(item) >= 0) {
     kept_under_search_ = -1;
     return;
   }
   // Asked once: a user who kept the dish is not asked again at every key.
-  if (shown.Count() == 0 || item == kept_under_search_) return;
-  f_.ListBox1.SetItemIndex(shown.At(0));
+  if (shown.count() == 0 || item == kept_under_search_) return;
+  f_.ListBox1.SetItemIndex(shown.at(0));
   ListClick();
   if (f_.ListBox1.ItemIndex() == item) kept_under_search_ = item;
 }
@@ -101,7 +101,7 @@ void DishQuestions::NewClick() {
 void DishQuestions::DeleteClick() {
   const int item = f_.ListBox1.ItemIndex();
   // A dish the search hides is not the one the user sees: it is not deleted.
-  if (item >= 0 && f_.Filter1.Active() && f_.Filter1.Position(item) < 0) return;
+  if (item >= 0 && f_.Filter1.active() && f_.Filter1.position(item) < 0) return;
   if (item >= 0 && item < f_.ListBox1.Count()) {
     const std::string question =
         s("Удалить блюдо «"_cp) + f_.ListBox1.Items()[static_cast<size_t>(item)] + s("»?"_cp);

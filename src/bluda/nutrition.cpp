@@ -11,7 +11,7 @@ namespace tarvela {
 namespace {
 
 // The stated total may differ from the composed energy by this share of the
-// larger of the two before the picture says so.
+// composed energy, above or below it alike, before the picture says so.
 constexpr long double kStatedTolerance = 0.15L;
 
 // Whole percentages of the parts that add up to 100: each part's share cut
@@ -60,8 +60,9 @@ EnergySplit split_energy(const Amounts& a) {
   s.composed = s.kcal[kProtein] + s.kcal[kFat] + s.kcal[kCarbohydrates];
   s.stated = a.kcal;
   s.percent = whole_percentages(s.kcal, s.composed);
-  const long double larger = std::max(std::fabs(s.stated), s.composed);
-  s.stated_differs = larger > 0 && std::fabs(s.stated - s.composed) > kStatedTolerance * larger;
+  s.stated_differs = s.composed > 0
+                         ? std::fabs(s.stated - s.composed) > kStatedTolerance * s.composed
+                         : s.stated != 0;
   return s;
 }
 
@@ -86,10 +87,13 @@ std::string no_energy_text() {
   return std::string("Нет энергии из белков, жиров и углеводов"_cp);
 }
 
+// As the window draws it: the note follows whatever the bar shows, an empty
+// one included (energy stated with none from the three).
 std::string energy_description(const EnergySplit& split) {
-  if (split.empty()) return no_energy_text();
   std::string text;
+  if (split.empty()) text = no_energy_text();
   for (int part : {kProtein, kFat, kCarbohydrates}) {
+    if (split.empty()) break;
     if (!text.empty()) text += ", ";
     text +=
         energy_name(part) + " " + std::to_string(split.percent[static_cast<size_t>(part)]) + " %";

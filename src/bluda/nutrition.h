@@ -30,7 +30,8 @@ struct EnergySplit {
   std::array<int, 3> percent{};       // whole percentages adding up to 100; zeros without energy
   long double composed = 0;           // the three together
   long double stated = 0;             // the "ККал" total
-  // The stated total and the composed energy differ by more than 15 % of the larger.
+  // The stated total differs from the composed energy by more than 15 % of the
+  // composed energy, or there is none composed and some stated.
   bool stated_differs = false;
 
   bool empty() const { return composed <= 0; }

@@ -13,6 +13,7 @@
 #include "bluda/dish.h"
 #include "bluda/dish_figures.h"
 #include "bluda/nutrition.h"
+#include "bluda/shown_totals.h"
 #include "ingred/edit_massa_unit.h"
 #include "ingred/ingred_grid.h"
 #include "store/cp1251.h"
@@ -197,7 +198,8 @@ std::exception_ptr Tcalc_form::compute_dish_rows(int count) {
     const std::optional<Dish> dish =
         index >= 0 ? dish_from_row(bluda_sprav[static_cast<size_t>(index)]) : std::nullopt;
     try {
-      const DishFigures figures = dish_figures(dish ? *dish : Dish{}, ingredients);
+      const DishFigures figures =
+          dish_figures(dish ? *dish : Dish{}, ingredients, FigureLines::Skipped);
       figures.rethrow_if_failed();
       Totals per_100g = dish_per_100g(figures.amounts);
       // The name as the dish window's name field shows it.
@@ -214,7 +216,7 @@ std::exception_ptr Tcalc_form::compute_dish_rows(int count) {
 
 void Tcalc_form::AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int name_col) {
   // An empty source table, or a search that shows nothing, has nothing to offer.
-  const int r = shown.CurrentRow();
+  const int r = shown.current_row();
   if (source.RowCount() < 2 || r < 1) return;
   CalcTotals();
 
@@ -346,31 +348,24 @@ void Tcalc_form::SpeedButton4Click() {
 }
 
 Totals Tcalc_form::ShownTotals() const {
-  return {Label8.Caption(),  Label10.Caption(), Label11.Caption(),
-          Label13.Caption(), Label17.Caption(), Label16.Caption()};
+  return shown_totals(*this);
 }
 
 std::string Tcalc_form::PageText(const std::string& title_name) const {
   HtmlPage page;
-  page.Line("<html>");
-  page.Line("<head>");
-  page.TextLine("<title> калькуляция :: "_cp, title_name, "</title>");
-  page.Line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
-  page.Line("</head>");
-  page.Line("<body>");
-  page.Line("<table border=\"1\">");
-  page.TableRows(StringGrid3.RowCount(), StringGrid3.ColCount(),
-                 [this](int c, int r) -> const std::string& { return StringGrid3.Cell(c, r); });
-  page.Line("</table>");
-  page.Line("<br><b> ИТОГО:</b>"_cp);
-  page.TextLine("<br> Общая масса :"_cp, Label8.Caption(), "<br>");
-  page.TextLine("Жиры:"_cp, Label10.Caption(), "<br>");
-  page.TextLine("Белки:"_cp, Label11.Caption(), "<br>");
-  page.TextLine("Углеводы:"_cp, Label13.Caption(), "<br>");
-  page.TextLine("Вода:"_cp, Label17.Caption(), "<br>");
-  page.TextLine("ККал:"_cp, Label16.Caption(), "<br>");
-  page.Line("</body>");
-  page.Line("</html>");
+  page.line("<html>");
+  page.line("<head>");
+  page.text_line("<title> калькуляция :: "_cp, title_name, "</title>");
+  page.line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
+  page.line("</head>");
+  page.line("<body>");
+  page.line("<table border=\"1\">");
+  page.table_rows(StringGrid3.RowCount(), StringGrid3.ColCount(),
+                  [this](int c, int r) -> const std::string& { return StringGrid3.Cell(c, r); });
+  page.line("</table>");
+  page.totals_block("<br> Общая масса :"_cp, ShownTotals());
+  page.line("</body>");
+  page.line("</html>");
   return page.bytes();
 }
 

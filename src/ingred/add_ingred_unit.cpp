@@ -38,7 +38,7 @@ void Tadd_ingred_form::FormShow() {
 
 void Tadd_ingred_form::ToolButton2Click() {
   // The catalogue decides, not the grid: row 1 is there even when it is empty.
-  const int r = Filter1.CurrentRow();
+  const int r = Filter1.current_row();
   if (ingred_sprav.empty() || r < 1 || r >= StringGrid1.RowCount()) return;
   edit_massa_form->ShowModalFor(StringGrid1.Cell(1, r));
   SetTag(-1);

@@ -200,19 +200,19 @@ void Tingred_form::ToolButton2Click() {
 }
 
 void Tingred_form::ToolButton3Click() {
-  const int r = Filter1.CurrentRow();
+  const int r = Filter1.current_row();
   if (r < 1 || ingred_sprav.empty() || static_cast<size_t>(r - 1) >= ingred_sprav.size()) return;
   // The current row stays at the position shown, so that a second delete
   // takes the row that followed, not one at the top the user never chose.
-  const int position = Filter1.Position(r);
+  const int position = Filter1.position(r);
   const size_t index = static_cast<size_t>(r - 1);
   TSpravRow removed = ingred_sprav[index].to_row();
   ingred_sprav.erase(index);
   change_ = Change{index, std::move(removed), std::nullopt, {}, {}};
   FormShow();
-  const int shown = Filter1.Count();
+  const int shown = Filter1.count();
   if (shown == 0) return;
-  const int row = Filter1.At(std::min(position, shown - 1));
+  const int row = Filter1.at(std::min(position, shown - 1));
   StringGrid1.SetRow(row);
   StringGrid1.ScrollIntoView(row);
 }

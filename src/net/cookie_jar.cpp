@@ -3,42 +3,35 @@
 #include <algorithm>
 #include <array>
 
+#include "net/ascii.h"
+
 namespace tarvela::net {
 namespace {
 
 using std::chrono::seconds;
 using std::chrono::sys_seconds;
 
-bool IsDigit(char c) {
+bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-char ToLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), ToLower);
-  return out;
-}
-
-std::string_view Trim(std::string_view s) {
+std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
 // Date tokens: everything between these bytes counts (RFC 6265, 5.1.1).
-bool IsDateDelimiter(unsigned char c) {
+bool is_date_delimiter(unsigned char c) {
   return c == 0x09 || (c >= 0x20 && c <= 0x2F) || (c >= 0x3B && c <= 0x40) ||
          (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
 }
 
 // Takes min_digits..max_digits leading digits that are not followed by another digit.
-std::optional<int> TakeDigits(std::string_view& s, std::size_t min_digits, std::size_t max_digits) {
+std::optional<int> take_digits(std::string_view& s, std::size_t min_digits,
+                               std::size_t max_digits) {
   std::size_t n = 0;
-  while (n < s.size() && IsDigit(s[n])) ++n;
+  while (n < s.size() && is_digit(s[n])) ++n;
   if (n < min_digits || n > max_digits) return std::nullopt;
   int value = 0;
   for (std::size_t i = 0; i < n; ++i) value = value * 10 + (s[i] - '0');
@@ -46,14 +39,14 @@ std::optional<int> TakeDigits(std::string_view& s, std::size_t min_digits, std::
   return value;
 }
 
-bool ParseTime(std::string_view token, int& h, int& m, int& s) {
-  const auto hh = TakeDigits(token, 1, 2);
+bool parse_time(std::string_view token, int& h, int& m, int& s) {
+  const auto hh = take_digits(token, 1, 2);
   if (!hh || token.empty() || token.front() != ':') return false;
   token.remove_prefix(1);
-  const auto mm = TakeDigits(token, 1, 2);
+  const auto mm = take_digits(token, 1, 2);
   if (!mm || token.empty() || token.front() != ':') return false;
   token.remove_prefix(1);
-  const auto ss = TakeDigits(token, 1, 2);
+  const auto ss = take_digits(token, 1, 2);
   if (!ss) return false;
   h = *hh;
   m = *mm;
@@ -61,36 +54,36 @@ bool ParseTime(std::string_view token, int& h, int& m, int& s) {
   return true;
 }
 
-std::optional<unsigned> ParseMonth(std::string_view token) {
+std::optional<unsigned> parse_month(std::string_view token) {
   static constexpr std::array<std::string_view, 12> kMonths = {
       "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
   if (token.size() < 3) return std::nullopt;
-  const std::string prefix = Lower(token.substr(0, 3));
+  const std::string prefix = ascii_lower(token.substr(0, 3));
   for (std::size_t i = 0; i < kMonths.size(); ++i) {
     if (prefix == kMonths[i]) return static_cast<unsigned>(i + 1);
   }
   return std::nullopt;
 }
 
-bool IsIpAddress(std::string_view host) {
+bool is_ip_address(std::string_view host) {
   if (host.find(':') != std::string_view::npos) return true;
   return !host.empty() &&
-         std::all_of(host.begin(), host.end(), [](char c) { return IsDigit(c) || c == '.'; });
+         std::all_of(host.begin(), host.end(), [](char c) { return is_digit(c) || c == '.'; });
 }
 
-bool DomainMatch(std::string_view host, std::string_view domain) {
+bool domain_match(std::string_view host, std::string_view domain) {
   if (host == domain) return true;
   return host.size() > domain.size() && host.ends_with(domain) &&
-         host[host.size() - domain.size() - 1] == '.' && !IsIpAddress(host);
+         host[host.size() - domain.size() - 1] == '.' && !is_ip_address(host);
 }
 
-bool PathMatch(std::string_view request_path, std::string_view cookie_path) {
+bool path_match(std::string_view request_path, std::string_view cookie_path) {
   if (request_path == cookie_path) return true;
   return request_path.starts_with(cookie_path) &&
          (cookie_path.back() == '/' || request_path[cookie_path.size()] == '/');
 }
 
-std::string DefaultPath(std::string_view uri_path) {
+std::string default_path(std::string_view uri_path) {
   if (uri_path.empty() || uri_path.front() != '/') return "/";
   const auto last = uri_path.rfind('/');
   if (last == 0) return "/";
@@ -99,16 +92,16 @@ std::string DefaultPath(std::string_view uri_path) {
 
 // Without a public suffix list, a domain without a dot ("com") stands for one: a site may not
 // set a cookie for a whole top-level domain.
-bool IsPublicSuffix(std::string_view domain) {
+bool is_public_suffix(std::string_view domain) {
   return domain.find('.') == std::string_view::npos;
 }
 
 // Max-Age: an optional "-" and digits; anything else leaves the attribute out.
-std::optional<long long> ParseMaxAge(std::string_view value) {
+std::optional<long long> parse_max_age(std::string_view value) {
   if (value.empty()) return std::nullopt;
   const bool negative = value.front() == '-';
   if (negative) value.remove_prefix(1);
-  if (value.empty() || !std::all_of(value.begin(), value.end(), IsDigit)) return std::nullopt;
+  if (value.empty() || !std::all_of(value.begin(), value.end(), is_digit)) return std::nullopt;
   // About three centuries; longer ages gain nothing and would overflow the clock.
   constexpr long long kLongest = 10'000'000'000LL;
   long long seconds = 0;
@@ -118,33 +111,33 @@ std::optional<long long> ParseMaxAge(std::string_view value) {
 
 }  // namespace
 
-std::optional<sys_seconds> ParseCookieDate(std::string_view text) {
+std::optional<sys_seconds> parse_cookie_date(std::string_view text) {
   bool found_time = false, found_day = false, found_month = false, found_year = false;
   int hour = 0, minute = 0, second = 0, day = 0, year = 0;
   unsigned month = 0;
 
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsDateDelimiter(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && is_date_delimiter(static_cast<unsigned char>(text[i]))) ++i;
     const std::size_t start = i;
-    while (i < text.size() && !IsDateDelimiter(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && !is_date_delimiter(static_cast<unsigned char>(text[i]))) ++i;
     std::string_view token = text.substr(start, i - start);
     if (token.empty()) continue;
 
-    if (!found_time && ParseTime(token, hour, minute, second)) {
+    if (!found_time && parse_time(token, hour, minute, second)) {
       found_time = true;
       continue;
     }
     if (!found_day) {
       std::string_view t = token;
-      if (const auto d = TakeDigits(t, 1, 2)) {
+      if (const auto d = take_digits(t, 1, 2)) {
         day = *d;
         found_day = true;
         continue;
       }
     }
     if (!found_month) {
-      if (const auto m = ParseMonth(token)) {
+      if (const auto m = parse_month(token)) {
         month = *m;
         found_month = true;
         continue;
@@ -152,7 +145,7 @@ std::optional<sys_seconds> ParseCookieDate(std::string_view text) {
     }
     if (!found_year) {
       std::string_view t = token;
-      if (const auto y = TakeDigits(t, 2, 4)) {
+      if (const auto y = take_digits(t, 2, 4)) {
         year = *y;
         found_year = true;
       }
@@ -174,11 +167,11 @@ std::optional<sys_seconds> ParseCookieDate(std::string_view text) {
 
 CookieJar::CookieJar(Clock now) : now_(std::move(now)) {}
 
-sys_seconds CookieJar::Now() const {
+sys_seconds CookieJar::current_time() const {
   return std::chrono::floor<seconds>(now_ ? now_() : std::chrono::system_clock::now());
 }
 
-void CookieJar::Store(std::string_view set_cookie, std::string_view request_host_in,
+void CookieJar::store(std::string_view set_cookie, std::string_view request_host_in,
                       std::string_view request_path) {
   // A control character (a tab aside) would end up in the Cookie header of a later request:
   // browsers ignore such a cookie whole.
@@ -186,7 +179,7 @@ void CookieJar::Store(std::string_view set_cookie, std::string_view request_host
     const auto u = static_cast<unsigned char>(c);
     if ((u < 0x20 && u != '\t') || u == 0x7f) return;
   }
-  const std::string request_host = Lower(request_host_in);
+  const std::string request_host = ascii_lower(request_host_in);
   const auto semicolon = set_cookie.find(';');
   const std::string_view name_value = set_cookie.substr(0, semicolon);
   std::string_view attributes =
@@ -195,11 +188,11 @@ void CookieJar::Store(std::string_view set_cookie, std::string_view request_host
   const auto equals = name_value.find('=');
   if (equals == std::string_view::npos) return;
   Cookie cookie;
-  cookie.name = Trim(name_value.substr(0, equals));
-  cookie.value = Trim(name_value.substr(equals + 1));
+  cookie.name = trim(name_value.substr(0, equals));
+  cookie.value = trim(name_value.substr(equals + 1));
   if (cookie.name.empty()) return;
 
-  const sys_seconds now = Now();
+  const sys_seconds now = current_time();
   std::optional<sys_seconds> expires, max_age;
   std::optional<std::string> domain_attribute, path_attribute;
   while (!attributes.empty()) {
@@ -209,21 +202,21 @@ void CookieJar::Store(std::string_view set_cookie, std::string_view request_host
     attributes = next == std::string_view::npos ? std::string_view() : attributes.substr(next);
 
     const auto eq = av.find('=');
-    const std::string name = Lower(Trim(av.substr(0, eq)));
+    const std::string name = ascii_lower(trim(av.substr(0, eq)));
     const std::string_view value =
-        eq == std::string_view::npos ? std::string_view() : Trim(av.substr(eq + 1));
+        eq == std::string_view::npos ? std::string_view() : trim(av.substr(eq + 1));
     if (name == "expires") {
-      if (const auto date = ParseCookieDate(value)) expires = date;
+      if (const auto date = parse_cookie_date(value)) expires = date;
     } else if (name == "max-age") {
-      if (const auto age = ParseMaxAge(value)) {
+      if (const auto age = parse_max_age(value)) {
         max_age = *age <= 0 ? sys_seconds::min() : now + seconds(*age);
       }
     } else if (name == "domain") {
       if (value.empty()) continue;
-      domain_attribute = Lower(value.front() == '.' ? value.substr(1) : value);
+      domain_attribute = ascii_lower(value.front() == '.' ? value.substr(1) : value);
     } else if (name == "path") {
       path_attribute =
-          (value.empty() || value.front() != '/') ? DefaultPath(request_path) : std::string(value);
+          (value.empty() || value.front() != '/') ? default_path(request_path) : std::string(value);
     } else if (name == "secure") {
       cookie.secure = true;
     } else if (name == "httponly") {
@@ -233,7 +226,7 @@ void CookieJar::Store(std::string_view set_cookie, std::string_view request_host
   cookie.expiry = max_age ? max_age : expires;
 
   std::string domain = domain_attribute.value_or("");
-  if (!domain.empty() && IsPublicSuffix(domain)) {
+  if (!domain.empty() && is_public_suffix(domain)) {
     if (domain != request_host) return;
     domain.clear();
   }
@@ -241,11 +234,11 @@ void CookieJar::Store(std::string_view set_cookie, std::string_view request_host
     cookie.host_only = true;
     cookie.domain = request_host;
   } else {
-    if (!DomainMatch(request_host, domain)) return;
+    if (!domain_match(request_host, domain)) return;
     cookie.host_only = false;
     cookie.domain = domain;
   }
-  cookie.path = path_attribute ? *path_attribute : DefaultPath(request_path);
+  cookie.path = path_attribute ? *path_attribute : default_path(request_path);
 
   const auto old = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
     return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
@@ -257,23 +250,23 @@ void CookieJar::Store(std::string_view set_cookie, std::string_view request_host
     cookie.creation = next_creation_++;
     cookies_.push_back(std::move(cookie));
   }
-  RemoveExpired();
+  remove_expired();
 }
 
-void CookieJar::RemoveExpired() {
-  const sys_seconds now = Now();
+void CookieJar::remove_expired() {
+  const sys_seconds now = current_time();
   std::erase_if(cookies_, [now](const Cookie& c) { return c.expiry && *c.expiry <= now; });
 }
 
-std::string CookieJar::HeaderFor(std::string_view request_host_in, std::string_view request_path) {
-  RemoveExpired();
-  const std::string host = Lower(request_host_in);
+std::string CookieJar::header_for(std::string_view request_host_in, std::string_view request_path) {
+  remove_expired();
+  const std::string host = ascii_lower(request_host_in);
   const std::string_view path = request_path.empty() ? std::string_view("/") : request_path;
   std::vector<const Cookie*> matches;
   for (const Cookie& c : cookies_) {
-    const bool domain_ok = c.host_only ? host == c.domain : DomainMatch(host, c.domain);
+    const bool domain_ok = c.host_only ? host == c.domain : domain_match(host, c.domain);
     // This client speaks plain http only, so a Secure cookie never goes out.
-    if (domain_ok && PathMatch(path, c.path) && !c.secure) matches.push_back(&c);
+    if (domain_ok && path_match(path, c.path) && !c.secure) matches.push_back(&c);
   }
   std::sort(matches.begin(), matches.end(), [](const Cookie* a, const Cookie* b) {
     if (a->path.size() != b->path.size()) return a->path.size() > b->path.size();
@@ -288,7 +281,7 @@ std::string CookieJar::HeaderFor(std::string_view request_host_in, std::string_v
 }
 
 std::vector<Cookie> CookieJar::cookies() const {
-  const sys_seconds now = Now();
+  const sys_seconds now = current_time();
   std::vector<Cookie> live;
   std::copy_if(cookies_.begin(), cookies_.end(), std::back_inserter(live),
                [now](const Cookie& c) { return !c.expiry || *c.expiry > now; });

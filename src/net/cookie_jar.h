@@ -13,7 +13,7 @@ namespace tarvela::net {
 // The date formats servers put into Expires, read the forgiving way browsers read them
 // ("Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37 GMT", asctime, ...).
 // Always UTC. Empty when the text holds no valid date.
-std::optional<std::chrono::sys_seconds> ParseCookieDate(std::string_view text);
+std::optional<std::chrono::sys_seconds> parse_cookie_date(std::string_view text);
 
 struct Cookie {
   std::string name;
@@ -36,18 +36,18 @@ class CookieJar {
 
   // One Set-Cookie header value from a reply to a request for request_path on request_host
   // (lower-case). A malformed or foreign cookie is dropped without a word, as browsers do.
-  void Store(std::string_view set_cookie, std::string_view request_host,
+  void store(std::string_view set_cookie, std::string_view request_host,
              std::string_view request_path);
 
   // The Cookie header's value for a request, empty when no cookie matches.
-  std::string HeaderFor(std::string_view request_host, std::string_view request_path);
+  std::string header_for(std::string_view request_host, std::string_view request_path);
 
   // The live cookies, in the order they were first created.
   std::vector<Cookie> cookies() const;
 
  private:
-  std::chrono::sys_seconds Now() const;
-  void RemoveExpired();
+  std::chrono::sys_seconds current_time() const;
+  void remove_expired();
 
   Clock now_;
   std::vector<Cookie> cookies_;

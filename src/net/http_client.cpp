@@ -31,20 +31,20 @@ using Deadline = std::chrono::steady_clock::time_point;
 constexpr std::uint64_t kBodyLimit = 64 * 1024 * 1024;
 constexpr std::size_t kFirstRead = 16 * 1024;
 
-bool IsParseError(const error_code& ec) {
+bool is_parse_error(const error_code& ec) {
   return ec.category() == http::make_error_code(http::error::bad_version).category();
 }
 
-std::string Where(const Url& url) {
+std::string host_and_port(const Url& url) {
   const bool ipv6 = url.host.find(':') != std::string::npos;
   return (ipv6 ? "[" + url.host + "]" : url.host) + ":" + std::to_string(url.port);
 }
 
-std::string_view Std(beast::string_view s) {
+std::string_view std_view(beast::string_view s) {
   return {s.data(), s.size()};
 }
 
-void AddHeader(std::string& request, std::string_view name, std::string_view value) {
+void add_header(std::string& request, std::string_view name, std::string_view value) {
   if (value.empty()) return;
   request.append(name).append(": ").append(value).append("\r\n");
 }
@@ -54,15 +54,15 @@ void AddHeader(std::string& request, std::string_view name, std::string_view val
 struct HttpClient::Impl {
   Impl(HttpOptions o, CookieJar::Clock clock) : options(std::move(o)), jar(std::move(clock)) {}
 
-  std::string Get(const std::string& url_text);
-  std::string BuildRequest(const Url& url);
-  void Connect(const Url& url);
+  std::string get(const std::string& url_text);
+  std::string build_request(const Url& url);
+  void connect(const Url& url);
   // Whether the open connection can take a request: a server that dropped it while it was idle
   // has left an end-of-stream or a reset to read (and a stray byte spoils it as well).
-  bool StillUsable();
-  std::string Exchange(const std::string& request, const Url& url);
-  bool Wait(const bool& done, Deadline deadline);
-  void Close();
+  bool still_usable();
+  std::string exchange(const std::string& request, const Url& url);
+  bool wait(const bool& done, Deadline deadline);
+  void close();
 
   HttpOptions options;
   CookieJar jar;
@@ -77,7 +77,7 @@ struct HttpClient::Impl {
 
 // Runs the private io_context until the operation sets done or the deadline passes. On time out
 // the pending operation is aborted (its handler still runs) and the result is false.
-bool HttpClient::Impl::Wait(const bool& done, Deadline deadline) {
+bool HttpClient::Impl::wait(const bool& done, Deadline deadline) {
   io.restart();
   while (!done && io.run_one_until(deadline) != 0) {
   }
@@ -90,29 +90,29 @@ bool HttpClient::Impl::Wait(const bool& done, Deadline deadline) {
   return false;
 }
 
-void HttpClient::Impl::Close() {
+void HttpClient::Impl::close() {
   error_code ignored;
   socket.close(ignored);
   buffer.clear();
   connected_to.clear();
 }
 
-std::string HttpClient::Impl::BuildRequest(const Url& url) {
+std::string HttpClient::Impl::build_request(const Url& url) {
   std::string request;
   request.reserve(url.target.size() + 256);
   request.append("GET ").append(url.target).append(" HTTP/1.1\r\n");
-  AddHeader(request, "Content-Type", options.content_type);
-  AddHeader(request, "Host", url.host_header);
-  AddHeader(request, "Accept", options.accept);
-  AddHeader(request, "User-Agent", options.user_agent);
-  AddHeader(request, "Cookie", jar.HeaderFor(url.host, url.path));
+  add_header(request, "Content-Type", options.content_type);
+  add_header(request, "Host", url.host_header);
+  add_header(request, "Accept", options.accept);
+  add_header(request, "User-Agent", options.user_agent);
+  add_header(request, "Cookie", jar.header_for(url.host, url.path));
   request.append("\r\n");
   return request;
 }
 
-void HttpClient::Impl::Connect(const Url& url) {
-  Close();
-  const std::string where = Where(url);
+void HttpClient::Impl::connect(const Url& url) {
+  close();
+  const std::string where = host_and_port(url);
   const Deadline deadline = std::chrono::steady_clock::now() + options.connect_timeout;
   error_code ec;
   std::vector<tcp::endpoint> endpoints;
@@ -152,14 +152,14 @@ void HttpClient::Impl::Connect(const Url& url) {
     ec = e;
     done = true;
   });
-  if (!Wait(done, deadline)) throw HttpError("timed out connecting to " + where);
+  if (!wait(done, deadline)) throw HttpError("timed out connecting to " + where);
   if (ec == asio::error::connection_refused) throw HttpError("connection refused: " + where);
   if (ec) throw HttpError("cannot connect to " + where + ": " + ec.message());
   socket.set_option(tcp::no_delay(true), ec);
   connected_to = where;
 }
 
-bool HttpClient::Impl::StillUsable() {
+bool HttpClient::Impl::still_usable() {
   pollfd p{};
   p.fd = socket.native_handle();
   p.events = POLLIN;
@@ -171,8 +171,8 @@ bool HttpClient::Impl::StillUsable() {
 
 // Once the request is written, any failure is the failure of this request: it is never sent
 // again, since the server may have acted on it.
-std::string HttpClient::Impl::Exchange(const std::string& request, const Url& url) {
-  const std::string where = Where(url);
+std::string HttpClient::Impl::exchange(const std::string& request, const Url& url) {
+  const std::string where = host_and_port(url);
   const Deadline deadline = std::chrono::steady_clock::now() + options.reply_timeout;
   const auto timed_out = [&] { return HttpError("timed out waiting for the reply from " + where); };
   error_code ec;
@@ -182,7 +182,7 @@ std::string HttpClient::Impl::Exchange(const std::string& request, const Url& ur
     ec = e;
     done = true;
   });
-  if (!Wait(done, deadline)) throw timed_out();
+  if (!wait(done, deadline)) throw timed_out();
   if (ec) throw HttpError("cannot send the request to " + where + ": " + ec.message());
 
   // The first bytes are read apart from the parser so that a connection closed before the reply
@@ -194,7 +194,7 @@ std::string HttpClient::Impl::Exchange(const std::string& request, const Url& ur
     received = n;
     done = true;
   });
-  if (!Wait(done, deadline)) throw timed_out();
+  if (!wait(done, deadline)) throw timed_out();
   buffer.commit(received);
   if (ec && received == 0) {
     if (ec == asio::error::eof)
@@ -216,12 +216,12 @@ std::string HttpClient::Impl::Exchange(const std::string& request, const Url& ur
         ec = e;
         done = true;
       });
-      if (!Wait(done, deadline)) throw timed_out();
+      if (!wait(done, deadline)) throw timed_out();
       if (ec == http::error::partial_message || ec == http::error::end_of_stream) {
         throw HttpError("connection closed by " + where + " in the middle of the reply");
       }
       if (ec == http::error::body_limit) throw too_large();
-      if (IsParseError(ec)) {
+      if (is_parse_error(ec)) {
         throw HttpError("malformed reply from " + where + ": " + ec.message());
       }
       if (ec == asio::error::connection_reset) {
@@ -240,7 +240,7 @@ std::string HttpClient::Impl::Exchange(const std::string& request, const Url& ur
     auto& reply = parser.get();
     const auto [first, last] = reply.equal_range(http::field::set_cookie);
     for (auto field = first; field != last; ++field) {
-      jar.Store(Std(field->value()), url.host, url.path);
+      jar.store(std_view(field->value()), url.host, url.path);
     }
     const unsigned status = reply.result_int();
     // An interim reply; the real one follows on the same connection.
@@ -249,26 +249,26 @@ std::string HttpClient::Impl::Exchange(const std::string& request, const Url& ur
     const auto location = reply.find(http::field::location);
     if (status < 200 || status > 299 || location != reply.end()) {
       std::string message = "HTTP " + std::to_string(status);
-      if (!reply.reason().empty()) message.append(" ").append(Std(reply.reason()));
+      if (!reply.reason().empty()) message.append(" ").append(std_view(reply.reason()));
       message += " from " + where;
       if (location != reply.end())
-        message.append(" (Location: ").append(Std(location->value())).append(")");
+        message.append(" (Location: ").append(std_view(location->value())).append(")");
       throw HttpError(message);
     }
     // Bytes past the reply would be taken for the next one: better start afresh.
-    if (!parser.keep_alive() || buffer.size() != 0) Close();
+    if (!parser.keep_alive() || buffer.size() != 0) close();
     return std::move(reply.body());
   }
 }
 
-std::string HttpClient::Impl::Get(const std::string& url_text) {
+std::string HttpClient::Impl::get(const std::string& url_text) {
   try {
-    const Url url = ParseUrl(url_text);
-    const std::string request = BuildRequest(url);
-    if (connected_to != Where(url) || !socket.is_open() || !StillUsable()) Connect(url);
-    return Exchange(request, url);
+    const Url url = parse_url(url_text);
+    const std::string request = build_request(url);
+    if (connected_to != host_and_port(url) || !socket.is_open() || !still_usable()) connect(url);
+    return exchange(request, url);
   } catch (...) {
-    Close();
+    close();
     throw;
   }
 }
@@ -277,20 +277,20 @@ HttpClient::HttpClient(HttpOptions options, CookieJar::Clock clock)
     : impl_(std::make_unique<Impl>(std::move(options), std::move(clock))) {}
 
 HttpClient::~HttpClient() {
-  impl_->Close();
+  impl_->close();
 }
 
-void HttpClient::SetDefaultHost(const std::string& host) {
+void HttpClient::set_default_host(const std::string& host) {
   impl_->default_host = host;
-  impl_->Close();
+  impl_->close();
 }
 
 const std::string& HttpClient::default_host() const {
   return impl_->default_host;
 }
 
-std::string HttpClient::Get(const std::string& url) {
-  return impl_->Get(url);
+std::string HttpClient::get(const std::string& url) {
+  return impl_->get(url);
 }
 
 const CookieJar& HttpClient::cookies() const {

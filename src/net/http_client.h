@@ -33,12 +33,12 @@ class HttpClient {
 
   // Remembers the host and closes a connection left open from before. Requests always go to the
   // host of their own URL, never to this one.
-  void SetDefaultHost(const std::string& host);
+  void set_default_host(const std::string& host);
   const std::string& default_host() const;
 
   // GET of a full URL "http://host[:port]/path?query". Returns the body of a 2xx reply without
   // a Location header; anything else, and any failure on the way, throws HttpError.
-  std::string Get(const std::string& url);
+  std::string get(const std::string& url);
 
   const CookieJar& cookies() const;
   CookieJar& cookies();

@@ -16,6 +16,6 @@ struct Url {
 
 // Throws HttpError for anything but a well-formed http URL. Every "\" counts as "/", a "#" ends
 // the URL, and the remaining bytes are kept as they are: the caller has encoded what it wanted.
-Url ParseUrl(const std::string& url);
+Url parse_url(const std::string& url);
 
 }  // namespace tarvela::net

@@ -248,8 +248,8 @@ class ListFilterBinding : public Binding {
     if (!force && revision == seen_ && rows == seen_count_) return;
     seen_ = revision;
     seen_count_ = rows;
-    const bool active = filter_.Active();
-    for (int i = 0; i < rows; ++i) w_->setRowHidden(i, active && filter_.Position(i) < 0);
+    const bool active = filter_.active();
+    for (int i = 0; i < rows; ++i) w_->setRowHidden(i, active && filter_.position(i) < 0);
   }
 
  private:

@@ -223,6 +223,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   type->setFixedHeight(22);
   type->setMinimumWidth(kWidth);
   bindings_.combo(f.ComboBox1, type);
+  type->setAccessibleName(QString::fromUtf8("Тип блюда"));  // not the type it shows
   editor->addWidget(type);
 
   editor->addSpacing(8);

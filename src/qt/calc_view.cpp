@@ -70,6 +70,8 @@ QString describe_change(const Tcalc_form::Calculation& before,
 }  // namespace
 
 CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
+  // The caption stays the window's own; a screen reader is told what it is.
+  dialog_->setAccessibleDescription(QString::fromUtf8("Калькулятор"));
   auto* layout = new QVBoxLayout(dialog_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -50,21 +50,21 @@ void GridModel::set_filter(const ui::RowFilter* filter) {
 }
 
 int GridModel::shown_rows() const {
-  return filter_ ? filter_->Count() : grid_.RowCount() - 1;
+  return filter_ ? filter_->count() : grid_.RowCount() - 1;
 }
 
 int GridModel::grid_row(int table_row) const {
   if (table_row < 0 || table_row >= rows_) return -1;
-  return filter_ ? filter_->At(table_row) : table_row + 1;
+  return filter_ ? filter_->at(table_row) : table_row + 1;
 }
 
 int GridModel::table_row(int grid_row) const {
-  const int row = filter_ ? filter_->Position(grid_row) : grid_row - 1;
+  const int row = filter_ ? filter_->position(grid_row) : grid_row - 1;
   return row < rows_ ? row : -1;
 }
 
 int GridModel::current_grid_row() const {
-  return filter_ ? filter_->CurrentRow() : grid_.Row();
+  return filter_ ? filter_->current_row() : grid_.Row();
 }
 
 bool GridModel::moved() const {

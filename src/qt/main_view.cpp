@@ -65,6 +65,7 @@ MainView::MainView(Tmain_form& f) : View(f), window_(new MainWindow(f)) {
   logo->setGeometry(8, 8, 169, 41);
   logo->setPixmap(make_logo(169, 41));
   bindings_.image(f.Image1, logo);
+  logo->setAccessibleName(QString::fromUtf8("Логотип — открыть сайт"));
 
   auto* memo = new QPlainTextEdit(window_);
   memo->setGeometry(184, 32, 257, 169);

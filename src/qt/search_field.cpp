@@ -1,6 +1,7 @@
 #include "qt/search_field.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QShortcut>
+#include <QToolButton>
 #include <vector>
 
 namespace tarvela::qt {
@@ -86,6 +88,13 @@ SearchRow make_search_row(QWidget* parent, Bindings& bindings, ui::Edit& model,
   bindings.edit(model, field);
   field->setPlaceholderText(QString::fromUtf8("Поиск по названию"));
   field->setClearButtonEnabled(true);
+  // Qt's clear button has no name of its own.
+  for (QAction* a : field->actions()) {
+    a->setText(QString::fromUtf8("Очистить поиск"));
+    a->setToolTip(a->text());
+  }
+  for (QToolButton* b : field->findChildren<QToolButton*>())
+    b->setAccessibleName(QString::fromUtf8("Очистить поиск"));
   field->setAccessibleName(what);
   caption->setBuddy(field);
   field->installEventFilter(new SearchKeys(field, model, table, keys == SearchKeysGo::IntoTable));

@@ -23,8 +23,8 @@ namespace tarvela::qt {
 // after. The first redo is the change itself, done already.
 class UndoStep : public QUndoCommand {
  public:
-  UndoStep(QString text, std::function<void()> undo, std::function<void()> redo)
-      : QUndoCommand(std::move(text)), undo_(std::move(undo)), redo_(std::move(redo)) {}
+  UndoStep(const QString& text, std::function<void()> undo, std::function<void()> redo)
+      : QUndoCommand(text), undo_(std::move(undo)), redo_(std::move(redo)) {}
   void undo() override { undo_(); }
   void redo() override {
     if (done_)
@@ -47,9 +47,9 @@ class UndoStep : public QUndoCommand {
 template <typename State>
 class SnapshotStep : public QUndoCommand {
  public:
-  SnapshotStep(QString text, State before, State after, std::function<void(const State&)> restore,
-               int merge_key)
-      : QUndoCommand(std::move(text)),
+  SnapshotStep(const QString& text, State before, State after,
+               std::function<void(const State&)> restore, int merge_key)
+      : QUndoCommand(text),
         before_(std::move(before)),
         after_(std::move(after)),
         restore_(std::move(restore)),

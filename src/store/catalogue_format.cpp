@@ -187,7 +187,7 @@ std::string serialize_rows(const Rows& rows) {
     if (row.empty()) continue;
     for (size_t i = 0; i < row.size(); ++i) {
       if (i > 0) *w++ = '|';
-      const auto field = row[i];
+      const auto& field = row[i];  // a string_view of a table, a string of a row
       std::memcpy(w, field.data(), field.size());
       w += field.size();
     }

@@ -232,6 +232,12 @@ std::string format_hundredths(long double value, long double& reads_as) {
   return shown_hundredths(value, &reads_as);
 }
 
+long double hundredths_read_back(long double value) {
+  const long double k = hundredths_of(value);
+  if (std::fabs(k) < 1e15L) return k / 100.0L;
+  return parse_decimal(format_decimal(k / 100.0L));
+}
+
 long double fp_check(long double value) {
   if (std::isnan(value)) throw EInvalidOp();
   if (std::isinf(value)) throw EOverflow();

@@ -28,6 +28,9 @@ std::string format_hundredths(long double value);
 // The same, and in reads_as what parse_decimal reads that text as, known
 // without reading it.
 std::string format_hundredths(long double value, long double& reads_as);
+// What format_hundredths(value) reads as, without the text; it raises what
+// format_hundredths raises.
+long double hundredths_read_back(long double value);
 
 // Checked arithmetic: a NaN raises EInvalidOp, an infinity EOverflow.
 long double fp_check(long double value);

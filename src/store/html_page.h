@@ -7,19 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "store/literal.h"
 #include "store/text.h"
+#include "store/totals.h"
 
 namespace tarvela {
 
 class HtmlPage {
  public:
   // A line of the page's own markup, as it stands.
-  void Line(std::string_view markup) {
+  void line(std::string_view markup) {
     page_ += markup;
     page_ += "\r\n";
   }
   // Markup, a text from the window, more markup: one line.
-  void TextLine(std::string_view before, std::string_view text, std::string_view after = {}) {
+  void text_line(std::string_view before, std::string_view text, std::string_view after = {}) {
     page_ += before;
     html_escape_into(page_, text);
     page_ += after;
@@ -28,23 +30,35 @@ class HtmlPage {
   // The rows of a table, row 0 its header in bold: "<tr>", then per cell
   // "<td>", the text, "</td>" (each on its line), then "</tr>".
   template <typename CellText>
-  void TableRows(int rows, int cols, CellText cell) {
+  void table_rows(int rows, int cols, CellText cell) {
     for (int r = 0; r < rows; ++r) {
-      Line("<tr>");
+      line("<tr>");
       for (int c = 0; c < cols; ++c) {
-        Line("<td>");
-        if (r == 0) Line("<b>");
-        TextLine("", cell(c, r));
-        if (r == 0) Line("</b>");
-        Line("</td>");
+        line("<td>");
+        if (r == 0) line("<b>");
+        text_line("", cell(c, r));
+        if (r == 0) line("</b>");
+        line("</td>");
       }
-      Line("</tr>");
+      line("</tr>");
     }
   }
+  // "ИТОГО:" and the six totals a window shows, the mass after mass_caption.
+  void totals_block(std::string_view mass_caption, const Totals& t);
   const std::string& bytes() const { return page_; }
 
  private:
   std::string page_;
 };
+
+inline void HtmlPage::totals_block(std::string_view mass_caption, const Totals& t) {
+  line("<br><b> ИТОГО:</b>"_cp);
+  text_line(mass_caption, t.mass, "<br>");
+  text_line("Жиры:"_cp, t.fat, "<br>");
+  text_line("Белки:"_cp, t.protein, "<br>");
+  text_line("Углеводы:"_cp, t.carbohydrates, "<br>");
+  text_line("Вода:"_cp, t.water, "<br>");
+  text_line("ККал:"_cp, t.kcal, "<br>");
+}
 
 }  // namespace tarvela

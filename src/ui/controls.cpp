@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "store/text.h"
 #include "ui/application.h"
@@ -84,6 +85,20 @@ size_t type_over(std::string& text, size_t start, size_t length, std::string_vie
   return cursor;
 }
 
+namespace {
+
+// What a key that the filter let through makes of a field's text when typed
+// at its end; nothing for a key that changes nothing (cancelled, Enter, Esc,
+// Backspace in an empty field).
+std::optional<std::string> typed_at_end(std::string_view text, char key) {
+  if (key == 0 || key == kEnter || key == kEscape) return std::nullopt;
+  if (key != kBackspace) return std::string(text) + key;
+  if (text.empty()) return std::nullopt;
+  return std::string(text.substr(0, text.size() - 1));
+}
+
+}  // namespace
+
 Edit::Edit(std::string name, std::string text, CharCase char_case)
     : Control(std::move(name)),
       text_(char_case == CharCase::Upper ? upper_case_1251(text) : std::move(text)),
@@ -102,13 +117,7 @@ char Edit::FilterKey(char key) {
 }
 
 void Edit::UserType(char key) {
-  key = FilterKey(key);
-  if (key == 0 || key == kEnter || key == kEscape) return;
-  if (key == kBackspace) {
-    if (!text_.empty()) UserEdited(std::string_view(text_).substr(0, text_.size() - 1));
-    return;
-  }
-  UserEdited(text_ + key);
+  if (auto text = typed_at_end(text_, FilterKey(key))) UserEdited(*text);
 }
 
 void Edit::UserTypeText(std::string_view keys) {
@@ -300,13 +309,7 @@ char ComboBox::FilterKey(char key) {
 }
 
 void ComboBox::UserType(char key) {
-  key = FilterKey(key);
-  if (key == 0 || key == kEnter || key == kEscape) return;
-  if (key == kBackspace) {
-    if (!text_.empty()) UserEdited(std::string_view(text_).substr(0, text_.size() - 1));
-    return;
-  }
-  UserEdited(text_ + key);
+  if (auto text = typed_at_end(text_, FilterKey(key))) UserEdited(*text);
 }
 
 // --- StringGrid -----------------------------------------------------------

@@ -66,7 +66,7 @@ bool RowFilter::matches(int row, std::string_view needle) const {
 }
 
 void RowFilter::update() const {
-  if (!Active()) {
+  if (!active()) {
     if (built_) {
       built_ = false;
       rows_.clear();
@@ -88,29 +88,29 @@ void RowFilter::update() const {
   ++revision_;
 }
 
-int RowFilter::Count() const {
+int RowFilter::count() const {
   update();
   return built_ ? static_cast<int>(rows_.size()) : source_end() - source_first();
 }
 
-int RowFilter::At(int position) const {
+int RowFilter::at(int position) const {
   update();
-  if (position < 0 || position >= Count()) return -1;
+  if (position < 0 || position >= count()) return -1;
   return built_ ? rows_[static_cast<size_t>(position)] : position + source_first();
 }
 
-int RowFilter::Position(int row) const {
+int RowFilter::position(int row) const {
   update();
   if (!built_) return row >= source_first() && row < source_end() ? row - source_first() : -1;
   const auto it = std::lower_bound(rows_.begin(), rows_.end(), row);
   return it != rows_.end() && *it == row ? static_cast<int>(it - rows_.begin()) : -1;
 }
 
-int RowFilter::CurrentRow() const {
+int RowFilter::current_row() const {
   const int current = grid_ ? grid_->Row() : list_->ItemIndex();
-  if (!Active()) return current;
-  if (Position(current) >= 0) return current;
-  return Count() > 0 ? At(0) : (grid_ ? 0 : -1);
+  if (!active()) return current;
+  if (position(current) >= 0) return current;
+  return count() > 0 ? at(0) : (grid_ ? 0 : -1);
 }
 
 uint64_t RowFilter::revision() const {

@@ -26,18 +26,18 @@ class RowFilter {
   // The list's items that hold the search.
   RowFilter(const Edit& search, const ListBox& list);
 
-  bool Active() const { return !search_.Text().empty(); }
-  // Rows shown; At(i) is the model row shown at position i (a grid row from 1,
-  // a list item from 0), and Position(row) the position a row is shown at, -1
+  bool active() const { return !search_.Text().empty(); }
+  // Rows shown; at(i) is the model row shown at position i (a grid row from 1,
+  // a list item from 0), and position(row) the position a row is shown at, -1
   // when the search hides it.
-  int Count() const;
-  int At(int position) const;
-  int Position(int row) const;
+  int count() const;
+  int at(int position) const;
+  int position(int row) const;
 
   // The current row (a grid's Row, a list's ItemIndex) while the search shows
   // it, else the first row it shows, else none (0 for a grid, -1 for a list).
   // Without a search it is the current row as it stands.
-  int CurrentRow() const;
+  int current_row() const;
 
   // Moves on whenever the rows shown may have changed.
   uint64_t revision() const;

@@ -112,7 +112,7 @@ void Tupgrate_form::BitBtn1Click() {
 
 void Tupgrate_form::SendIngredients() {
   // Also drops a connection left open from before, so that each batch starts on a new one.
-  IdHTTP.SetDefaultHost(lan_host);
+  IdHTTP.set_default_host(lan_host);
   Label3.SetCaption(s("Отправка справочника ингредиентов ..."_cp));
   ProgressBar1.SetMax(static_cast<int>(ingred_sprav.size()));
   ui::application().ProcessPaint();
@@ -128,7 +128,7 @@ void Tupgrate_form::SendIngredients() {
 }
 
 void Tupgrate_form::SendDishes() {
-  IdHTTP.SetDefaultHost(lan_host);
+  IdHTTP.set_default_host(lan_host);
   Label3.SetCaption(s("Отправка справочника блюд ..."_cp));
   ProgressBar1.SetMax(static_cast<int>(bluda_sprav.size()));
   ProgressBar1.SetPosition(0);
@@ -145,7 +145,7 @@ void Tupgrate_form::SendRecord(std::string_view action, const RowView row) {
   const std::string message = record_message(row);
   // The program's one ru_upper: a copy of its alphabets here could only drift from it.
   const size_t crc = ru_upper(space_to_pct20(message)).size();
-  IdHTTP.Get("http://" + exchange_host + "/rbase.php?crc=" + std::to_string(crc) +
+  IdHTTP.get("http://" + exchange_host + "/rbase.php?crc=" + std::to_string(crc) +
              "&action=" + std::string(action) + "&msg=" + query_text(message));
 }
 

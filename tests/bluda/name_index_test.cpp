@@ -64,7 +64,7 @@ TSprav random_table(std::mt19937_64& rng, std::vector<std::string>& queries) {
   }
   for (const auto& stem : stems) queries.push_back(stem);
   TSprav table;
-  table.assign(std::move(rows));
+  table.assign(rows);
   return table;
 }
 

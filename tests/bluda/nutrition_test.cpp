@@ -19,6 +19,10 @@ constexpr std::string_view kIngredients =
     "Хлеб|Хлебец|0|1|10|60|100|8#\n"
     "Хлеб|Хлебец 335|0|1|10|60|335|8#\n"
     "Хлеб|Хлебец 345|0|1|10|60|345|8#\n"
+    "Хлеб|Хлебец 332|0|1|10|60|332|8#\n"
+    "Хлеб|Хлебец 333|0|1|10|60|333|8#\n"
+    "Хлеб|Хлебец 246|0|1|10|60|246|8#\n"
+    "Хлеб|Хлебец 245|0|1|10|60|245|8#\n"
     "Напитки|Вино|0|0|0|0|70|88#\n";
 
 class DishNutrition : public BludaTest {
@@ -48,10 +52,13 @@ TEST_F(DishNutrition, TheEnergySplitOfTheUsualDishes) {
       {"САХАР|50", {0, 0, 100}, ""},
       // 80 + 90 + 120 kcal: 27,6 %, 31,0 %, 41,4 %.
       {"СМЕСЬ|100", {28, 31, 41}, ""},
-      // 289 kcal by composition against 100, 335 and 345 stated.
+      // 289 kcal by composition: stated more than 43,35 above or below it is noted.
       {"ХЛЕБЕЦ|100", {14, 3, 83}, "по составу: 289 ккал"},
-      {"ХЛЕБЕЦ 335|100", {14, 3, 83}, ""},
-      {"ХЛЕБЕЦ 345|100", {14, 3, 83}, "по составу: 289 ккал"},
+      {"ХЛЕБЕЦ 332|100", {14, 3, 83}, ""},
+      {"ХЛЕБЕЦ 333|100", {14, 3, 83}, "по составу: 289 ккал"},
+      {"ХЛЕБЕЦ 335|100", {14, 3, 83}, "по составу: 289 ккал"},
+      {"ХЛЕБЕЦ 246|100", {14, 3, 83}, ""},
+      {"ХЛЕБЕЦ 245|100", {14, 3, 83}, "по составу: 289 ккал"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -78,6 +85,8 @@ TEST_F(DishNutrition, NoEnergyGivesAnEmptyBarThatSaysSo) {
   const EnergySplit wine = split_energy(read_amounts(Shown("ВИНО|100")));
   EXPECT_TRUE(wine.empty());
   EXPECT_EQ(U(composed_note(wine)), "по составу: 0 ккал");
+  EXPECT_EQ(U(energy_description(wine)),
+            "Нет энергии из белков, жиров и углеводов; по составу: 0 ккал");
   // A dish without lines reads "0г.": nothing divides by its mass.
   Dishes("Д|||#\n");
   form->FormShow();

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "bluda/dish_figures.h"
 #include "bluda_fixture.h"
 #include "store/decimal.h"
 #include "store/errors.h"
@@ -96,6 +97,15 @@ Shown on_screen(Tbludo_form& form, int item) {
   return shown;
 }
 
+std::string error_of(const DishFigures& figures) {
+  try {
+    figures.rethrow_if_failed();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
 // Values as catalogues hold them, now and then one that is no number.
 std::string value(std::mt19937_64& rng) {
   switch (rng() % 12) {
@@ -149,7 +159,7 @@ TEST_F(DishWindowAgainstTheWalk, EveryDishShowsWhatTheWalkGives) {
       for (int f = 3; f < 8; ++f) row.push_back(value(rng));
       ingredients.push_back(std::move(row));
     }
-    ingred_sprav.assign(std::move(ingredients));
+    ingred_sprav.assign(ingredients);
     std::vector<TSpravRow> dishes;
     for (int d = 0; d < 150; ++d) {
       TSpravRow row = {W("БЛЮДО ") + std::to_string(d)};
@@ -162,7 +172,7 @@ TEST_F(DishWindowAgainstTheWalk, EveryDishShowsWhatTheWalkGives) {
       if (rng() % 50 == 0) row.resize(2);  // no dish at all
       dishes.push_back(std::move(row));
     }
-    bluda_sprav.assign(std::move(dishes));
+    bluda_sprav.assign(dishes);
     form->FormShow();
     int failed = 0;
     for (int i = 0; i < static_cast<int>(bluda_sprav.size()); ++i) {
@@ -172,6 +182,17 @@ TEST_F(DishWindowAgainstTheWalk, EveryDishShowsWhatTheWalkGives) {
       ASSERT_EQ(actual.error, expected.error);
       ASSERT_EQ(actual.grid, expected.grid);
       ASSERT_EQ(actual.labels, expected.labels);
+      // The totals alone, as the calculator computes them, come out the same.
+      const std::optional<Dish> dish = dish_from_row(bluda_sprav[static_cast<size_t>(i)]);
+      const DishFigures totals =
+          dish_figures(dish ? *dish : Dish{}, ingredient_index(), FigureLines::Skipped);
+      ASSERT_EQ(error_of(totals), expected.error);
+      if (totals.ok()) {
+        const tarvela::Totals& t = totals.totals;
+        ASSERT_EQ(
+            (std::vector<std::string>{t.mass, t.fat, t.water, t.carbohydrates, t.protein, t.kcal}),
+            expected.labels);
+      }
       if (!expected.error.empty()) ++failed;
       // The catalogue changed behind the window's back, a name or a value, is
       // seen at the next dish.

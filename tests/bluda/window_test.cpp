@@ -290,24 +290,24 @@ TEST_F(DishWindow, WithSearchesTheDishAndTheLineAddedAreTheOnesShown) {
 
   // A search that the new dish does not match goes when it is saved.
   form->Search1.UserTypeText(W("каша"));
-  ASSERT_EQ(form->Filter1.Count(), 1);
+  ASSERT_EQ(form->Filter1.count(), 1);
   form->BitBtn2Click();
   ASSERT_EQ(bluda_sprav.size(), 4u);
   EXPECT_EQ(form->Search1.Text(), "");
-  EXPECT_EQ(form->Filter1.Count(), 4);
+  EXPECT_EQ(form->Filter1.count(), 4);
   EXPECT_EQ(form->ListBox1.ItemIndex(), 3);
   EXPECT_EQ(U(form->Edit1.Text()), "БОРЩ");
 
   // A delete shows the catalogue's last dish, as without a search; the search
   // that would hide it goes.
   form->Search1.UserTypeText(W("каша"));
-  ASSERT_EQ(form->Filter1.Count(), 1);
+  ASSERT_EQ(form->Filter1.count(), 1);
   Select(0);
   form->BitBtn3Click();
   ASSERT_EQ(bluda_sprav.size(), 3u);
   EXPECT_EQ(form->Search1.Text(), "");
   EXPECT_EQ(form->ListBox1.ItemIndex(), 2);
-  EXPECT_EQ(form->Filter1.CurrentRow(), 2);
+  EXPECT_EQ(form->Filter1.current_row(), 2);
   EXPECT_EQ(U(form->Edit1.Text()), "БОРЩ");
 }
 

@@ -224,8 +224,8 @@ TEST_F(CalcTest, TheDishWindowsValuesPer100GramsAgreeWithTheCalculatorForEveryDi
     dish.insert(dish.end(), {"", "1", ""});
     dishes.push_back(std::move(dish));
   }
-  ingred_sprav.assign(std::move(ingredients));
-  bluda_sprav.assign(std::move(dishes));
+  ingred_sprav.assign(ingredients);
+  bluda_sprav.assign(dishes);
 
   form->ShowModal();
   const ui::StringGrid& table = form->StringGrid2;

@@ -44,7 +44,7 @@ void make_catalogues(std::mt19937_64& rng, int n, int d) {
   for (int i = 0; i < n; ++i)
     ingredients.push_back({W("Кат ") + std::to_string(i % 5), W("Продукт ") + std::to_string(i),
                            "0", value(rng), value(rng), value(rng), value(rng), value(rng)});
-  ingred_sprav.assign(std::move(ingredients));
+  ingred_sprav.assign(ingredients);
   std::vector<TSpravRow> dishes;
   for (int k = 0; k < d; ++k) {
     TSpravRow row = {W("Блюдо ") + std::to_string(k)};
@@ -56,7 +56,7 @@ void make_catalogues(std::mt19937_64& rng, int n, int d) {
     row.insert(row.end(), {"", "1", ""});
     dishes.push_back(std::move(row));
   }
-  bluda_sprav.assign(std::move(dishes));
+  bluda_sprav.assign(dishes);
 }
 
 class CalcAgainstReference : public CalcTest {};

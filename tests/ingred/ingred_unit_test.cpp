@@ -37,7 +37,7 @@ class IngredWindow : public ::testing::Test {
   }
   void TearDown() override { window.reset(); }
   void Show(std::vector<TSpravRow> rows) {
-    ingred_sprav.assign(std::move(rows));
+    ingred_sprav.assign(rows);
     f->FormShow();
   }
   void Enter(const char* category, const char* name, const char* fat, const char* water,
@@ -347,7 +347,7 @@ TEST_F(IngredWindow, AnAddClearsTheSearchSoThatTheNewIngredientShows) {
   f->ToolButton2.UserClick();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Молоко", "Гречка", "Морковь", "Творог"}));
   EXPECT_EQ(f->Search1.Text(), "");
-  EXPECT_EQ(f->Filter1.Count(), 4);
+  EXPECT_EQ(f->Filter1.count(), 4);
 
   // A refused add leaves the search as it was.
   f->Search1.SetText(W("гречка"));

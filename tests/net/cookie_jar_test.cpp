@@ -8,7 +8,7 @@ namespace {
 using namespace std::chrono;
 using namespace std::chrono_literals;
 
-TEST(ParseCookieDate, ReadsTheFormatsServersSend) {
+TEST(parse_cookie_date, ReadsTheFormatsServersSend) {
   const sys_seconds rfc_example = sys_days{1994y / 11 / 6} + 8h + 49min + 37s;
   const std::string same_moment[] = {
       "Sun, 06 Nov 1994 08:49:37 GMT",      // RFC 1123
@@ -20,15 +20,15 @@ TEST(ParseCookieDate, ReadsTheFormatsServersSend) {
       "Sun,06 Nov 1994 08:49:37 GMT+0000",  // zone text is ignored
   };
   for (const std::string& text : same_moment) {
-    EXPECT_EQ(ParseCookieDate(text), rfc_example) << text;
+    EXPECT_EQ(parse_cookie_date(text), rfc_example) << text;
   }
-  EXPECT_EQ(ParseCookieDate("Thu, 01 Jan 1970 00:00:00 GMT"), sys_seconds{});
-  EXPECT_EQ(ParseCookieDate("Fri, 31 Dec 9999 23:59:59 GMT"),
+  EXPECT_EQ(parse_cookie_date("Thu, 01 Jan 1970 00:00:00 GMT"), sys_seconds{});
+  EXPECT_EQ(parse_cookie_date("Fri, 31 Dec 9999 23:59:59 GMT"),
             sys_days{9999y / 12 / 31} + 23h + 59min + 59s);
-  EXPECT_EQ(ParseCookieDate("Wed, 01-Jan-69 00:00:00 GMT"), sys_days{2069y / 1 / 1});
+  EXPECT_EQ(parse_cookie_date("Wed, 01-Jan-69 00:00:00 GMT"), sys_days{2069y / 1 / 1});
 }
 
-TEST(ParseCookieDate, RefusesWhatIsNoDate) {
+TEST(parse_cookie_date, RefusesWhatIsNoDate) {
   const std::string cases[] = {
       "",
       "tomorrow",
@@ -41,7 +41,7 @@ TEST(ParseCookieDate, RefusesWhatIsNoDate) {
       "Sun, 06 Foo 1994 08:49:37 GMT",
   };
   for (const std::string& text : cases) {
-    EXPECT_FALSE(ParseCookieDate(text).has_value()) << text;
+    EXPECT_FALSE(parse_cookie_date(text).has_value()) << text;
   }
 }
 
@@ -54,26 +54,26 @@ class CookieJarTest : public ::testing::Test {
 };
 
 TEST_F(CookieJarTest, SendsLongerPathsFirstThenOlderCookies) {
-  jar_.Store("a=1; Path=/", "h", "/x/y/z");
-  jar_.Store("b=2; Path=/x/y", "h", "/x/y/z");
-  jar_.Store("c=3; Path=/x", "h", "/x/y/z");
-  jar_.Store("d=4; Path=/", "h", "/x/y/z");
-  EXPECT_EQ(jar_.HeaderFor("h", "/x/y/z"), "b=2; c=3; a=1; d=4");
+  jar_.store("a=1; Path=/", "h", "/x/y/z");
+  jar_.store("b=2; Path=/x/y", "h", "/x/y/z");
+  jar_.store("c=3; Path=/x", "h", "/x/y/z");
+  jar_.store("d=4; Path=/", "h", "/x/y/z");
+  EXPECT_EQ(jar_.header_for("h", "/x/y/z"), "b=2; c=3; a=1; d=4");
 }
 
 TEST_F(CookieJarTest, SameNameDomainAndPathReplacesKeepingItsPlace) {
-  jar_.Store("a=1", "h", "/");
-  jar_.Store("b=2", "h", "/");
-  jar_.Store("a=3", "h", "/");
-  jar_.Store("a=4; Path=/p", "h", "/");  // another path: a cookie of its own
-  EXPECT_EQ(jar_.HeaderFor("h", "/"), "a=3; b=2");
-  EXPECT_EQ(jar_.HeaderFor("h", "/p"), "a=4; a=3; b=2");
+  jar_.store("a=1", "h", "/");
+  jar_.store("b=2", "h", "/");
+  jar_.store("a=3", "h", "/");
+  jar_.store("a=4; Path=/p", "h", "/");  // another path: a cookie of its own
+  EXPECT_EQ(jar_.header_for("h", "/"), "a=3; b=2");
+  EXPECT_EQ(jar_.header_for("h", "/p"), "a=4; a=3; b=2");
   EXPECT_EQ(jar_.cookies().size(), 3u);
 }
 
 TEST_F(CookieJarTest, PathMatching) {
-  jar_.Store("plain=1; Path=/docs", "h", "/");
-  jar_.Store("slash=1; Path=/docs/", "h", "/");
+  jar_.store("plain=1; Path=/docs", "h", "/");
+  jar_.store("slash=1; Path=/docs/", "h", "/");
   struct Case {
     std::string path, header;
   } cases[] = {
@@ -85,7 +85,7 @@ TEST_F(CookieJarTest, PathMatching) {
       {"/", ""},
       {"/Docs", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(jar_.HeaderFor("h", c.path), c.header) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(jar_.header_for("h", c.path), c.header) << c.path;
 }
 
 TEST_F(CookieJarTest, DefaultPathIsTheRequestsDirectory) {
@@ -102,7 +102,7 @@ TEST_F(CookieJarTest, DefaultPathIsTheRequestsDirectory) {
   };
   for (const Case& c : cases) {
     CookieJar jar;
-    jar.Store(c.set_cookie, "h", c.request_path);
+    jar.store(c.set_cookie, "h", c.request_path);
     ASSERT_EQ(jar.cookies().size(), 1u) << c.set_cookie;
     EXPECT_EQ(jar.cookies()[0].path, c.stored_path) << c.set_cookie << " from " << c.request_path;
   }
@@ -131,36 +131,36 @@ TEST_F(CookieJarTest, DomainMatching) {
   };
   for (const Case& c : cases) {
     CookieJar jar;
-    jar.Store(c.set_cookie, c.from_host, "/");
-    EXPECT_EQ(jar.HeaderFor(c.to_host, "/"), c.sent ? "a=1" : "")
+    jar.store(c.set_cookie, c.from_host, "/");
+    EXPECT_EQ(jar.header_for(c.to_host, "/"), c.sent ? "a=1" : "")
         << c.set_cookie << " from " << c.from_host << " to " << c.to_host;
   }
 }
 
 TEST_F(CookieJarTest, MaxAgeExpiresTheCookie) {
-  jar_.Store("a=1; Max-Age=60", "h", "/");
+  jar_.store("a=1; Max-Age=60", "h", "/");
   Advance(59s);
-  EXPECT_EQ(jar_.HeaderFor("h", "/"), "a=1");
+  EXPECT_EQ(jar_.header_for("h", "/"), "a=1");
   Advance(1s);
-  EXPECT_EQ(jar_.HeaderFor("h", "/"), "");
+  EXPECT_EQ(jar_.header_for("h", "/"), "");
   EXPECT_TRUE(jar_.cookies().empty());
 
-  jar_.Store("long=1; Max-Age=99999999999999999999999", "h", "/");  // must not overflow
+  jar_.store("long=1; Max-Age=99999999999999999999999", "h", "/");  // must not overflow
   Advance(hours(24 * 365 * 100));
-  EXPECT_EQ(jar_.HeaderFor("h", "/"), "long=1");
+  EXPECT_EQ(jar_.header_for("h", "/"), "long=1");
 }
 
 TEST_F(CookieJarTest, ExpiresFollowsTheClock) {
-  jar_.Store("a=1; Expires=Fri, 01 Mar 2024 13:00:00 GMT", "h", "/");
-  EXPECT_EQ(jar_.HeaderFor("h", "/"), "a=1");
+  jar_.store("a=1; Expires=Fri, 01 Mar 2024 13:00:00 GMT", "h", "/");
+  EXPECT_EQ(jar_.header_for("h", "/"), "a=1");
   Advance(1h);
-  EXPECT_EQ(jar_.HeaderFor("h", "/"), "");
+  EXPECT_EQ(jar_.header_for("h", "/"), "");
 }
 
 TEST_F(CookieJarTest, MaxAgeWinsOverExpires) {
-  jar_.Store("keep=1; Expires=Thu, 01 Jan 2004 00:00:00 GMT; Max-Age=100", "h", "/");
-  jar_.Store("drop=1; Max-Age=0; Expires=Sat, 01 Jan 2050 00:00:00 GMT", "h", "/");
-  EXPECT_EQ(jar_.HeaderFor("h", "/"), "keep=1");
+  jar_.store("keep=1; Expires=Thu, 01 Jan 2004 00:00:00 GMT; Max-Age=100", "h", "/");
+  jar_.store("drop=1; Max-Age=0; Expires=Sat, 01 Jan 2050 00:00:00 GMT", "h", "/");
+  EXPECT_EQ(jar_.header_for("h", "/"), "keep=1");
 }
 
 TEST_F(CookieJarTest, ZeroNegativeOrPastExpiryDeletes) {
@@ -170,10 +170,10 @@ TEST_F(CookieJarTest, ZeroNegativeOrPastExpiryDeletes) {
       "a=x; Expires=Thu, 01 Jan 1970 00:00:00 GMT",
   };
   for (const std::string& set_cookie : deleting) {
-    jar_.Store("a=1", "h", "/");
-    jar_.Store("b=2", "h", "/");
-    jar_.Store(set_cookie, "h", "/");
-    EXPECT_EQ(jar_.HeaderFor("h", "/"), "b=2") << set_cookie;
+    jar_.store("a=1", "h", "/");
+    jar_.store("b=2", "h", "/");
+    jar_.store(set_cookie, "h", "/");
+    EXPECT_EQ(jar_.header_for("h", "/"), "b=2") << set_cookie;
   }
 }
 
@@ -184,20 +184,20 @@ TEST_F(CookieJarTest, UnreadableExpiryLeavesASessionCookie) {
   };
   for (const std::string& set_cookie : cases) {
     CookieJar jar{[this] { return now_; }};
-    jar.Store(set_cookie, "h", "/");
+    jar.store(set_cookie, "h", "/");
     ASSERT_EQ(jar.cookies().size(), 1u) << set_cookie;
     EXPECT_FALSE(jar.cookies()[0].expiry.has_value()) << set_cookie;
-    EXPECT_EQ(jar.HeaderFor("h", "/"), "a=1") << set_cookie;
+    EXPECT_EQ(jar.header_for("h", "/"), "a=1") << set_cookie;
   }
 }
 
 TEST_F(CookieJarTest, ParsesLooselyAndDropsNamelessCookies) {
-  jar_.Store("  a = b c ; PATH = /x ; HttpOnly", "h", "/");
-  jar_.Store("novalue", "h", "/");
-  jar_.Store("=v", "h", "/");
-  jar_.Store("", "h", "/");
-  jar_.Store(" ; Path=/", "h", "/");
-  jar_.Store("e=", "h", "/");
+  jar_.store("  a = b c ; PATH = /x ; HttpOnly", "h", "/");
+  jar_.store("novalue", "h", "/");
+  jar_.store("=v", "h", "/");
+  jar_.store("", "h", "/");
+  jar_.store(" ; Path=/", "h", "/");
+  jar_.store("e=", "h", "/");
   const std::vector<Cookie> cookies = jar_.cookies();
   ASSERT_EQ(cookies.size(), 2u);
   const Cookie& a = cookies[0];
@@ -205,22 +205,22 @@ TEST_F(CookieJarTest, ParsesLooselyAndDropsNamelessCookies) {
   EXPECT_EQ(a.value, "b c");
   EXPECT_EQ(a.path, "/x");
   EXPECT_TRUE(a.http_only);
-  EXPECT_EQ(jar_.HeaderFor("h", "/x"), "a=b c; e=");
+  EXPECT_EQ(jar_.header_for("h", "/x"), "a=b c; e=");
 }
 
 TEST_F(CookieJarTest, ACookieWithAControlCharacterIsIgnoredWhole) {
   for (const std::string& bad : {std::string("a=b\0c", 5), std::string("a=b; Path=/\r"),
                                  std::string("a=\x1f"), std::string("a=b\x7f")}) {
-    jar_.Store(bad, "h", "/");
+    jar_.store(bad, "h", "/");
   }
-  jar_.Store("t=with\ttab", "h", "/");
-  EXPECT_EQ(jar_.HeaderFor("h", "/"), "t=with\ttab");
+  jar_.store("t=with\ttab", "h", "/");
+  EXPECT_EQ(jar_.header_for("h", "/"), "t=with\ttab");
 }
 
 TEST_F(CookieJarTest, SecureCookiesNeverGoOverPlainHttp) {
-  jar_.Store("s=1; Secure", "h", "/");
-  jar_.Store("p=2", "h", "/");
-  EXPECT_EQ(jar_.HeaderFor("h", "/"), "p=2");
+  jar_.store("s=1; Secure", "h", "/");
+  jar_.store("p=2", "h", "/");
+  EXPECT_EQ(jar_.header_for("h", "/"), "p=2");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "loopback_listener.h"
+
 namespace tarvela::net::testing {
 namespace {
 
@@ -21,7 +23,7 @@ struct Connection {
   std::string pending;
 };
 
-void SendAll(int fd, std::string_view bytes) {
+void send_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (n <= 0) return;  // the client went away; the test will notice
@@ -29,7 +31,7 @@ void SendAll(int fd, std::string_view bytes) {
   }
 }
 
-void Reset(int fd) {
+void reset(int fd) {
   const linger abort_on_close{1, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
   ::close(fd);
@@ -37,26 +39,18 @@ void Reset(int fd) {
 
 }  // namespace
 
-std::string Ok(std::string_view body, std::string_view extra_headers) {
+std::string ok(std::string_view body, std::string_view extra_headers) {
   return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
          std::string(extra_headers) + "\r\n" + std::string(body);
 }
 
 LoopbackServer::LoopbackServer(Script script) : script_(std::move(script)) {
-  if (!script_) script_ = [](const ReceivedRequest&) { return Answer{Ok("ok")}; };
-  listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listen_fd_ < 0 || ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::listen(listen_fd_, 16) != 0 ||
-      ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("loopback server: cannot listen");
-  }
-  port_ = ntohs(address.sin_port);
+  if (!script_) script_ = [](const ReceivedRequest&) { return Answer{ok("ok")}; };
+  const auto listener = tarvela::testing::listen_on_loopback(16);
+  listen_fd_ = listener.fd;
+  port_ = listener.port;
   stop_fd_ = ::eventfd(0, EFD_CLOEXEC);
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] { run(); });
 }
 
 LoopbackServer::~LoopbackServer() {
@@ -67,22 +61,22 @@ LoopbackServer::~LoopbackServer() {
   ::close(listen_fd_);
 }
 
-std::vector<std::string> LoopbackServer::Connections() const {
+std::vector<std::string> LoopbackServer::connections() const {
   std::lock_guard lock(mutex_);
   return connections_;
 }
 
-std::vector<ReceivedRequest> LoopbackServer::Requests() const {
+std::vector<ReceivedRequest> LoopbackServer::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
 }
 
-void LoopbackServer::WaitForDrops(int count) const {
+void LoopbackServer::wait_for_drops(int count) const {
   std::unique_lock lock(mutex_);
   dropped_.wait(lock, [&] { return drops_ >= count; });
 }
 
-void LoopbackServer::Run() {
+void LoopbackServer::run() {
   std::vector<Connection> open;
   for (;;) {
     std::vector<pollfd> fds{{stop_fd_, POLLIN, 0}, {listen_fd_, POLLIN, 0}};
@@ -130,9 +124,9 @@ void LoopbackServer::Run() {
           requests_.push_back(request);
           answer = script_(request);
         }
-        SendAll(c.fd, answer.bytes);
-        if (answer.then == Then::kClose || answer.then == Then::kReset) {
-          answer.then == Then::kClose ? static_cast<void>(::close(c.fd)) : Reset(c.fd);
+        send_all(c.fd, answer.bytes);
+        if (answer.then == Then::Close || answer.then == Then::Reset) {
+          answer.then == Then::Close ? static_cast<void>(::close(c.fd)) : reset(c.fd);
           gone.push_back(c.fd);
           {
             std::lock_guard lock(mutex_);
@@ -141,7 +135,7 @@ void LoopbackServer::Run() {
           dropped_.notify_all();
           break;
         }
-        if (answer.then == Then::kHang) {
+        if (answer.then == Then::Hang) {
           c.hanging = true;
           break;
         }

@@ -13,15 +13,15 @@ namespace tarvela::net::testing {
 
 // What the server does with a connection once it has sent its answer to a request.
 enum class Then {
-  kKeepOpen,
-  kClose,  // an orderly close (FIN)
-  kReset,  // SO_LINGER 0, so the client sees a reset
-  kHang,   // answers nothing more, only reads until the client goes away
+  KeepOpen,
+  Close,  // an orderly close (FIN)
+  Reset,  // SO_LINGER 0, so the client sees a reset
+  Hang,   // answers nothing more, only reads until the client goes away
 };
 
 struct Answer {
   std::string bytes;
-  Then then = Then::kKeepOpen;
+  Then then = Then::KeepOpen;
 };
 
 struct ReceivedRequest {
@@ -43,19 +43,19 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   std::uint16_t port() const { return port_; }
-  std::string HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
-  std::string Url(std::string_view target) const {
-    return "http://" + HostPort() + std::string(target);
+  std::string host_port() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string url(std::string_view target) const {
+    return "http://" + host_port() + std::string(target);
   }
 
   // Everything received, one string per accepted connection.
-  std::vector<std::string> Connections() const;
-  std::vector<ReceivedRequest> Requests() const;
+  std::vector<std::string> connections() const;
+  std::vector<ReceivedRequest> requests() const;
   // Waits until the server has closed or reset this many connections as its script said.
-  void WaitForDrops(int count) const;
+  void wait_for_drops(int count) const;
 
  private:
-  void Run();
+  void run();
 
   Script script_;
   int listen_fd_ = -1;
@@ -70,6 +70,6 @@ class LoopbackServer {
 };
 
 // "HTTP/1.1 200 OK" with a Content-Length and the given extra header lines.
-std::string Ok(std::string_view body, std::string_view extra_headers = "");
+std::string ok(std::string_view body, std::string_view extra_headers = "");
 
 }  // namespace tarvela::net::testing

@@ -14,7 +14,7 @@ struct UrlCase {
   std::string target, path;
 };
 
-TEST(ParseUrl, SplitsWellFormedUrls) {
+TEST(parse_url, SplitsWellFormedUrls) {
   const std::string cp1251 = "\xC0\xC1\xDF\xE0\xFF";
   const UrlCase cases[] = {
       {"http://example.com/rbase.php?crc=5&action=ri&msg=A|B", "example.com", "example.com", 80,
@@ -31,7 +31,7 @@ TEST(ParseUrl, SplitsWellFormedUrls) {
   };
   for (const UrlCase& c : cases) {
     SCOPED_TRACE(c.url);
-    const Url url = ParseUrl(c.url);
+    const Url url = parse_url(c.url);
     EXPECT_EQ(url.host, c.host);
     EXPECT_EQ(url.host_header, c.host_header);
     EXPECT_EQ(url.port, c.port);
@@ -40,7 +40,7 @@ TEST(ParseUrl, SplitsWellFormedUrls) {
   }
 }
 
-TEST(ParseUrl, RefusesWhatCannotBeSent) {
+TEST(parse_url, RefusesWhatCannotBeSent) {
   const std::string cases[] = {
       "https://h/",     "ftp://h/",           "h/x",
       "http://",        "http:///x",          "http://h:/",
@@ -50,13 +50,13 @@ TEST(ParseUrl, RefusesWhatCannotBeSent) {
       "http://h/a\x01", "http://h/a\r\nX: y",
   };
   for (const std::string& url : cases) {
-    EXPECT_THROW(ParseUrl(url), HttpError) << url;
+    EXPECT_THROW(parse_url(url), HttpError) << url;
   }
 }
 
-TEST(ParseUrl, NamesAnUnsupportedScheme) {
+TEST(parse_url, NamesAnUnsupportedScheme) {
   try {
-    ParseUrl("https://example.com/");
+    parse_url("https://example.com/");
     FAIL() << "no error";
   } catch (const HttpError& e) {
     EXPECT_NE(std::string(e.what()).find("https"), std::string::npos) << e.what();

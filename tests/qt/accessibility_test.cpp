@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -119,6 +121,44 @@ TEST_F(Accessibility, GridsAndSearchFieldsSayWhatTheyListAndSearch) {
     ASSERT_NE(a, nullptr) << object;
     EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name)) << object;
   }
+}
+
+// The controls whose names Qt would take from elsewhere: a picture, the
+// clear button of a search field, a box named by its value, a window by its
+// caption.
+TEST_F(Accessibility, TheLogoTheClearButtonsTheTypeBoxAndTheCalculatorAreNamed) {
+  const auto name_of = [](QWidget* w, QAccessible::Text which = QAccessible::Name) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(which) : QString();
+  };
+  qt::View& main = qt::view_of(*main_form);
+  main.sync(true);
+  EXPECT_EQ(name_of(main.widget()->findChild<QWidget*>("Image1")),
+            QString::fromUtf8("Логотип — открыть сайт"));
+
+  ui::Form* searched[] = {ingred_form, add_ingred_form, bludo_form, calc_form};
+  for (ui::Form* form : searched) {
+    SCOPED_TRACE(form->Name());
+    qt::View& view = qt::view_of(*form);
+    view.sync(true);
+    for (QLineEdit* field : view.widget()->findChildren<QLineEdit*>()) {
+      if (!field->objectName().startsWith("Search")) continue;
+      const QList<QToolButton*> clear = field->findChildren<QToolButton*>();
+      ASSERT_FALSE(clear.isEmpty()) << field->objectName().toStdString();
+      for (QToolButton* b : clear) EXPECT_EQ(name_of(b), QString::fromUtf8("Очистить поиск"));
+    }
+  }
+
+  qt::dispatch([] { bludo_form->FormShow(); });
+  qt::View& dishes = qt::view_of(*bludo_form);
+  dishes.sync(true);
+  EXPECT_EQ(name_of(dishes.widget()->findChild<QWidget*>("ComboBox1")),
+            QString::fromUtf8("Тип блюда"));
+
+  qt::View& calc = qt::view_of(*calc_form);
+  calc.sync(true);
+  EXPECT_EQ(name_of(calc.widget()), QString::fromUtf8("calc_form"));
+  EXPECT_EQ(name_of(calc.widget(), QAccessible::Description), QString::fromUtf8("Калькулятор"));
 }
 
 }  // namespace

@@ -312,6 +312,22 @@ TEST_F(IngredViews, ACellChangesInPlaceByKeysAndCtrlZTakesItBack) {
   EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
+TEST_F(IngredViews, APasteIntoACellKeepsWhatTypingWould) {
+  QWidget* w = testing::show_window(*ingred_form);
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  for (const testing::PasteBy by : testing::kEveryPaste) {
+    SCOPED_TRACE(testing::name_of(by));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    testing::PasteOver(editor, QString::fromUtf8("7.25 г"), by);
+    EXPECT_EQ(editor->text(), "7,25");
+    QTest::keyClick(editor, Qt::Key_Escape);
+  }
+}
+
 TEST_F(IngredViews, ToolBarButtonsAddDeleteAndExit) {
   QWidget* w = testing::show_window(*ingred_form);
   auto* grid = Find<QTableView>(w, "StringGrid1");

@@ -25,7 +25,7 @@ using testing::W;
 class UpgrateViewTest : public ::testing::Test {
  protected:
   UpgrateViewTest() {
-    form_.exchange_host = server_.HostPort();
+    form_.exchange_host = server_.host_port();
     view_.sync(true);
     window_->show();
     QCoreApplication::processEvents();  // lets the notice lay itself out at the window's width
@@ -108,7 +108,7 @@ TEST_F(UpgrateViewTest, AClickOnUpdateSendsTheCataloguesAndTheWidgetsFollow) {
 
   QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
 
-  EXPECT_EQ(server_.Requests().size(), 3u);
+  EXPECT_EQ(server_.requests().size(), 3u);
   using Seen = std::pair<QString, int>;
   EXPECT_THAT(seen, ::testing::ElementsAre(Seen{"Отправка справочника ингредиентов ...", 0},
                                            Seen{"Отправка справочника ингредиентов ...", 0},

@@ -62,7 +62,7 @@ void set_mode(const fs::path& p, unsigned mode) {
 }
 
 void loaded_dishes(Rows rows) {
-  bluda_sprav.assign(std::move(rows));
+  bluda_sprav.assign(rows);
   bluda_sprav.set_load_state(LoadState::Loaded);
 }
 

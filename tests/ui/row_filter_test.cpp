@@ -62,7 +62,7 @@ class Catalogue : public ::testing::Test {
   }
   std::vector<int> Shown() const {
     std::vector<int> rows;
-    for (int i = 0; i < filter.Count(); ++i) rows.push_back(filter.At(i));
+    for (int i = 0; i < filter.count(); ++i) rows.push_back(filter.at(i));
     return rows;
   }
 
@@ -97,25 +97,25 @@ TEST_F(Catalogue, ShowsWhatAPlainScanOfNameAndCategoryFinds) {
     search.SetText(W(c.text));
     EXPECT_EQ(Shown(), PlainScan()) << c.text;
     EXPECT_EQ(Shown(), c.expected) << c.text;
-    EXPECT_EQ(filter.Active(), !std::string(c.text).empty()) << c.text;
+    EXPECT_EQ(filter.active(), !std::string(c.text).empty()) << c.text;
   }
 }
 
 TEST_F(Catalogue, MapsPositionsAndRowsBothWays) {
   search.SetText(W("овощи"));
-  ASSERT_EQ(filter.Count(), 2);
-  EXPECT_EQ(filter.At(0), 3);
-  EXPECT_EQ(filter.At(1), 4);
-  EXPECT_EQ(filter.At(2), -1);
-  EXPECT_EQ(filter.Position(4), 1);
-  EXPECT_EQ(filter.Position(1), -1);  // hidden
-  EXPECT_EQ(filter.Position(0), -1);  // the header is never a shown row
+  ASSERT_EQ(filter.count(), 2);
+  EXPECT_EQ(filter.at(0), 3);
+  EXPECT_EQ(filter.at(1), 4);
+  EXPECT_EQ(filter.at(2), -1);
+  EXPECT_EQ(filter.position(4), 1);
+  EXPECT_EQ(filter.position(1), -1);  // hidden
+  EXPECT_EQ(filter.position(0), -1);  // the header is never a shown row
 
   search.SetText("");
-  EXPECT_EQ(filter.Count(), 8);
-  EXPECT_EQ(filter.At(0), 1);
-  EXPECT_EQ(filter.Position(8), 7);
-  EXPECT_EQ(filter.Position(9), -1);
+  EXPECT_EQ(filter.count(), 8);
+  EXPECT_EQ(filter.at(0), 1);
+  EXPECT_EQ(filter.position(8), 7);
+  EXPECT_EQ(filter.position(9), -1);
 }
 
 TEST_F(Catalogue, FollowsTheGridWhenItIsFilledAgain) {
@@ -149,7 +149,7 @@ TEST_F(Catalogue, CurrentRowIsTheOneTheSearchShows) {
   };
   for (const Case& c : cases) {
     search.SetText(W(c.text));
-    EXPECT_EQ(filter.CurrentRow(), c.current) << c.text;
+    EXPECT_EQ(filter.current_row(), c.current) << c.text;
     EXPECT_EQ(grid.Row(), 2) << "the filter never moves the grid's row";
   }
 }
@@ -162,21 +162,21 @@ TEST(ListFilter, ShowsTheItemsThatHoldTheSearch) {
   RowFilter filter(search, list);
   list.SetItemIndex(1);
 
-  EXPECT_EQ(filter.Count(), 4);
-  EXPECT_EQ(filter.CurrentRow(), 1);
+  EXPECT_EQ(filter.count(), 4);
+  EXPECT_EQ(filter.current_row(), 1);
 
   search.SetText(W("суп"));
-  ASSERT_EQ(filter.Count(), 2);
-  EXPECT_EQ(filter.At(0), 0);
-  EXPECT_EQ(filter.At(1), 2);
-  EXPECT_EQ(filter.CurrentRow(), 0);  // ОМЛЕТ is hidden
+  ASSERT_EQ(filter.count(), 2);
+  EXPECT_EQ(filter.at(0), 0);
+  EXPECT_EQ(filter.at(1), 2);
+  EXPECT_EQ(filter.current_row(), 0);  // ОМЛЕТ is hidden
 
   search.SetText(W("зеленый"));
-  EXPECT_EQ(filter.At(0), 3);
+  EXPECT_EQ(filter.at(0), 3);
 
   list.Clear();
-  EXPECT_EQ(filter.Count(), 0);
-  EXPECT_EQ(filter.CurrentRow(), -1);
+  EXPECT_EQ(filter.count(), 0);
+  EXPECT_EQ(filter.current_row(), -1);
 }
 
 }  // namespace

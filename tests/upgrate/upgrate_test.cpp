@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using net::testing::Answer;
 using net::testing::LoopbackServer;
-using net::testing::Ok;
+using net::testing::ok;
 using net::testing::ReceivedRequest;
 using net::testing::Then;
 using ::testing::ElementsAre;
@@ -47,7 +47,7 @@ void PrintTo(const Paint& p, std::ostream* os) {
   *os << "{" << U(p.label) << ", max " << p.max << ", at " << p.position << "}";
 }
 
-net::HttpOptions ShortTimeouts() {
+net::HttpOptions short_timeouts() {
   net::HttpOptions options;
   options.connect_timeout = 300ms;
   options.reply_timeout = 300ms;
@@ -57,8 +57,8 @@ net::HttpOptions ShortTimeouts() {
 class UpgrateTest : public ::testing::Test {
  protected:
   UpgrateTest() {
-    form_.exchange_host = server_.HostPort();
-    form_.lan_host = lan_.HostPort();
+    form_.exchange_host = server_.host_port();
+    form_.lan_host = lan_.host_port();
     ui::application().paint_hook = [this] {
       paints_.push_back(
           {form_.Label3.Caption(), form_.ProgressBar1.Max(), form_.ProgressBar1.Position()});
@@ -73,7 +73,7 @@ class UpgrateTest : public ::testing::Test {
 
   std::vector<std::string> Targets() const {
     std::vector<std::string> targets;
-    for (const auto& r : server_.Requests()) targets.push_back(U(TargetOf(r)));
+    for (const auto& r : server_.requests()) targets.push_back(U(TargetOf(r)));
     return targets;
   }
 
@@ -83,10 +83,10 @@ class UpgrateTest : public ::testing::Test {
   std::vector<Answer> answers_;
   LoopbackServer server_{[this](const ReceivedRequest& r) {
     std::lock_guard lock(mutex_);
-    return r.overall < static_cast<int>(answers_.size()) ? answers_[r.overall] : Answer{Ok("ok")};
+    return r.overall < static_cast<int>(answers_.size()) ? answers_[r.overall] : Answer{ok("ok")};
   }};
   LoopbackServer lan_;  // the client's default host, which must never be asked anything
-  Tupgrate_form form_{ShortTimeouts()};
+  Tupgrate_form form_{short_timeouts()};
   std::vector<Paint> paints_;
 };
 
@@ -103,14 +103,14 @@ TEST_F(UpgrateTest, SendsEachRecordAsOneGetWithTheFourHeaders) {
 
   form_.BitBtn1Click();
 
-  const auto requests = server_.Requests();
+  const auto requests = server_.requests();
   ASSERT_EQ(requests.size(), 2u);
   const auto request = [&](const std::string& target) {
     return "GET " + target +
            " HTTP/1.1\r\n"
            "Content-Type: text/html\r\n"
            "Host: " +
-           server_.HostPort() +
+           server_.host_port() +
            "\r\n"
            "Accept: text/html, */*\r\n"
            "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
@@ -123,15 +123,15 @@ TEST_F(UpgrateTest, SendsEachRecordAsOneGetWithTheFourHeaders) {
   // Each batch starts on a connection of its own; the default host is never contacted.
   EXPECT_EQ(requests[0].connection, 0);
   EXPECT_EQ(requests[1].connection, 1);
-  EXPECT_THAT(lan_.Connections(), IsEmpty());
+  EXPECT_THAT(lan_.connections(), IsEmpty());
   EXPECT_THAT(fakes_.messages->texts(), IsEmpty());
 }
 
 TEST_F(UpgrateTest, KeepsOneConnectionWithinABatch) {
   for (int i = 0; i < 3; ++i) bluda_sprav.push_back({"d" + std::to_string(i), "", "", ""});
   form_.BitBtn1Click();
-  ASSERT_EQ(server_.Requests().size(), 3u);
-  EXPECT_EQ(server_.Connections().size(), 1u);
+  ASSERT_EQ(server_.requests().size(), 3u);
+  EXPECT_EQ(server_.connections().size(), 1u);
 }
 
 // Dish rows, so that no "0" filling gets in the way of the bytes.
@@ -217,7 +217,7 @@ TEST_F(UpgrateTest, SuccessEndsSilentlyWithTheBarAtZero) {
 
   form_.BitBtn1Click();
 
-  EXPECT_EQ(server_.Requests().size(), 5u);
+  EXPECT_EQ(server_.requests().size(), 5u);
   EXPECT_THAT(fakes_.messages->texts(), IsEmpty());
   EXPECT_EQ(form_.ProgressBar1.Position(), 0);
   EXPECT_EQ(form_.ProgressBar1.Max(), 3);
@@ -226,7 +226,7 @@ TEST_F(UpgrateTest, SuccessEndsSilentlyWithTheBarAtZero) {
 
 TEST_F(UpgrateTest, EmptyCataloguesSendNothingAndShowNothing) {
   form_.BitBtn1Click();
-  EXPECT_THAT(server_.Connections(), IsEmpty());
+  EXPECT_THAT(server_.connections(), IsEmpty());
   EXPECT_THAT(fakes_.messages->texts(), IsEmpty());
   EXPECT_THAT(paints_, ElementsAre(Paint{kSendingIngredients, 0, 0}, Paint{kSendingDishes, 0, 0}));
 
@@ -242,7 +242,7 @@ TEST_F(UpgrateTest, AnErrorReplyEndsTheWholeUpload) {
                        {"c", "c", "", "2", "3", "4", "5", "6"},
                        {"c", "d", "", "2", "3", "4", "5", "6"}});
   bluda_sprav.assign({{"x", "", "", ""}});
-  Script({Answer{Ok("ok")}, Answer{Ok("ok")},
+  Script({Answer{ok("ok")}, Answer{ok("ok")},
           Answer{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}});
 
   form_.BitBtn1Click();
@@ -262,14 +262,14 @@ TEST_F(UpgrateTest, AnErrorReplyEndsTheWholeUpload) {
 // The server may have stored a record it read before it dropped the connection: the record is
 // never sent again, the upload stops with the failure message.
 TEST_F(UpgrateTest, AConnectionDroppedBeforeTheReplyEndsTheUploadAndSendsNothingTwice) {
-  for (const Then drop : {Then::kClose, Then::kReset}) {
-    SCOPED_TRACE(drop == Then::kClose ? "closed" : "reset");
+  for (const Then drop : {Then::Close, Then::Reset}) {
+    SCOPED_TRACE(drop == Then::Close ? "closed" : "reset");
     const LoopbackServer server{[&](const ReceivedRequest& r) {
-      return r.overall == 1 ? Answer{"", drop} : Answer{Ok("ok")};
+      return r.overall == 1 ? Answer{"", drop} : Answer{ok("ok")};
     }};
-    Tupgrate_form form{ShortTimeouts()};
-    form.exchange_host = server.HostPort();
-    form.lan_host = lan_.HostPort();
+    Tupgrate_form form{short_timeouts()};
+    form.exchange_host = server.host_port();
+    form.lan_host = lan_.host_port();
     fakes_.messages->shown.clear();
     ingred_sprav.assign({{"c", "a", "1", "2", "3", "4", "5", "6"},
                          {"c", "b", "1", "2", "3", "4", "5", "6"},
@@ -279,7 +279,7 @@ TEST_F(UpgrateTest, AConnectionDroppedBeforeTheReplyEndsTheUploadAndSendsNothing
     form.BitBtn1Click();
 
     std::vector<std::string> targets;
-    for (const auto& r : server.Requests()) targets.push_back(U(TargetOf(r)));
+    for (const auto& r : server.requests()) targets.push_back(U(TargetOf(r)));
     EXPECT_THAT(targets, ElementsAre("/rbase.php?crc=15&action=ri&msg=C|A|1|2|3|4|5|6",
                                      "/rbase.php?crc=15&action=ri&msg=C|B|1|2|3|4|5|6"));
     EXPECT_THAT(fakes_.messages->texts(), ElementsAre(kFailure));
@@ -296,19 +296,19 @@ TEST_F(UpgrateTest, RedirectsAndSilentServersCountAsFailures) {
     fakes_.messages->shown.clear();
     Script({Answer{reply}});
     const LoopbackServer server{[&](const ReceivedRequest&) { return Answer{reply}; }};
-    form_.exchange_host = server.HostPort();
+    form_.exchange_host = server.host_port();
     form_.BitBtn1Click();
-    EXPECT_EQ(server.Requests().size(), 1u) << reply;
+    EXPECT_EQ(server.requests().size(), 1u) << reply;
     EXPECT_THAT(fakes_.messages->texts(), ElementsAre(kFailure)) << reply;
   }
 
   // A server that takes the request and never answers: the reply's time limit ends the upload.
   {
     fakes_.messages->shown.clear();
-    const LoopbackServer server{[](const ReceivedRequest&) { return Answer{"", Then::kHang}; }};
-    form_.exchange_host = server.HostPort();
+    const LoopbackServer server{[](const ReceivedRequest&) { return Answer{"", Then::Hang}; }};
+    form_.exchange_host = server.host_port();
     form_.BitBtn1Click();
-    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_THAT(fakes_.messages->texts(), ElementsAre(kFailure));
   }
 
@@ -318,7 +318,7 @@ TEST_F(UpgrateTest, RedirectsAndSilentServersCountAsFailures) {
     std::string closed_port;
     {
       const LoopbackServer gone;
-      closed_port = gone.HostPort();
+      closed_port = gone.host_port();
     }
     form_.exchange_host = closed_port;
     form_.BitBtn1Click();
@@ -329,12 +329,12 @@ TEST_F(UpgrateTest, RedirectsAndSilentServersCountAsFailures) {
 
 TEST_F(UpgrateTest, CookiesCarryOverToTheNextPress) {
   bluda_sprav.assign({{"x", "", "", ""}});
-  Script({Answer{Ok("ok", "Set-Cookie: session=42; Path=/\r\n")}});
+  Script({Answer{ok("ok", "Set-Cookie: session=42; Path=/\r\n")}});
 
   form_.BitBtn1Click();
   form_.BitBtn1Click();
 
-  const auto requests = server_.Requests();
+  const auto requests = server_.requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_THAT(requests[0].bytes, ::testing::Not(::testing::HasSubstr("Cookie:")));
   EXPECT_THAT(requests[1].bytes, ::testing::HasSubstr("\r\nCookie: session=42\r\n"));
