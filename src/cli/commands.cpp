@@ -16,6 +16,7 @@
 #include "cli/diary_command.h"
 #include "cli/help.h"
 #include "cli/meal_tools.h"
+#include "cli/recipe_command.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
@@ -663,6 +664,7 @@ const std::vector<Command>& commands() {
       {"import-csv", kReplaceOption | kDryRunOption, Needs::Folder, import_args, run_import},
       {"diary", kJsonOption | kWeekOption | kGoalOptions | kOutputOption, Needs::Folder, diary_args,
        run_diary},
+      {"recipe", kJsonOption | kSaveAsOptions, Needs::Folder, recipe_args, run_recipe},
       {"help", 0, Needs::Nothing, help_args, run_help},
   };
   return table;

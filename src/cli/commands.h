@@ -19,7 +19,8 @@ enum Option : unsigned {
   kOutputOption = 1u << 4,     // -o, --output FILE
   kWeekOption = 1u << 5,       // --week
   kGoalOptions = 1u << 6,      // --kcal N, --fat N, --protein N, --carbohydrates N
-  kSemicolonOption = 1u << 7,  // --semicolon
+  kSaveAsOptions = 1u << 7,    // --save-as NAME, --type T
+  kSemicolonOption = 1u << 8,  // --semicolon
 };
 
 struct Command {

@@ -43,6 +43,9 @@ COMMANDS
     diary goals [--kcal N] [--fat N] [--protein N] [--carbohydrates N] [--json]
         The food diary (DIR/usr/diary.sqlite): keeps a meal by date, shows a day or
         a week against the day's goals, writes a period as CSV, shows or sets the goals.
+    recipe FILE|- [--json] [--save-as NAME [--type T]]
+        Reads a recipe's ingredient list: each line's food, grams and state; with
+        --save-as, the found lines become a new dish.
     help [COMMAND]
         This text, or one command's.
 
@@ -217,6 +220,25 @@ EXAMPLES
 EXAMPLES
     tarvela-cli export-csv ingredients --semicolon -o foods.csv
     tarvela-cli import-csv ingredients foods.csv --dry-run
+)"},
+      {"recipe", R"(USAGE
+    tarvela-cli recipe FILE|- [--json] [--save-as NAME [--type T]]
+
+    Reads the ingredient list of a recipe, as pasted into the dish window's
+    «Вставить рецепт…»: from FILE, or from standard input for -. The text is
+    UTF-8 (a file that is not is read as Windows-1251). Each line gets the food of
+    the catalogue it names, its grams (through the household measures of
+    sprav/measures.json) and a state: найдено (found), уточните (ambiguous:
+    several foods fit, or the food has no such measure), пропущено (skipped: no
+    amount, a header, an empty or decoration line), не найдено (not found).
+    Prints a table, tab-separated: text, food, grams, state; then the counts.
+    --json: {"lines": [{"text", "food", "grams", "state"}]}, one entry a line;
+    food is null when there is none, grams null when there are none (never for
+    a line without an amount); state is found, ambiguous, skipped or not_found.
+
+    --save-as NAME adds the found lines, in order, as a new dish of that name
+    (method and time empty, the type given by --type); a name the catalogue
+    has already, or a recipe with no found line, is refused (exit status 1).
 )"},
       {"diary", R"(USAGE
     tarvela-cli diary add DATE MEAL ITEM:MASS ...

@@ -49,6 +49,8 @@ struct Request {
        help = false;
   bool week = false;
   std::map<std::string, std::string> goals;  // --kcal N and the like, by name without "--"
+  std::optional<std::string> save_as;        // --save-as NAME
+  std::optional<std::string> dish_type;      // --type T
   std::vector<MealItem> items;               // the meal's items, once their arguments are read
 };
 
