@@ -22,6 +22,7 @@
 #include "store/errors.h"
 #include "store/folder_lock.h"
 #include "store/literal.h"
+#include "store/measures.h"
 #include "store/rows.h"
 #include "store/text.h"
 #include "store/totals.h"
@@ -198,6 +199,39 @@ std::vector<std::string> show_calculator(Windows& w, std::ostream& err) {
   }
 }
 
+// The ingredient row of a name, compared as the CLI compares names.
+std::optional<RowView> find_ingredient(std::string_view name) {
+  const std::string key = name_key(name);
+  for (const auto row : ingred_sprav)
+    if (name_key(ingred_field(row, IngredField::Name)) == key) return row;
+  return std::nullopt;
+}
+
+// Amounts in household measures become grams of their foods, as the mass
+// dialog weighs them; the measures are read only for such an amount.
+std::vector<MealItem> weighed(std::vector<MealItem> items) {
+  bool loaded = false;
+  for (auto& it : items) {
+    if (!it.amount) continue;
+    if (!loaded) {
+      try {
+        LoadMeasures();
+      } catch (const EInOutError& e) {
+        throw DataError{std::string(kMeasuresFile) + ": " + u8(e.what())};
+      }
+      loaded = true;
+    }
+    const auto row = find_ingredient(it.name);
+    if (!row) throw DataError{"no ingredient '" + u8(it.name) + "'"};
+    const auto g = amount_grams(measures, ingred_field(*row, IngredField::Name),
+                                ingred_field(*row, IngredField::Category), *it.amount);
+    if (!g.grams) throw DataError{u8(g.message)};
+    it.mass = format_hundredths(*g.grams);
+    if (it.mass == "0") throw DataError{"'" + it.amount_text + "' of '" + u8(it.name) + "' is 0 g"};
+  }
+  return items;
+}
+
 }  // namespace
 
 // Builds the meal in the calculator as a user would: picks each row, gives its
@@ -206,7 +240,8 @@ std::vector<std::string> show_calculator(Windows& w, std::ostream& err) {
 // calculator totals the meal once rather than at every item (8,000 items took
 // 6 s, a second added to the first's time four times over); the rows and
 // totals are those the user's clicks give.
-void build_meal(Windows& w, const std::vector<MealItem>& items, std::ostream& err) {
+void build_meal(Windows& w, const std::vector<MealItem>& meal, std::ostream& err) {
+  const std::vector<MealItem> items = weighed(meal);
   const std::vector<std::string> left_out = show_calculator(w, err);
   auto was_left_out = [&](const std::string& name) {
     const std::string key = name_key(name);
@@ -388,9 +423,29 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
     it.mass = dot_to_comma(a.substr(colon + 1));
     // The mass dialog's rule: a number of its form, none at all when it reads
     // as 0 ("0", "00", "0,0" alike), at most 1 000 000 000 g.
-    if (const std::string why = number_problem(it.mass, kMostGrams); !why.empty())
+    const std::string why = number_problem(it.mass, kMostGrams);
+    if (why == "is not a number") {
+      // An amount as a cook writes it: grams now, a household measure once
+      // the food's measures are read.
+      const std::string written = a.substr(colon + 1);
+      const auto amount = parse_amount(written);
+      // A number without a unit stays what the mass dialog takes.
+      if (!amount || !amount->unit_given)
+        throw UsageError{"the mass in '" + a + "' is not a number or an amount"};
+      it.amount_text = written;
+      if (is_mass_unit(amount->unit)) {
+        it.mass = format_hundredths(amount->unit == Unit::Kilogram ? amount->value * 1000
+                                                                   : amount->value);
+      } else {
+        if (it.dish) throw UsageError{"a dish has no household measures: '" + a + "'"};
+        it.amount = amount;
+        it.mass.clear();
+      }
+    } else if (!why.empty()) {
       throw UsageError{"the mass in '" + a + "' " + why};
-    if (parse_decimal(it.mass) == 0) throw UsageError{"the mass in '" + a + "' is 0"};
+    }
+    if (!it.mass.empty() && parse_decimal(it.mass) == 0)
+      throw UsageError{"the mass in '" + a + "' is 0"};
     items.push_back(std::move(it));
   }
   return items;
@@ -475,7 +530,8 @@ void meal_args(Request& r) {
 
 int run_meal(Session& s) {
   const Request& o = s.request();
-  build_meal(s.windows(), o.items, s.err);
+  Windows& w = s.windows();
+  build_meal(w, o.items, s.err);
   const ui::StringGrid& g = calc_form->StringGrid3;
   if (o.json) {
     Json rows = Json::array();
@@ -551,6 +607,17 @@ int run_check(Session& s) {
       found.push_back({i == 0 ? kIngredFile : kBludaFile, 0,
                        "text the reading ignores: " + std::to_string(t.length) +
                            " bytes at byte offset " + std::to_string(t.offset)});
+  // The household measures beside the catalogue: a damaged file, and sets
+  // that no ingredient of the catalogue answers to.
+  try {
+    s.load_measures();
+    for (const auto& problem : measures_problems(measures, ingredients))
+      found.push_back({kMeasuresFile, 0, u8(problem)});
+  } catch (const DataError& e) {
+    const std::string prefix = std::string(kMeasuresFile) + ": ";
+    found.push_back({kMeasuresFile, 0,
+                     e.message.starts_with(prefix) ? e.message.substr(prefix.size()) : e.message});
+  }
   for (const auto& p : s.leftovers_removed())
     found.push_back({p.lexically_relative(prog_path).string(), 0,
                      "temporary file left by an interrupted save, removed"});
@@ -571,6 +638,74 @@ int run_check(Session& s) {
           << (found.size() == 1 ? " problem" : " problems") << '\n';
   }
   return found.empty() ? kOk : kBadData;
+}
+
+void measures_args(Request& r) {
+  if (r.args.size() != 1) throw UsageError{"measures takes one ingredient name"};
+}
+
+const char* scope_word(MeasureScope scope) {
+  switch (scope) {
+    case MeasureScope::Food:
+      return "food";
+    case MeasureScope::NameRule:
+      return "name_rule";
+    case MeasureScope::Category:
+      return "category";
+  }
+  return "food";
+}
+
+// Where a measure comes from, as a reader of the file finds it there.
+std::string source_text(const FoundMeasure& f) {
+  std::string text;
+  switch (f.scope) {
+    case MeasureScope::Food:
+      text = u8(f.from);
+      break;
+    case MeasureScope::NameRule:
+      text = u8(f.from) + "…";
+      break;
+    case MeasureScope::Category:
+      text = u8("категория "_cp) + u8(f.from);
+      break;
+  }
+  if (f.derived) text += u8(", по плотности"_cp);
+  return text;
+}
+
+int run_measures(Session& s) {
+  const Request& o = s.request();
+  s.load_ingredients();
+  s.load_measures();
+  const std::string name = to_1251(o.args[0], "the ingredient name");
+  const auto row = find_ingredient(name);
+  if (!row) throw DataError{"no ingredient '" + o.args[0] + "'"};
+  const std::string_view food = ingred_field(*row, IngredField::Name);
+  const std::string_view category = ingred_field(*row, IngredField::Category);
+  const auto found = measures.measures_of(food, category);
+  const std::string note = measures.note_of(food);
+  if (o.json) {
+    Json list = Json::array();
+    for (const auto& f : found)
+      list.push_back({{"unit", std::string(unit_name(f.unit))},
+                      {"grams", figure(format_hundredths(f.grams))},
+                      {"from", scope_word(f.scope)},
+                      {"source", u8(f.from)},
+                      {"by_density", f.derived}});
+    print_json(s.out, {{"ingredient", u8(food)},
+                       {"category", u8(category)},
+                       {"note", u8(note)},
+                       {"measures", std::move(list)}});
+    return kOk;
+  }
+  s.out << u8(food) << " (" << u8(category) << ")\n";
+  if (!note.empty()) s.out << u8(note) << '\n';
+  for (const auto& f : found)
+    s.out << unit_name(f.unit) << '\t' << u8(format_hundredths(f.grams)) << u8(" г"_cp) << '\t'
+          << source_text(f) << '\n';
+  if (found.empty()) s.out << "no household measures\n";
+  return kOk;
 }
 
 void export_args(Request& r) {
@@ -660,6 +795,7 @@ const std::vector<Command>& commands() {
       {"meal", kJsonOption, Needs::Windows, meal_args, run_meal},
       {"page", kOutputOption, Needs::Windows, page_args, run_page},
       {"check", kJsonOption, Needs::Folder, no_args, run_check},
+      {"measures", kJsonOption, Needs::Folder, measures_args, run_measures},
       {"export-csv", kOutputOption | kSemicolonOption, Needs::Folder, export_args, run_export},
       {"import-csv", kReplaceOption | kDryRunOption, Needs::Folder, import_args, run_import},
       {"diary", kJsonOption | kWeekOption | kGoalOptions | kOutputOption, Needs::Folder, diary_args,

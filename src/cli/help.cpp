@@ -32,7 +32,10 @@ COMMANDS
     page meal ITEM:MASS ... -o FILE
         Writes the page the dish window or the calculator would write, without opening it.
     check [--json]
-        Lists what would trouble the windows in the two catalogues.
+        Lists what would trouble the windows in the two catalogues, and household
+        measures of sprav/measures.json that no ingredient answers to.
+    measures NAME [--json]
+        An ingredient's household measures (spoon, glass, piece...) in grams.
     export-csv ingredients|dishes [-o FILE]
         Writes a catalogue as UTF-8 CSV (to standard output without -o).
     import-csv ingredients FILE [--replace] [--dry-run]
@@ -58,7 +61,7 @@ NAMES
 
 OPTIONS
     --data DIR   the data folder whose sprav/ holds the catalogues
-    --json       machine-readable output (dish, meal, check): one JSON object,
+    --json       machine-readable output (dish, meal, check, measures): one JSON object,
                  every figure a JSON number
     -h, --help   help on the command given
 
@@ -68,14 +71,16 @@ EXIT STATUS
        computed, a file that cannot be read or written, problems found by check, a
        refused import
     2  usage error: an unknown command or option, an option the command does not
-       take, help on an unknown command, a mass that is not digits with at most one
-       decimal comma or point
+       take, help on an unknown command, a mass that is neither digits with at most
+       one decimal comma or point nor an amount with a unit
 
     Nothing is ever written when a command fails.
 
 EXAMPLES
     tarvela-cli dish "борщ" --per100
     tarvela-cli meal "Гречка варёная:150" "dish:сырники:150" --json
+    tarvela-cli meal "Мука пшеничная:2 ст. л." "Молоко 3,2%:1 стакан"
+    tarvela-cli measures "Яйцо куриное"
     tarvela-cli page meal "Молоко 3,2%:200" "Хлеб ржаной:50" -o breakfast.htm
     tarvela-cli check && echo clean
     tarvela-cli export-csv ingredients -o ingredients.csv
@@ -83,7 +88,7 @@ EXAMPLES
 )";
 
 const char* const kUsage = R"(usage: tarvela-cli [--data DIR] COMMAND [OPTIONS] [ARGUMENTS]
-commands: dish, meal, page, check, export-csv, import-csv, diary, help
+commands: dish, meal, page, check, measures, export-csv, import-csv, diary, help
 'tarvela-cli --help' tells more, 'tarvela-cli help COMMAND' about one command.
 )";
 
@@ -130,13 +135,22 @@ EXAMPLES
     colons. A dish of the catalogue that cannot be computed is named on standard
     error, and the meal goes on without it.
 
-    Exit status 1 when an item is not in the catalogues or cannot be computed, 2 for
-    a mass that is not such a number, reads as 0 ("0", "00", "0,0") or is above
-    1 000 000 000 g, as the mass dialog refuses it.
+    An ingredient's MASS may also be an amount as a cook writes it, with a unit:
+    "200 г", "0,5 кг", "2 ст. л.", "1 ч. л.", "1 ½ стакана", "2-3 зубчика" (a range
+    counts as its middle), "3 шт.", "пучок", "щепотка", "кусок", "ломтик", "250 мл",
+    "1 л". Grams and kilograms need nothing more; every other unit is weighed by the
+    ingredient's household measures (see measures), and the row gets the grams, so
+    --json's "mass" is always grams. A dish takes grams only.
+
+    Exit status 1 when an item is not in the catalogues or cannot be computed or its
+    ingredient lacks the measure, 2 for a mass that is neither such a number nor an
+    amount with a unit, reads as 0 ("0", "00", "0,0") or is above 1 000 000 000 g, as
+    the mass dialog refuses it.
 
 EXAMPLES
     tarvela-cli meal "Гречка варёная:150" "Молоко 3,2%:200"
     tarvela-cli meal "dish:омлет:166" "Хлеб ржаной:30,5" --json
+    tarvela-cli meal "Мука пшеничная:2 ст. л."
 )"},
       {"page", R"(USAGE
     tarvela-cli page dish NAME -o FILE
@@ -168,11 +182,30 @@ EXAMPLES
     FILE.bak) and the temporary files of an interrupted save, which opening the
     folder has removed.
 
+    It also reads sprav/measures.json and lists, as sprav/measures.json: PROBLEM, a
+    file that cannot be read, measures of a food not in the catalogue, a name rule
+    ("Мука…") that no ingredient's name starts with, and a category no ingredient
+    has.
+
     Exit status 0 when nothing was found, 1 otherwise.
 
 EXAMPLES
     tarvela-cli check
     tarvela-cli check --json
+)"},
+      {"measures", R"(USAGE
+    tarvela-cli measures NAME [--json]
+
+    Lists the household measures of the ingredient NAME (compared in capitals) as
+    the mass dialog weighs them: one line per measure with its canonical unit, its
+    grams and where the figure comes from in sprav/measures.json: the ingredient's
+    own name, a name rule ("Мука…", the start of names), or its category; "по
+    плотности" marks litres and glasses (200 ml) worked out from the grams of a
+    millilitre. A note on the ingredient (the size its piece stands for) comes first.
+    --json prints "ingredient", "category", "note" and "measures" ("unit", "grams",
+    "from": food, name_rule or category, "source", "by_density").
+
+    Exit status 1 when there is no such ingredient or the measures file is damaged.
 )"},
       {"export-csv", R"(USAGE
     tarvela-cli export-csv ingredients|dishes [-o FILE]

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <fstream>
 
 #include <filesystem>
 
@@ -204,6 +206,28 @@ TEST_F(StartUp, AFailedSaveAtExitShowsItsErrorAndTheProgramStays) {
   // Asked again, the user may still leave without saving.
   fakes.messages->answers = {ui::MessageService::Answer::No};
   EXPECT_TRUE(main_form->CloseQuery());
+}
+
+// The errors the program words itself for its files are Russian in the
+// windows, naming the file and the system's reason.
+TEST_F(StartUp, AFileErrorIsShownInRussianWithTheFileAndTheReason) {
+  Start();
+  ingred_form->Edit2.SetText(W("Свёкла"));
+  ingred_form->ToolButton2Click();
+  fs::remove_all(dir / "sprav");
+  {
+    std::ofstream not_a_folder(dir / "sprav");  // a folder that is not a folder
+  }
+  fakes.messages->answers = {ui::MessageService::Answer::Yes};
+  try {
+    main_form->Button8.UserClick();
+  } catch (const std::exception& e) {
+    ui::application().HandleException(e);
+  }
+  ASSERT_EQ(fakes.messages->shown.size(), 2u);
+  EXPECT_EQ(U(fakes.messages->shown[1].text), "Не удалось записать файл «" +
+                                                  (dir / "sprav/ingred.dat").string() +
+                                                  "»: часть пути — не папка.");
 }
 
 TEST_F(StartUp, NoticeHoldsNineLinesWithTheContactAndSite) {
