@@ -240,8 +240,8 @@ std::vector<MealItem> weighed(std::vector<MealItem> items) {
 // calculator totals the meal once rather than at every item (8,000 items took
 // 6 s, a second added to the first's time four times over); the rows and
 // totals are those the user's clicks give.
-void build_meal(Windows& w, const std::vector<MealItem>& meal, std::ostream& err) {
-  const std::vector<MealItem> items = weighed(meal);
+void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& err) {
+  const std::vector<MealItem> items = weighed(asked);
   const std::vector<std::string> left_out = show_calculator(w, err);
   auto was_left_out = [&](const std::string& name) {
     const std::string key = name_key(name);
