@@ -18,10 +18,10 @@
 #include "calc/calc_unit.h"
 #include "diary/diary_unit.h"
 #include "fakes.h"
-#include "store/decimal.h"
 #include "qt/view.h"
 #include "screenshot.h"
 #include "show_window.h"
+#include "store/decimal.h"
 
 namespace tarvela {
 namespace {
@@ -72,7 +72,8 @@ class DiaryView : public ::testing::Test {
   int bars(QWidget* window) {
     auto* chart = child<QChartView>(window, "Chart");
     for (QAbstractSeries* s : chart->chart()->series())
-      if (auto* stacked = qobject_cast<QStackedBarSeries*>(s)) return stacked->barSets()[0]->count();
+      if (auto* stacked = qobject_cast<QStackedBarSeries*>(s))
+        return stacked->barSets()[0]->count();
     return -1;
   }
 
@@ -86,11 +87,13 @@ TEST_F(DiaryView, AMonthOfMealsTheDayAgainstItsGoalsAndTheChart) {
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Дневник питания"));
   auto* days = child<QListView>(window, "DayList");
   ASSERT_EQ(days->model()->rowCount(), 30);
-  EXPECT_TRUE(days->model()->index(0, 0).data().toString().endsWith(QString::fromUtf8("(сегодня)")));
+  EXPECT_TRUE(
+      days->model()->index(0, 0).data().toString().endsWith(QString::fromUtf8("(сегодня)")));
   auto* items = child<QTableView>(window, "ItemGrid");
   EXPECT_EQ(items->model()->rowCount(), 4);  // today: breakfast and lunch, of two each
   EXPECT_EQ(items->model()->index(0, 0).data().toString(), QString::fromUtf8("Завтрак"));
-  EXPECT_TRUE(child<QLabel>(window, "GoalKcal")->text().contains(QString::fromUtf8(" из 1800 ккал (")));
+  EXPECT_TRUE(
+      child<QLabel>(window, "GoalKcal")->text().contains(QString::fromUtf8(" из 1800 ккал (")));
   EXPECT_EQ(bars(window), 30);
   testing::SaveScreenshot(window, "diary_form");
 
