@@ -9,6 +9,7 @@
 #include "bluda/shown_totals.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
+#include "store/atomic_file.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
@@ -552,16 +553,23 @@ std::optional<Totals> Tbludo_form::PortionTotals() const {
   return per_portion(figures.totals, *count);
 }
 
-// Every line's mass is changed as if the user had typed it, and the count
-// follows the dish.
 void Tbludo_form::BitBtn5Click() {
   if (!is_dish(bludo_buf) || dish_line_count(bludo_buf) == 0) return;
   const DishFigures now = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
   now.rethrow_if_failed();
+  const std::optional<ScaleTarget> target =
+      ScaleForm.Ask(now.amounts.mass, parse_portions(Edit3.Text()));
+  if (target) ScaleDish(*target);
+}
+
+// Every line's mass is changed as if the user had typed it, and the count
+// follows the dish.
+void Tbludo_form::ScaleDish(const ScaleTarget& target) {
+  if (!is_dish(bludo_buf) || dish_line_count(bludo_buf) == 0) return;
+  const DishFigures now = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
+  now.rethrow_if_failed();
   const std::optional<int> count = parse_portions(Edit3.Text());
-  const std::optional<ScaleTarget> target = ScaleForm.Ask(now.amounts.mass, count);
-  if (!target) return;
-  const long double factor = scale_factor(*target, now.amounts.mass, count);
+  const long double factor = scale_factor(target, now.amounts.mass, count);
   std::vector<std::string> masses;
   for (size_t line = 0; line < dish_line_count(bludo_buf); ++line)
     masses.emplace_back(dish_line_mass(bludo_buf, line));
@@ -570,7 +578,7 @@ void Tbludo_form::BitBtn5Click() {
   TakeMethodAndTime();
   for (size_t line = 0; line < scaled.size(); ++line)
     dish_line_mass(bludo_buf, line) = scaled[line];
-  Edit3.SetText(portions_text(scaled_portions(*target, factor, count)));
+  Edit3.SetText(portions_text(scaled_portions(target, factor, count)));
   ShowBuf();
   CalcTotals();
   KeepCurrentLine(row);
@@ -632,8 +640,7 @@ void Tbludo_form::BitBtn4Click() {
   // The page goes into the program directory and nowhere else.
   for (char c : name) {
     if (c == '/' || c == '\\' || c == ':' || c == '\0')
-      throw EInOutError("Cannot create file \"" + path_to_name(path) +
-                        "\": " + std::strerror(EINVAL));
+      io_error("Cannot create file", path, EINVAL);
   }
   write_file_atomic(path, PageText());
   ui::application().shell().Open(path.string());

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 
 #include "bluda/bluda_unit.h"
 #include "bluda/nutrition.h"
+#include "bluda/portions.h"
 #include "calc/calc_unit.h"
 #include "cli/catalogue_tools.h"
 #include "cli/cli.h"
@@ -23,6 +25,7 @@
 #include "store/literal.h"
 #include "store/measures.h"
 #include "store/rows.h"
+#include "store/side_file.h"
 #include "store/text.h"
 #include "store/totals.h"
 
@@ -390,13 +393,45 @@ namespace {
 
 void dish_args(Request& r) {
   if (r.args.size() != 1) throw UsageError{"dish takes one dish name"};
+  if (r.scale) {
+    if (!parse_scale_target(*r.scale))
+      throw UsageError{"--scale takes how many times (2x), portions (4p) or grams (1500g), not '" +
+                       *r.scale + "'"};
+    // The calculator's row is of the dish as stored, not as scaled.
+    if (r.per100) throw UsageError{"--per100 does not go with --scale"};
+  }
+}
+
+// What one portion of the dish on display holds, and the count: nothing
+// without a count.
+struct PortionFigures {
+  int count = 0;
+  Totals totals;
+};
+std::optional<PortionFigures> shown_portion() {
+  const std::optional<int> count = parse_portions(bludo_form->Edit3.Text());
+  const std::optional<Totals> totals = bludo_form->PortionTotals();
+  if (!count || !totals) return std::nullopt;
+  return PortionFigures{*count, *totals};
+}
+
+void print_per_portion(std::ostream& out, const PortionFigures& portion) {
+  const auto captions = total_captions(*bludo_form);
+  out << u8("на порцию (1 из "_cp) << portion.count << "): ";
+  for (size_t k = 0; k < std::size(kTotalLines); ++k)
+    out << (k ? ", " : "") << u8(captions[k]->Caption()) << ' '
+        << u8(portion.totals.*kTotalLines[k].value);
+  out << '\n';
 }
 
 int run_dish(Session& s) {
   const Request& o = s.request();
   Windows& w = s.windows();
   show_dish(w, o.args[0]);
+  // Scaled as «Пересчитать…» scales it, and not saved.
+  if (o.scale) w.call([&] { bludo_form->ScaleDish(*parse_scale_target(*o.scale)); });
   const ui::StringGrid& g = bludo_form->StringGrid1;
+  const std::optional<PortionFigures> portion = shown_portion();
   const int lines = static_cast<int>(dish_line_count(bludo_buf));
 
   // The calculator's row for the dish, if asked for.
@@ -431,6 +466,8 @@ int run_dish(Session& s) {
         if (t.value != &Totals::mass) per100[t.key] = figure(values.*t.value);
     }
     doc["per100"] = std::move(per100);
+    doc["portions"] = portion ? Json(portion->count) : Json(nullptr);
+    doc["per_portion"] = portion ? json_totals(portion->totals) : Json(nullptr);
     doc["energy"] = json_energy(bludo_form->ShownTotals());
     print_json(s.out, doc);
     return kOk;
@@ -449,6 +486,7 @@ int run_dish(Session& s) {
   }
   print_totals(out, *bludo_form);
   print_per_100g(out, bludo_form->ShownTotals());
+  if (portion) print_per_portion(out, *portion);
   print_energy(out, bludo_form->ShownTotals());
   if (o.per100) {
     out << join_tab(grid_row(calc_form->StringGrid2, 0)) << '\n';
@@ -524,6 +562,24 @@ int run_page(Session& s) {
   return kOk;
 }
 
+// sprav/portions.json as the dish window reads it: what it cannot use, and
+// counts of names that are no dish of the catalogue. A missing file is none.
+void check_portions(const TSprav& dishes, std::vector<Finding>& found) {
+  SideFile file(kPortionsFile);
+  if (!file.load().empty()) {
+    found.push_back({kPortionsFile, 0, "not read: " + file.damage()});
+    return;
+  }
+  const PortionEntries entries = read_portion_entries(file.content());
+  for (const std::string& problem : entries.problems) found.push_back({kPortionsFile, 0, problem});
+  std::set<std::string> names;
+  for (const RowView row : dishes)
+    if (is_dish(row)) names.insert(ru_upper(dish_name(row)));
+  for (const auto& [name, count] : entries.counts)
+    if (!names.count(name))
+      found.push_back({kPortionsFile, 0, "'" + u8(name) + "' is no dish of " + kBludaFile});
+}
+
 int run_check(Session& s) {
   std::vector<IgnoredText> ignored[2];
   const auto ingredients = s.read_raw(kIngredFile, &ignored[0]);
@@ -548,6 +604,7 @@ int run_check(Session& s) {
   for (const auto& p : s.leftovers_removed())
     found.push_back({p.lexically_relative(prog_path).string(), 0,
                      "temporary file left by an interrupted save, removed"});
+  check_portions(dishes, found);
   if (s.request().json) {
     Json problems = Json::array();
     for (const auto& f : found)
@@ -718,7 +775,7 @@ int run_help(Session& s) {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
-      {"dish", kJsonOption | kPer100Option, Needs::Windows, dish_args, run_dish},
+      {"dish", kJsonOption | kPer100Option | kScaleOption, Needs::Windows, dish_args, run_dish},
       {"meal", kJsonOption, Needs::Windows, meal_args, run_meal},
       {"page", kOutputOption, Needs::Windows, page_args, run_page},
       {"check", kJsonOption, Needs::Folder, no_args, run_check},
