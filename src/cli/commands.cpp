@@ -198,12 +198,17 @@ void build_meal(Windows& w, const std::vector<MealItem>& meal, std::ostream& err
       throw DataError{std::string(it.dish ? "no dish '" : "no ingredient '") + u8(it.name) + "'"};
     source.SetRow(row);
     w.runner->masses.push_back(it.mass);
+    w.runner->next_in_portions = !it.portions.empty();
     w.call([&] {
       if (it.dish)
         calc_form->SpeedButton2Click();
       else
         calc_form->SpeedButton1Click();
     });
+    if (w.runner->next_in_portions) {
+      w.runner->next_in_portions = false;
+      throw DataError{"dish '" + u8(it.name) + "' has no count of portions"};
+    }
   }
 }
 
@@ -363,6 +368,19 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
     if (name.empty()) throw UsageError{"'" + a + "' names no item"};
     it.name = to_1251(name, "the item name");
     it.mass = dot_to_comma(a.substr(colon + 1));
+    // Portions of a dish: «dish:БОРЩ:2п» (or 2p).
+    for (const std::string_view suffix : {std::string_view("п"), std::string_view("p")}) {
+      if (!it.dish || it.mass.size() <= suffix.size() || !it.mass.ends_with(suffix)) continue;
+      std::string number = it.mass.substr(0, it.mass.size() - suffix.size());
+      while (!number.empty() && number.back() == ' ') number.pop_back();
+      if (!is_mass_text(number)) throw UsageError{"the portions in '" + a + "' are not a number"};
+      it.portions = it.mass = number;
+    }
+    if (!it.portions.empty()) {
+      if (it.mass == "0") throw UsageError{"the portions in '" + a + "' are 0"};
+      items.push_back(std::move(it));
+      continue;
+    }
     if (!is_mass_text(it.mass)) {
       // An amount as a cook writes it: grams now, a household measure once
       // the food's measures are read.
@@ -508,6 +526,8 @@ int run_meal(Session& s) {
     Json rows = Json::array();
     for (int r = 1; r < g.RowCount(); ++r) {
       Json m = {{"item", u8(g.Cell(0, r))}, {"mass", figure(g.Cell(1, r))}};
+      // A dish with a count of portions: how many of them the mass is.
+      if (const std::string n = calc_form->ItemPortions(r); !n.empty()) m["portions"] = figure(n);
       add_values(m, g, r, 2);
       rows.push_back(std::move(m));
     }
