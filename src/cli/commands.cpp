@@ -388,12 +388,18 @@ int run_dish(Session& s) {
     show_dish(w, u8(name), s.err);  // the calculator's filling moved the dish window on
   }
 
+  // As the window says it under the totals: on stderr, the output stays the dish's.
+  const std::string missing = bludo_form->missing_label.Caption();
+  if (!missing.empty())
+    s.err << u8(missing) << '\n' << u8(bludo_form->missing_label.Hint()) << '\n';
+
   if (o.json) {
     Json items = Json::array();
     for (int r = 1; r <= lines; ++r) {
       Json m = {{"ingredient", u8(g.Cell(1, r))},
                 {"category", u8(g.Cell(0, r))},
-                {"mass", figure(g.Cell(2, r))}};
+                {"mass", figure(g.Cell(2, r))},
+                {"missing", bludo_form->LineMissing(r)}};
       add_values(m, g, r, 3);
       items.push_back(std::move(m));
     }
