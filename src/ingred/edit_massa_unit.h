@@ -44,6 +44,7 @@ class Tedit_massa_form : public ui::Form {
   void show_grams();
 
   std::string food_;
+  std::string category_;
 };
 
 extern Tedit_massa_form* edit_massa_form;
