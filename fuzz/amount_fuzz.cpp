@@ -27,7 +27,8 @@ void check_amount(std::string_view text) {
   const auto whole = parse_amount(text);
   if (whole) {
     fuzz::require(a.has_value(), "a whole amount is an amount at the start", text);
-    fuzz::require(a->value == whole->value && a->unit == whole->unit, "the two readings agree", text);
+    fuzz::require(a->value == whole->value && a->unit == whole->unit, "the two readings agree",
+                  text);
   }
   if (!a) return;
   fuzz::require(a->length > 0 && a->length <= text.size(), "the length lies within the text", text);
@@ -41,8 +42,9 @@ void check_amount(std::string_view text) {
   if (a->unit_given && a->high < 1e15) {
     const std::string shown = format_amount(*a);
     const auto back = parse_amount(shown);
-    fuzz::require(back && back->unit == a->unit && close(back->low, a->low) && close(back->high, a->high),
-                  "the amount as shown reads back", shown);
+    fuzz::require(
+        back && back->unit == a->unit && close(back->low, a->low) && close(back->high, a->high),
+        "the amount as shown reads back", shown);
   }
 }
 
