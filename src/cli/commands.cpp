@@ -263,6 +263,7 @@ void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& er
       calc_form->SpeedButton5Click();
     source.SetRow(row);
     w.runner->masses.push_back(it.mass);
+    w.runner->next_in_portions = !it.portions.empty();
     try {
       w.call([&] {
         if (it.dish)
@@ -274,6 +275,10 @@ void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& er
       throw DataError{std::string(it.dish ? "dish '" : "ingredient '") +
                       u8(source.Cell(it.dish ? 0 : 1, row)) + "' of " + u8(it.mass) +
                       " g cannot be computed: " + e.message};
+    }
+    if (w.runner->next_in_portions) {
+      w.runner->next_in_portions = false;
+      throw DataError{"dish '" + u8(it.name) + "' has no count of portions"};
     }
     if (!last) meal.items.push_back(calc_form->calculation().items.at(0));
   }
@@ -303,6 +308,21 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
     if (name.empty()) throw UsageError{"'" + a + "' names no item"};
     it.name = to_1251(name, "the item name");
     it.mass = dot_to_comma(a.substr(colon + 1));
+    // Portions of a dish: «dish:БОРЩ:2п» (or 2p), a number the mass dialog
+    // would take, which it then turns into grams.
+    for (const std::string_view suffix : {std::string_view("п"), std::string_view("p")}) {
+      if (!it.dish || it.mass.size() <= suffix.size() || !it.mass.ends_with(suffix)) continue;
+      std::string number = it.mass.substr(0, it.mass.size() - suffix.size());
+      while (!number.empty() && number.back() == ' ') number.pop_back();
+      const std::string problem = number_problem(number, kMaxPortions);
+      if (!problem.empty()) throw UsageError{"the portions in '" + a + "' " + problem};
+      if (parse_decimal(number) == 0) throw UsageError{"the portions in '" + a + "' are 0"};
+      it.portions = it.mass = number;
+    }
+    if (!it.portions.empty()) {
+      items.push_back(std::move(it));
+      continue;
+    }
     // The mass dialog's rule: a number of its form, none at all when it reads
     // as 0 ("0", "00", "0,0" alike), at most 1 000 000 000 g.
     const std::string why = number_problem(it.mass, kMostGrams);
@@ -462,6 +482,8 @@ int run_meal(Session& s) {
     Json rows = Json::array();
     for (int r = 1; r < g.RowCount(); ++r) {
       Json m = {{"item", u8(g.Cell(0, r))}, {"mass", figure(g.Cell(1, r))}};
+      // A dish with a count of portions: how many of them the mass is.
+      if (const std::string n = calc_form->ItemPortions(r); !n.empty()) m["portions"] = figure(n);
       add_values(m, g, r, 2);
       rows.push_back(std::move(m));
     }
