@@ -126,7 +126,7 @@ class BludaViewTest : public ::testing::Test {
 void ExpectNothingCovered(QWidget* panel) {
   std::vector<QWidget*> children;
   for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (w->isVisible()) children.push_back(w);
+    if (!w->isHidden()) children.push_back(w);
   for (QWidget* a : children) {
     if (auto* label = qobject_cast<QLabel*>(a)) {
       EXPECT_GE(label->width(), label->sizeHint().width()) << a->objectName().toStdString();
