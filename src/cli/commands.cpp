@@ -13,11 +13,13 @@
 #include "bluda/nutrition.h"
 #include "bluda/portions.h"
 #include "calc/calc_unit.h"
+#include "cli/catalogue_commands.h"
 #include "cli/catalogue_tools.h"
 #include "cli/cli.h"
 #include "cli/diary_command.h"
 #include "cli/help.h"
 #include "cli/meal_tools.h"
+#include "cli/output.h"
 #include "cli/recipe_command.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
@@ -202,14 +204,6 @@ std::vector<std::string> show_calculator(Windows& w, std::ostream& err) {
   }
 }
 
-// The ingredient row of a name, compared as the CLI compares names.
-std::optional<RowView> find_ingredient(std::string_view name) {
-  const std::string key = name_key(name);
-  for (const auto row : ingred_sprav)
-    if (name_key(ingred_field(row, IngredField::Name)) == key) return row;
-  return std::nullopt;
-}
-
 // Amounts in household measures become grams of their foods, as the mass
 // dialog weighs them; the measures are read only for such an amount.
 std::vector<MealItem> weighed(std::vector<MealItem> items) {
@@ -267,6 +261,7 @@ void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& er
       calc_form->SpeedButton5Click();
     source.SetRow(row);
     w.runner->masses.push_back(it.mass);
+    w.runner->next_in_portions = !it.portions.empty();
     try {
       w.call([&] {
         if (it.dish)
@@ -279,128 +274,15 @@ void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& er
                       u8(source.Cell(it.dish ? 0 : 1, row)) + "' of " + u8(it.mass) +
                       " g cannot be computed: " + e.message};
     }
+    if (w.runner->next_in_portions) {
+      w.runner->next_in_portions = false;
+      throw DataError{"dish '" + u8(it.name) + "' has no count of portions"};
+    }
     if (!last) meal.items.push_back(calc_form->calculation().items.at(0));
   }
 }
 
 namespace {
-
-// --- output --------------------------------------------------------------------
-
-std::string join_tab(const std::vector<std::string>& cells) {
-  std::string out;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i) out += '\t';
-    out += cells[i];
-  }
-  return out;
-}
-
-std::vector<std::string> grid_row(const ui::StringGrid& g, int row) {
-  std::vector<std::string> cells;
-  for (int c = 0; c < g.ColCount(); ++c) cells.push_back(u8(g.Cell(c, row)));
-  return cells;
-}
-
-// The mass label carries "г." after the number, as the dish window shows it.
-std::string without_grams(const std::string& label) {
-  const std::string suffix(std::string_view("г."_cp));
-  if (label.size() >= suffix.size() &&
-      label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0)
-    return label.substr(0, label.size() - suffix.size());
-  return label;
-}
-
-// The six totals in the order the windows show them, each with its caption.
-struct TotalLine {
-  const char* key;
-  std::string Totals::*value;
-};
-constexpr TotalLine kTotalLines[] = {
-    {"mass", &Totals::mass},       {"fat", &Totals::fat},
-    {"protein", &Totals::protein}, {"carbohydrates", &Totals::carbohydrates},
-    {"water", &Totals::water},     {"kcal", &Totals::kcal}};
-
-// The caption labels beside the totals, in that order; the dish window and
-// the calculator name them alike.
-template <typename Form>
-std::vector<const ui::Label*> total_captions(const Form& f) {
-  return {&f.Label7, &f.Label9, &f.Label12, &f.Label14, &f.Label18, &f.Label15};
-}
-
-template <typename Form>
-void print_totals(std::ostream& out, const Form& f) {
-  const Totals totals = f.ShownTotals();
-  const auto captions = total_captions(f);
-  for (size_t k = 0; k < std::size(kTotalLines); ++k)
-    out << u8(captions[k]->Caption()) << ' ' << u8(totals.*kTotalLines[k].value) << '\n';
-}
-
-}  // namespace
-
-// The total mass comes without the "г." the dish window shows after it.
-Json json_totals(const Totals& totals) {
-  Json m = Json::object();
-  for (const auto& t : kTotalLines)
-    m[t.key] = figure(t.value == &Totals::mass ? without_grams(totals.mass) : totals.*t.value);
-  return m;
-}
-
-namespace {
-
-// What the windows draw beside the totals: where the energy comes from, with
-// the dish's values per 100 g or the meal's shares of a day's reference.
-void print_energy(std::ostream& out, const Totals& totals) {
-  out << u8("Энергия: "_cp) << u8(energy_description(split_energy(read_amounts(totals)))) << '\n';
-}
-
-void print_per_100g(std::ostream& out, const Totals& dish) {
-  const Totals per_100g = dish_per_100g(dish);
-  const auto captions = total_captions(*bludo_form);
-  out << u8("На 100 г: "_cp);
-  for (size_t k = 1; k < std::size(kTotalLines); ++k)
-    out << (k > 1 ? ", " : "") << u8(captions[k]->Caption()) << ' '
-        << u8(per_100g.*kTotalLines[k].value);
-  out << '\n';
-}
-
-void print_daily_shares(std::ostream& out, const Totals& meal) {
-  const DailyShares s = daily_shares(read_amounts(meal));
-  const auto captions = total_captions(*calc_form);
-  // In the order of the totals: fat, protein, carbohydrates, then kilocalories.
-  const std::pair<const ui::Label*, long> shares[] = {{captions[1], s.fat},
-                                                      {captions[2], s.protein},
-                                                      {captions[3], s.carbohydrates},
-                                                      {captions[5], s.kcal}};
-  out << u8("Доля суточной нормы: "_cp);
-  for (size_t k = 0; k < std::size(shares); ++k)
-    out << (k ? ", " : "") << u8(shares[k].first->Caption()) << ' ' << shares[k].second << " %";
-  out << '\n';
-}
-
-// The percentages are whole numbers, as the picture writes them; the energy
-// by composition is rounded to hundredths.
-Json json_energy(const Totals& totals) {
-  const EnergySplit split = split_energy(read_amounts(totals));
-  return {{"protein", split.percent[kProtein]},
-          {"fat", split.percent[kFat]},
-          {"carbohydrates", split.percent[kCarbohydrates]},
-          {"kcal_by_composition", figure(format_hundredths(split.composed))},
-          {"stated_kcal_differs", split.stated_differs}};
-}
-
-Json json_daily_shares(const Totals& meal) {
-  const DailyShares s = daily_shares(read_amounts(meal));
-  return {
-      {"fat", s.fat}, {"protein", s.protein}, {"carbohydrates", s.carbohydrates}, {"kcal", s.kcal}};
-}
-
-// The value columns of the calculator's tables from first_value_col on, by name.
-const char* const kValueKeys[] = {"fat", "water", "carbohydrates", "protein", "kcal"};
-
-void add_values(Json& m, const ui::StringGrid& g, int row, int first_value_col) {
-  for (int k = 0; k < 5; ++k) m[kValueKeys[k]] = figure(g.Cell(first_value_col + k, row));
-}
 
 // --- reading the arguments ----------------------------------------------------------
 
@@ -424,6 +306,21 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
     if (name.empty()) throw UsageError{"'" + a + "' names no item"};
     it.name = to_1251(name, "the item name");
     it.mass = dot_to_comma(a.substr(colon + 1));
+    // Portions of a dish: «dish:БОРЩ:2п» (or 2p), a number the mass dialog
+    // would take, which it then turns into grams.
+    for (const std::string_view suffix : {std::string_view("п"), std::string_view("p")}) {
+      if (!it.dish || it.mass.size() <= suffix.size() || !it.mass.ends_with(suffix)) continue;
+      std::string number = it.mass.substr(0, it.mass.size() - suffix.size());
+      while (!number.empty() && number.back() == ' ') number.pop_back();
+      const std::string problem = number_problem(number, kMaxPortions);
+      if (!problem.empty()) throw UsageError{"the portions in '" + a + "' " + problem};
+      if (parse_decimal(number) == 0) throw UsageError{"the portions in '" + a + "' are 0"};
+      it.portions = it.mass = number;
+    }
+    if (!it.portions.empty()) {
+      items.push_back(std::move(it));
+      continue;
+    }
     // The mass dialog's rule: a number of its form, none at all when it reads
     // as 0 ("0", "00", "0,0" alike), at most 1 000 000 000 g.
     const std::string why = number_problem(it.mass, kMostGrams);
@@ -511,12 +408,18 @@ int run_dish(Session& s) {
     show_dish(w, u8(name), s.err);  // the calculator's filling moved the dish window on
   }
 
+  // As the window says it under the totals: on stderr, the output stays the dish's.
+  const std::string missing = bludo_form->missing_label.Caption();
+  if (!missing.empty())
+    s.err << u8(missing) << '\n' << u8(bludo_form->missing_label.Hint()) << '\n';
+
   if (o.json) {
     Json items = Json::array();
     for (int r = 1; r <= lines; ++r) {
       Json m = {{"ingredient", u8(g.Cell(1, r))},
                 {"category", u8(g.Cell(0, r))},
-                {"mass", figure(g.Cell(2, r))}};
+                {"mass", figure(g.Cell(2, r))},
+                {"missing", bludo_form->LineMissing(r)}};
       add_values(m, g, r, 3);
       items.push_back(std::move(m));
     }
@@ -575,6 +478,8 @@ int run_meal(Session& s) {
     Json rows = Json::array();
     for (int r = 1; r < g.RowCount(); ++r) {
       Json m = {{"item", u8(g.Cell(0, r))}, {"mass", figure(g.Cell(1, r))}};
+      // A dish with a count of portions: how many of them the mass is.
+      if (const std::string n = calc_form->ItemPortions(r); !n.empty()) m["portions"] = figure(n);
       add_values(m, g, r, 2);
       rows.push_back(std::move(m));
     }
@@ -635,203 +540,6 @@ int run_page(Session& s) {
   return kOk;
 }
 
-// sprav/portions.json as the dish window reads it: what it cannot use, and
-// counts of names that are no dish of the catalogue. A missing file is none.
-void check_portions(const TSprav& dishes, std::vector<Finding>& found) {
-  SideFile file(kPortionsFile);
-  if (!file.load().empty()) {
-    found.push_back({kPortionsFile, 0, "not read: " + file.damage()});
-    return;
-  }
-  const PortionEntries entries = read_portion_entries(file.content());
-  for (const std::string& problem : entries.problems) found.push_back({kPortionsFile, 0, problem});
-  std::set<std::string> names;
-  for (const RowView row : dishes)
-    if (is_dish(row)) names.insert(ru_upper(dish_name(row)));
-  for (const auto& [name, count] : entries.counts)
-    if (!names.count(name))
-      found.push_back({kPortionsFile, 0, "'" + u8(name) + "' is no dish of " + kBludaFile});
-}
-
-int run_check(Session& s) {
-  std::vector<IgnoredText> ignored[2];
-  const auto ingredients = s.read_raw(kIngredFile, &ignored[0]);
-  const auto dishes = s.read_raw(kBludaFile, &ignored[1]);
-  auto found = check_catalogues(ingredients, dishes);
-  for (int i = 0; i < 2; ++i)
-    for (const auto& t : ignored[i])
-      found.push_back({i == 0 ? kIngredFile : kBludaFile, 0,
-                       "text the reading ignores: " + std::to_string(t.length) +
-                           " bytes at byte offset " + std::to_string(t.offset)});
-  // The household measures beside the catalogue: a damaged file, and sets
-  // that no ingredient of the catalogue answers to.
-  try {
-    s.load_measures();
-    for (const auto& problem : measures_problems(measures, ingredients))
-      found.push_back({kMeasuresFile, 0, u8(problem)});
-  } catch (const DataError& e) {
-    const std::string prefix = std::string(kMeasuresFile) + ": ";
-    found.push_back({kMeasuresFile, 0,
-                     e.message.starts_with(prefix) ? e.message.substr(prefix.size()) : e.message});
-  }
-  for (const auto& p : s.leftovers_removed())
-    found.push_back({p.lexically_relative(prog_path).string(), 0,
-                     "temporary file left by an interrupted save, removed"});
-  check_portions(dishes, found);
-  if (s.request().json) {
-    Json problems = Json::array();
-    for (const auto& f : found)
-      problems.push_back({{"file", f.file}, {"record", f.record}, {"problem", f.problem}});
-    print_json(s.out, {{"ingredients", ingredients.size()},
-                       {"dishes", dishes.size()},
-                       {"problems", std::move(problems)}});
-  } else {
-    for (const auto& f : found) {
-      s.out << f.file;
-      if (f.record) s.out << ':' << f.record;
-      s.out << ": " << f.problem << '\n';
-    }
-    s.out << ingredients.size() << " ingredients, " << dishes.size() << " dishes, " << found.size()
-          << (found.size() == 1 ? " problem" : " problems") << '\n';
-  }
-  return found.empty() ? kOk : kBadData;
-}
-
-void measures_args(Request& r) {
-  if (r.args.size() != 1) throw UsageError{"measures takes one ingredient name"};
-}
-
-const char* scope_word(MeasureScope scope) {
-  switch (scope) {
-    case MeasureScope::Food:
-      return "food";
-    case MeasureScope::NameRule:
-      return "name_rule";
-    case MeasureScope::Category:
-      return "category";
-  }
-  return "food";
-}
-
-// Where a measure comes from, as a reader of the file finds it there.
-std::string source_text(const FoundMeasure& f) {
-  std::string text;
-  switch (f.scope) {
-    case MeasureScope::Food:
-      text = u8(f.from);
-      break;
-    case MeasureScope::NameRule:
-      text = u8(f.from) + "…";
-      break;
-    case MeasureScope::Category:
-      text = u8("категория "_cp) + u8(f.from);
-      break;
-  }
-  if (f.derived) text += u8(", по плотности"_cp);
-  return text;
-}
-
-int run_measures(Session& s) {
-  const Request& o = s.request();
-  s.load_ingredients();
-  s.load_measures();
-  const std::string name = to_1251(o.args[0], "the ingredient name");
-  const auto row = find_ingredient(name);
-  if (!row) throw DataError{"no ingredient '" + o.args[0] + "'"};
-  const std::string_view food = ingred_field(*row, IngredField::Name);
-  const std::string_view category = ingred_field(*row, IngredField::Category);
-  const auto found = measures.measures_of(food, category);
-  const std::string note = measures.note_of(food);
-  if (o.json) {
-    Json list = Json::array();
-    for (const auto& f : found)
-      list.push_back({{"unit", std::string(unit_name(f.unit))},
-                      {"grams", figure(format_hundredths(f.grams))},
-                      {"from", scope_word(f.scope)},
-                      {"source", u8(f.from)},
-                      {"by_density", f.derived}});
-    print_json(s.out, {{"ingredient", u8(food)},
-                       {"category", u8(category)},
-                       {"note", u8(note)},
-                       {"measures", std::move(list)}});
-    return kOk;
-  }
-  s.out << u8(food) << " (" << u8(category) << ")\n";
-  if (!note.empty()) s.out << u8(note) << '\n';
-  for (const auto& f : found)
-    s.out << unit_name(f.unit) << '\t' << u8(format_hundredths(f.grams)) << u8(" г"_cp) << '\t'
-          << source_text(f) << '\n';
-  if (found.empty()) s.out << "no household measures\n";
-  return kOk;
-}
-
-void export_args(Request& r) {
-  if (r.args.size() != 1 || (r.args[0] != "ingredients" && r.args[0] != "dishes"))
-    throw UsageError{"export-csv takes 'ingredients' or 'dishes'"};
-}
-
-int run_export(Session& s) {
-  const Request& o = s.request();
-  std::string csv;
-  if (o.args[0] == "ingredients") {
-    s.load_ingredients();
-    csv = export_ingredients_csv(ingred_sprav, o.semicolon ? ';' : ',');
-  } else {
-    s.load_dishes();
-    size_t skipped = 0;
-    csv = export_dishes_csv(bluda_sprav, &skipped, o.semicolon ? ';' : ',');
-    if (skipped)
-      s.err << "tarvela-cli: skipped " << skipped << " dish records of fewer than 4 fields\n";
-  }
-  if (!o.output || o.output->empty() || *o.output == "-")
-    s.out << csv;
-  else
-    s.write(*o.output, csv);
-  return kOk;
-}
-
-void import_args(Request& r) {
-  if (r.args.size() != 2 || r.args[0] != "ingredients")
-    throw UsageError{"import-csv takes 'ingredients FILE'"};
-}
-
-int run_import(Session& s) {
-  const Request& o = s.request();
-  std::string csv;
-  try {
-    csv = read_file(o.args[1]);
-  } catch (const EInOutError& e) {
-    throw DataError{o.args[1] + ": " + u8(e.what())};
-  }
-  // Held from the read the import merges into to the save, so that a save of
-  // the program or another import meanwhile is waited for, never overwritten.
-  FolderLock lock = s.lock_folder();
-  s.load_ingredients(true);
-  ImportResult r = import_ingredients_csv(ingred_sprav, csv, o.replace);
-  if (r.refused.empty() && !o.dry_run) {
-    apply_import(r, ingred_sprav);
-    try {
-      SaveIngred();
-    } catch (const EInOutError& e) {
-      throw DataError{u8(e.what())};
-    }
-  }
-  std::ostream& out = s.out;
-  for (const auto& n : r.added) out << "added: " << n << '\n';
-  for (const auto& n : r.changed) out << "changed: " << n << '\n';
-  for (const auto& n : r.removed) out << "removed: " << n << '\n';
-  for (const auto& n : r.refused) out << "refused: " << n << '\n';
-  out << r.added.size() << " added, " << r.changed.size() << " changed, ";
-  if (o.replace) out << r.removed.size() << " removed, ";
-  out << r.refused.size() << " refused";
-  if (!r.refused.empty()) {
-    out << "; nothing was written\n";
-    return kBadData;
-  }
-  out << (o.dry_run ? "; nothing was written (dry run)\n" : "\n");
-  return kOk;
-}
-
 void help_args(Request& r) {
   if (r.args.size() > 1) throw UsageError{"help takes one command"};
   if (!r.args.empty() && !find_command(r.args[0]))
@@ -861,6 +569,13 @@ const std::vector<Command>& commands() {
       {"help", 0, Needs::Nothing, help_args, run_help},
   };
   return table;
+}
+
+std::optional<RowView> find_ingredient(std::string_view name) {
+  const std::string key = name_key(name);
+  for (const auto row : ingred_sprav)
+    if (name_key(ingred_field(row, IngredField::Name)) == key) return row;
+  return std::nullopt;
 }
 
 const Command* find_command(const std::string& name) {
