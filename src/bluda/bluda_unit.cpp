@@ -25,13 +25,10 @@ Tbludo_form* bludo_form = nullptr;
 namespace {
 
 // The ingredient grid: category, name, mass, then the five values.
-constexpr int kGridCols = 8;
+constexpr int kGridCols = static_cast<int>(kDishGridHeaders.size());
 constexpr int kCategoryCol = 0;
 constexpr int kNameCol = 1;
 constexpr int kMassCol = 2;
-constexpr std::string_view kGridHeaders[kGridCols] = {
-    "Категория"_cp, "Наименование"_cp, "Масса, г"_cp, "жиры"_cp,
-    "вода"_cp,      "углеводы"_cp,     "белок"_cp,    "ККал"_cp};
 // The line's figures in the columns from the mass on; each column's sum is one total.
 constexpr std::string Totals::*kFigureCols[] = {&Totals::mass,    &Totals::fat,
                                                 &Totals::water,   &Totals::carbohydrates,
@@ -60,7 +57,7 @@ void refuse_separator_key(char& key) {
 }
 
 void write_headers(ui::StringGrid& grid) {
-  for (int c = 0; c < kGridCols; ++c) grid.SetCell(c, 0, kGridHeaders[c]);
+  for (int c = 0; c < kGridCols; ++c) grid.SetCell(c, 0, kDishGridHeaders[static_cast<size_t>(c)]);
 }
 
 // The catalogue holds one record a line: there a method's line breaks are blanks.

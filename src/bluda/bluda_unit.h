@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,12 +8,18 @@
 #include "bluda/dish_figures.h"
 #include "bluda/dish_questions.h"
 #include "bluda/name_index.h"
+#include "store/literal.h"
 #include "store/tables.h"
 #include "store/totals.h"
 #include "ui/form.h"
 #include "ui/row_filter.h"
 
 namespace tarvela {
+
+// The ingredient grid's header texts: category, name, mass, then the five values.
+inline constexpr std::array<std::string_view, 8> kDishGridHeaders = {
+    "Категория"_cp, "Наименование"_cp, "Масса, г"_cp, "жиры"_cp,
+    "вода"_cp,      "углеводы"_cp,     "белок"_cp,    "ККал"_cp};
 
 // The dish being edited: a copy of a catalogue row until it is stored.
 extern TSpravRow bludo_buf;

@@ -8,6 +8,8 @@
 #include <ostream>
 
 #include "bluda/bluda_unit.h"
+#include "bluda/dish.h"
+#include "bluda/dish_figures.h"
 #include "bluda/nutrition.h"
 #include "calc/calc_unit.h"
 #include "cli/catalogue_tools.h"
@@ -75,6 +77,14 @@ namespace {
 
 // --- the dish window and the calculator ------------------------------------------
 
+// The calculator's tables: the ingredient table holds the name in column 1;
+// the dish table and the calculation hold it in column 0, the mass in 1, and
+// all three the five values from column 2 on.
+constexpr int kIngredientNameCol = 1;
+constexpr int kItemNameCol = 0;
+constexpr int kItemMassCol = 1;
+constexpr int kFirstValueCol = 2;
+
 // A name as the CLI compares names: in capitals, with the letters the name
 // field's upper case shows capitalised first, so that any spelling on the
 // command line finds what the window shows.
@@ -96,6 +106,29 @@ int find_row(const ui::StringGrid& g, int col, const std::string& name) {
   for (int r = 1; r < g.RowCount(); ++r)
     if (!g.Cell(col, r).empty() && name_key(g.Cell(col, r)) == key) return r;
   return -1;
+}
+
+// The dish of that name as the dish window shows it, and its figures; raises
+// DataError for no such dish and for a dish that cannot be computed.
+struct ShownDish {
+  Dish dish;
+  DishFigures figures;
+};
+ShownDish figure_dish(const std::string& name_utf8) {
+  const std::string key = name_key(to_1251(name_utf8, "the dish name"));
+  for (const RowView row : bluda_sprav) {
+    if (name_key(row.empty() ? std::string_view() : dish_name(row)) != key) continue;
+    std::optional<Dish> dish = dish_from_row(row);
+    if (!dish) break;
+    DishFigures figures = dish_figures(*dish, ingredient_index());
+    try {
+      figures.rethrow_if_failed();
+    } catch (const std::exception& e) {
+      throw DataError{"dish '" + name_utf8 + "' cannot be computed: " + u8(e.what())};
+    }
+    return {std::move(*dish), std::move(figures)};
+  }
+  throw DataError{"no dish '" + name_utf8 + "'"};
 }
 
 void show_dish(Windows& w, const std::string& name_utf8) {
@@ -152,7 +185,7 @@ void build_meal(Windows& w, const std::vector<MealItem>& items, std::ostream& er
   };
   for (const auto& it : items) {
     ui::StringGrid& source = it.dish ? calc_form->StringGrid2 : calc_form->StringGrid1;
-    const int row = find_row(source, it.dish ? 0 : 1, it.name);
+    const int row = find_row(source, it.dish ? kItemNameCol : kIngredientNameCol, it.name);
     if (row < 0 && it.dish && was_left_out(it.name))
       throw DataError{"dish '" + u8(it.name) + "' cannot be computed"};
     if (row < 0)
@@ -214,8 +247,7 @@ std::vector<const ui::Label*> total_captions(const Form& f) {
 }
 
 template <typename Form>
-void print_totals(std::ostream& out, const Form& f) {
-  const Totals totals = f.ShownTotals();
+void print_totals(std::ostream& out, const Form& f, const Totals& totals) {
   const auto captions = total_captions(f);
   for (size_t k = 0; k < std::size(kTotalLines); ++k)
     out << u8(captions[k]->Caption()) << ' ' << u8(totals.*kTotalLines[k].value) << '\n';
@@ -284,7 +316,8 @@ Json json_daily_shares(const Totals& meal) {
 const char* const kValueKeys[] = {"fat", "water", "carbohydrates", "protein", "kcal"};
 
 void add_values(Json& m, const ui::StringGrid& g, int row, int first_value_col) {
-  for (int k = 0; k < 5; ++k) m[kValueKeys[k]] = figure(g.Cell(first_value_col + k, row));
+  for (int k = 0; k < static_cast<int>(std::size(kValueKeys)); ++k)
+    m[kValueKeys[k]] = figure(g.Cell(first_value_col + k, row));
 }
 
 // --- reading the arguments ----------------------------------------------------------
@@ -342,61 +375,66 @@ void dish_args(Request& r) {
 int run_dish(Session& s) {
   const Request& o = s.request();
   Windows& w = s.windows();
-  show_dish(w, o.args[0]);
-  const ui::StringGrid& g = bludo_form->StringGrid1;
-  const int lines = static_cast<int>(dish_line_count(bludo_buf));
+  const ShownDish shown = figure_dish(o.args[0]);
+  const DishFigures& f = shown.figures;
+  // The name and the type as the dish window's upper-case fields show them.
+  const std::string name = upper_case_1251(shown.dish.name);
+  const std::string type = upper_case_1251(ru_upper(shown.dish.type));
 
   // The calculator's row for the dish, if asked for.
   int per100_row = -1;
   if (o.per100) {
-    const std::string name = dish_name(bludo_buf);
     show_calculator(w, s.err);
-    per100_row = find_row(calc_form->StringGrid2, 0, name);
+    per100_row = find_row(calc_form->StringGrid2, kItemNameCol, shown.dish.name);
     if (per100_row < 0) throw DataError{"the calculator lists no dish '" + o.args[0] + "'"};
-    show_dish(w, o.args[0]);  // the calculator's filling moved the dish window on
   }
 
   if (o.json) {
     Json items = Json::array();
-    for (int r = 1; r <= lines; ++r) {
-      Json m = {{"ingredient", u8(g.Cell(1, r))},
-                {"category", u8(g.Cell(0, r))},
-                {"mass", figure(g.Cell(2, r))}};
-      add_values(m, g, r, 3);
+    for (const LineFigures& line : f.lines) {
+      Json m = {{"ingredient", u8(line.name)},
+                {"category", u8(line.category)},
+                {"mass", figure(line.shown.mass)}};
+      const Totals& t = line.shown;
+      const std::string* values[] = {&t.fat, &t.water, &t.carbohydrates, &t.protein, &t.kcal};
+      for (size_t k = 0; k < std::size(values); ++k) m[kValueKeys[k]] = figure(*values[k]);
       items.push_back(std::move(m));
     }
-    Json doc = {{"dish", u8(bludo_form->Edit1.Text())},
-                {"type", u8(bludo_form->ComboBox1.Text())},
+    Json doc = {{"dish", u8(name)},
+                {"type", u8(type)},
                 {"lines", std::move(items)},
-                {"totals", json_totals(bludo_form->ShownTotals())}};
+                {"totals", json_totals(f.totals)}};
     Json per100 = Json::object();
     if (o.per100) {
-      add_values(per100, calc_form->StringGrid2, per100_row, 2);
+      add_values(per100, calc_form->StringGrid2, per100_row, kFirstValueCol);
     } else {
-      const Totals values = dish_per_100g(bludo_form->ShownTotals());
+      const Totals values = dish_per_100g(f.totals);
       for (const auto& t : kTotalLines)
         if (t.value != &Totals::mass) per100[t.key] = figure(values.*t.value);
     }
     doc["per100"] = std::move(per100);
-    doc["energy"] = json_energy(bludo_form->ShownTotals());
+    doc["energy"] = json_energy(f.totals);
     print_json(s.out, doc);
     return kOk;
   }
   std::ostream& out = s.out;
-  out << u8(bludo_form->Edit1.Text());
-  if (!bludo_form->ComboBox1.Text().empty()) out << " (" << u8(bludo_form->ComboBox1.Text()) << ')';
+  out << u8(name);
+  if (!type.empty()) out << " (" << u8(type) << ')';
   out << '\n';
-  std::vector<std::string> header = grid_row(g, 0);
+  // The ingredient first, then its category, then the figures in the dish window's order.
+  std::vector<std::string> header(kDishGridHeaders.begin(), kDishGridHeaders.end());
   std::swap(header[0], header[1]);
+  for (std::string& cell : header) cell = u8(cell);
   out << join_tab(header) << '\n';
-  for (int r = 1; r <= lines; ++r) {
-    std::vector<std::string> cells = grid_row(g, r);
-    std::swap(cells[0], cells[1]);  // the ingredient first, then its category
-    out << join_tab(cells) << '\n';
+  for (const LineFigures& line : f.lines) {
+    const Totals& t = line.shown;
+    out << join_tab({u8(line.name), u8(line.category), u8(t.mass), u8(t.fat), u8(t.water),
+                     u8(t.carbohydrates), u8(t.protein), u8(t.kcal)})
+        << '\n';
   }
-  print_totals(out, *bludo_form);
-  print_per_100g(out, bludo_form->ShownTotals());
-  print_energy(out, bludo_form->ShownTotals());
+  print_totals(out, *bludo_form, f.totals);
+  print_per_100g(out, f.totals);
+  print_energy(out, f.totals);
   if (o.per100) {
     out << join_tab(grid_row(calc_form->StringGrid2, 0)) << '\n';
     out << join_tab(grid_row(calc_form->StringGrid2, per100_row)) << '\n';
@@ -415,8 +453,8 @@ int run_meal(Session& s) {
   if (o.json) {
     Json rows = Json::array();
     for (int r = 1; r < g.RowCount(); ++r) {
-      Json m = {{"item", u8(g.Cell(0, r))}, {"mass", figure(g.Cell(1, r))}};
-      add_values(m, g, r, 2);
+      Json m = {{"item", u8(g.Cell(kItemNameCol, r))}, {"mass", figure(g.Cell(kItemMassCol, r))}};
+      add_values(m, g, r, kFirstValueCol);
       rows.push_back(std::move(m));
     }
     const Totals totals = calc_form->ShownTotals();
@@ -427,7 +465,7 @@ int run_meal(Session& s) {
     return kOk;
   }
   for (int r = 0; r < g.RowCount(); ++r) s.out << join_tab(grid_row(g, r)) << '\n';
-  print_totals(s.out, *calc_form);
+  print_totals(s.out, *calc_form, calc_form->ShownTotals());
   print_energy(s.out, calc_form->ShownTotals());
   print_daily_shares(s.out, calc_form->ShownTotals());
   return kOk;
