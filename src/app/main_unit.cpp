@@ -5,6 +5,7 @@
 
 #include "app/about_unit.h"
 #include "bluda/bluda_unit.h"
+#include "bluda/portions.h"
 #include "calc/calc_unit.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
@@ -116,6 +117,10 @@ void Tmain_form::FormCreate() {
   LoadProfiles();
   LoadIngred();
   LoadBluda();
+  // The counts of portions beside the dishes: a damaged file is said once,
+  // and the program goes on without it.
+  const std::string problem = dish_portions.load();
+  if (!problem.empty()) ui::application().ShowMessage(problem);
   LoadMeasures();  // beside the catalogue; a missing file is no measures
 }
 

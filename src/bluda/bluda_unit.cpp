@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bluda/portions.h"
 #include "bluda/shown_totals.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
@@ -117,7 +118,10 @@ Tbludo_form::Tbludo_form()
       BitBtn3("BitBtn3", s("Удалить"_cp)),
       BitBtn4("BitBtn4", s("Экспорт"_cp)),
       Search1("Search1"),
-      Filter1(Search1, ListBox1) {
+      Filter1(Search1, ListBox1),
+      Label19("Label19", s("Порций:"_cp)),
+      Edit3("Edit3"),
+      BitBtn5("BitBtn5", s("Пересчитать…"_cp)) {
   StringGrid1.SetColWidths({107, 63, 64, 64, 64, 64, 64, 64});
   StringGrid1.SetDefaultRowHeight(22);
   StringGrid1.RowSelect = true;
@@ -129,6 +133,7 @@ Tbludo_form::Tbludo_form()
   BitBtn2.SetHint(s("Сохранить изменения"_cp));
   BitBtn3.SetHint(s("Удалить блюдо"_cp));
   BitBtn4.SetHint(s("Экспорт блюда  в HTML формат"_cp));
+  BitBtn5.SetHint(s("Пересчитать массы на другое число порций или другую общую массу"_cp));
 
   PopupMenu1.AddItem("N1", s("Добавить"_cp)).OnClick = [this] { N1Click(); };
   PopupMenu1.AddItem("N2", s("Удалить"_cp)).OnClick = [this] { N2Click(); };
@@ -142,6 +147,10 @@ Tbludo_form::Tbludo_form()
   ComboBox1.OnKeyPress = refuse_separator_key;
   ComboBox1.OnValidate = fits_field;
   Memo1.OnValidate = fits_method;
+  Edit3.OnKeyPress = [this](char& key) { Edit3KeyPress(key); };
+  Edit3.OnValidate = [](std::string_view text) {
+    return text.empty() || parse_portions(text).has_value();
+  };
 
   OnShow = [this] { FormShow(); };
   OnCloseQuery = [this] { return questions_.CloseQuery(); };
@@ -156,6 +165,7 @@ Tbludo_form::Tbludo_form()
   BitBtn2.OnClick = [this] { BitBtn2Click(); };
   BitBtn3.OnClick = [this] { questions_.DeleteClick(); };
   BitBtn4.OnClick = [this] { BitBtn4Click(); };
+  BitBtn5.OnClick = [this] { BitBtn5Click(); };
 }
 
 // --- the editing buffer -----------------------------------------------------
@@ -303,6 +313,7 @@ void Tbludo_form::ClearEditor() {
   write_headers(StringGrid1);  // the whole of row 0
   Memo1.SetText("");
   Edit2.SetText("1");
+  Edit3.SetText("");
   for (ui::Label* label : {&Label8, &Label10, &Label17, &Label13, &Label11, &Label16})
     label->SetCaption("0");
   bludo_buf.clear();
@@ -380,6 +391,7 @@ void Tbludo_form::ListBox1Click() {
   try {
     ClearEditor();
     LoadBuf(BludoAtListItem(item));
+    if (is_dish(bludo_buf)) Edit3.SetText(portions_text(dish_portions.count(dish_name(bludo_buf))));
     ShowBuf();
     CalcTotals();
   } catch (...) {
@@ -466,7 +478,10 @@ void Tbludo_form::BitBtn2Click() {
       ui::application().ShowMessage(duplicate);
       return;
     }
+    const size_t dishes = bluda_sprav.size();
     AppendBuf();
+    if (bluda_sprav.size() > dishes)
+      dish_portions.saved("", dish_name(bludo_buf), parse_portions(Edit3.Text()));
     // The new dish is last in the list: a search that would hide it goes.
     Search1.SetText("");
     FillBludoList();
@@ -487,14 +502,27 @@ void Tbludo_form::BitBtn2Click() {
     ui::application().ShowMessage(duplicate);
     return;
   }
+  // The count goes with the dish, from the name it had to the name it has.
+  const bool stores = selected < static_cast<int>(bluda_sprav.size());
+  const std::string old_name = stores && !bluda_sprav[static_cast<size_t>(selected)].empty()
+                                   ? std::string(bluda_sprav[static_cast<size_t>(selected)][0])
+                                   : std::string();
   StoreBuf();
+  if (stores) dish_portions.saved(old_name, dish_name(bludo_buf), parse_portions(Edit3.Text()));
   FillBludoList();
   ListBox1.SetItemIndex(selected);
   ListBox1Click();
 }
 
 void Tbludo_form::BitBtn3Click() {
-  DeleteBludo(ListBox1.ItemIndex());
+  const int index = ListBox1.ItemIndex();
+  const size_t dishes = bluda_sprav.size();
+  const std::string name = index >= 0 && index < static_cast<int>(dishes) &&
+                                   !bluda_sprav[static_cast<size_t>(index)].empty()
+                               ? std::string(bluda_sprav[static_cast<size_t>(index)][0])
+                               : std::string();
+  DeleteBludo(index);
+  if (bluda_sprav.size() < dishes) dish_portions.deleted(name);
   // The last dish is shown next: a search that would hide it goes.
   Search1.SetText("");
   FillBludoList();
@@ -505,9 +533,49 @@ void Tbludo_form::BitBtn3Click() {
   questions_.MarkUnchanged();
 }
 
+// --- portions ---------------------------------------------------------------------
+
+void Tbludo_form::Edit3KeyPress(char& key) {
+  // A whole number of portions; it cannot start with a nought.
+  if (key == ui::kBackspace) return;
+  if (key < '0' || key > '9' || (key == '0' && Edit3.Text().empty())) key = 0;
+}
+
+std::optional<Totals> Tbludo_form::PortionTotals() const {
+  const std::optional<int> count = parse_portions(Edit3.Text());
+  if (!count || !is_dish(bludo_buf)) return std::nullopt;
+  const DishFigures figures = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
+  if (!figures.ok()) return std::nullopt;
+  return per_portion(figures.totals, *count);
+}
+
+// Every line's mass is changed as if the user had typed it, and the count
+// follows the dish.
+void Tbludo_form::BitBtn5Click() {
+  if (!is_dish(bludo_buf) || dish_line_count(bludo_buf) == 0) return;
+  const DishFigures now = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
+  now.rethrow_if_failed();
+  const std::optional<int> count = parse_portions(Edit3.Text());
+  const std::optional<ScaleTarget> target = ScaleForm.Ask(now.amounts.mass, count);
+  if (!target) return;
+  const long double factor = scale_factor(*target, now.amounts.mass, count);
+  std::vector<std::string> masses;
+  for (size_t line = 0; line < dish_line_count(bludo_buf); ++line)
+    masses.emplace_back(dish_line_mass(bludo_buf, line));
+  const std::vector<std::string> scaled = scale_masses(masses, factor);
+  const int row = StringGrid1.Row();
+  TakeMethodAndTime();
+  for (size_t line = 0; line < scaled.size(); ++line)
+    dish_line_mass(bludo_buf, line) = scaled[line];
+  Edit3.SetText(portions_text(scaled_portions(*target, factor, count)));
+  ShowBuf();
+  CalcTotals();
+  KeepCurrentLine(row);
+}
+
 Tbludo_form::EditorState Tbludo_form::editor_state() const {
   if (!is_dish(bludo_buf)) return {};
-  return {bludo_buf, Memo1.Text(), Edit2.Text()};
+  return {bludo_buf, Memo1.Text(), Edit2.Text(), Edit3.Text()};
 }
 
 void Tbludo_form::restore_editor(const EditorState& state) {
@@ -518,6 +586,7 @@ void Tbludo_form::restore_editor(const EditorState& state) {
   CalcTotals();
   Memo1.SetText(state.method);
   Edit2.SetText(state.time);
+  Edit3.SetText(state.portions);
   KeepCurrentLine(std::max(line, 1));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "bluda/dish_figures.h"
 #include "bluda/dish_questions.h"
 #include "bluda/name_index.h"
+#include "bluda/scale_unit.h"
 #include "store/literal.h"
 #include "store/tables.h"
 #include "store/totals.h"
@@ -98,6 +100,17 @@ class Tbludo_form : public ui::Form {
   // The search over the dish list; the list's items and selection stay the model's.
   ui::Edit Search1;
   ui::RowFilter Filter1;
+  // How many portions the dish makes (empty: not said), kept beside the
+  // catalogue; and «Пересчитать…», which scales the dish to portions or a mass.
+  ui::Label Label19;
+  ui::Edit Edit3;
+  ui::BitBtn BitBtn5;
+  Tscale_form ScaleForm;
+  void Edit3KeyPress(char& key);
+  void BitBtn5Click();
+  // What one portion of the dish in the editor holds, when its count is set
+  // and its figures can be computed; the mass without its unit.
+  std::optional<Totals> PortionTotals() const;
 
   // The totals as the labels show them; the mass ends in "г."
   Totals ShownTotals() const;
@@ -109,11 +122,13 @@ class Tbludo_form : public ui::Form {
 
   // The dish in the editor as an undo takes it and puts it back: the editing
   // buffer and the method and time fields (which the buffer takes only when
-  // a line changes or the dish is saved). An empty buffer for no dish.
+  // a line changes or the dish is saved), and the count of portions. An empty
+  // buffer for no dish.
   struct EditorState {
     TSpravRow buf;
     std::string method;
     std::string time;
+    std::string portions;
     bool operator==(const EditorState&) const = default;
   };
   EditorState editor_state() const;

@@ -26,6 +26,7 @@ void DishQuestions::WriteEditorState(TSpravRow& state) const {
   put(f_.TypeText());
   put(f_.Memo1.Text());
   put(f_.Edit2.Text());
+  put(f_.Edit3.Text());  // the portions count, saved with the dish
   for (size_t p = 1; p + 3 < bludo_buf.size(); p += 2) {
     put(bludo_buf[p]);
     put(bludo_buf[p + 1]);

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,12 @@ class DishEdits : public UndoHistory::Tracker {
       return {QString::fromUtf8("добавление «%1»").arg(to_q(dish_line_name(b.buf, lines_b - 1))),
               0};
     if (lines_b < lines_a) return {QString::fromUtf8("удаление ингредиента"), 0};
+    size_t masses_changed = 0;
+    for (size_t i = 0; i < lines_a; ++i)
+      masses_changed += dish_line_mass(a.buf, i) != dish_line_mass(b.buf, i);
+    // «Пересчитать…» changes every mass, and the count with them.
+    if (masses_changed > 1 || (masses_changed > 0 && a.portions != b.portions))
+      return {QString::fromUtf8("пересчёт блюда"), 0};
     for (size_t i = 0; i < lines_a; ++i)
       if (dish_line_name(a.buf, i) != dish_line_name(b.buf, i) ||
           dish_line_mass(a.buf, i) != dish_line_mass(b.buf, i))
@@ -132,6 +139,7 @@ class DishEdits : public UndoHistory::Tracker {
       return {QString::fromUtf8("изменение способа приготовления"), 3};
     if (a.time != b.time || dish_time(a.buf) != dish_time(b.buf))
       return {QString::fromUtf8("изменение времени"), 4};
+    if (a.portions != b.portions) return {QString::fromUtf8("изменение числа порций"), 5};
     return {QString::fromUtf8("изменение блюда"), 0};
   }
 
@@ -312,7 +320,25 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   keys_click(time, {Qt::Key_Down}, down);
   time_line->addSpacing(6);
   time_line->addWidget(make_label(panel, bindings_, f.Label6));
+  // How many portions the dish makes, and its scaling, beside the time.
+  time_line->addSpacing(24);
+  QLabel* portions_caption = make_label(panel, bindings_, f.Label19);
+  time_line->addWidget(portions_caption);
+  time_line->addSpacing(8);
+  auto* portions = new QLineEdit(panel);
+  portions->setFixedSize(36, 22);
+  portions->setMaxLength(2);
+  portions->setToolTip(
+      QString::fromUtf8("Сколько порций выходит из блюда (1–99); пусто — не задано"));
+  bindings_.edit(f.Edit3, portions);
+  portions_caption->setBuddy(portions);
+  time_line->addWidget(portions);
   time_line->addStretch(1);
+  auto* scale = new QPushButton(panel);
+  scale->setAutoDefault(false);
+  scale->setFixedHeight(22);
+  bindings_.button(f.BitBtn5, scale);
+  time_line->addWidget(scale);
   editor->addLayout(time_line);
 
   // The totals in three lines: mass; fat, protein, carbohydrates; kilocalories, water.
@@ -322,20 +348,47 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   // Under each total but the mass, its value per 100 g of the dish.
   QGridLayout* totals = make_totals();
   totals->setVerticalSpacing(1);
-  place_total(totals, bindings_, f.Label7, f.Label8, 0, 0, 2, 3);
+  // With a count of portions, what one portion holds goes beside the mass and
+  // under the values per 100 g; without one those labels are hidden and the
+  // lines take no room.
+  place_total(totals, bindings_, f.Label7, f.Label8, 0, 0, 2, 2);
   place_total(totals, bindings_, f.Label9, f.Label10, 1, 0);
   place_total(totals, bindings_, f.Label12, f.Label11, 1, 2);
   place_total(totals, bindings_, f.Label14, f.Label13, 1, 4);
-  place_total(totals, bindings_, f.Label15, f.Label16, 3, 0);
-  place_total(totals, bindings_, f.Label18, f.Label17, 3, 2);
+  place_total(totals, bindings_, f.Label15, f.Label16, 4, 0);
+  place_total(totals, bindings_, f.Label18, f.Label17, 4, 2);
   auto per_100g_label = [&](const char* name, int row, int column) {
     return place_quiet_label(panel, totals, name, row, column);
   };
   QLabel* fat_100g = per_100g_label("Per100gFat", 2, 0);
   QLabel* protein_100g = per_100g_label("Per100gProtein", 2, 2);
   QLabel* carbohydrates_100g = per_100g_label("Per100gCarbohydrates", 2, 4);
-  QLabel* kcal_100g = per_100g_label("Per100gKcal", 4, 0);
-  QLabel* water_100g = per_100g_label("Per100gWater", 4, 2);
+  QLabel* kcal_100g = per_100g_label("Per100gKcal", 5, 0);
+  QLabel* water_100g = per_100g_label("Per100gWater", 5, 2);
+  QLabel* mass_portion = per_100g_label("PortionMass", 0, 4);
+  totals->setAlignment(mass_portion, Qt::AlignLeft | Qt::AlignBottom);
+  QLabel* fat_portion = per_100g_label("PortionFat", 3, 0);
+  QLabel* protein_portion = per_100g_label("PortionProtein", 3, 2);
+  QLabel* carbohydrates_portion = per_100g_label("PortionCarbohydrates", 3, 4);
+  QLabel* kcal_portion = per_100g_label("PortionKcal", 6, 0);
+  QLabel* water_portion = per_100g_label("PortionWater", 6, 2);
+  bindings_.watch(
+      {&f.Label8, &f.Label10, &f.Label11, &f.Label13, &f.Label16, &f.Label17, &f.Edit3}, [=, &f] {
+        const std::optional<Totals> portion = f.PortionTotals();
+        const QString per = QString::fromUtf8("на порцию: ");
+        const std::pair<QLabel*, QString> shows[] = {
+            {mass_portion,
+             portion ? per + to_q(portion->mass) + QString::fromUtf8(" г") : QString()},
+            {fat_portion, portion ? per + to_q(portion->fat) : QString()},
+            {protein_portion, portion ? per + to_q(portion->protein) : QString()},
+            {carbohydrates_portion, portion ? per + to_q(portion->carbohydrates) : QString()},
+            {kcal_portion, portion ? per + to_q(portion->kcal) : QString()},
+            {water_portion, portion ? per + to_q(portion->water) : QString()}};
+        for (const auto& [label, text] : shows) {
+          label->setText(text);
+          label->setVisible(portion.has_value());
+        }
+      });
   totals->setColumnStretch(6, 1);
   editor->addLayout(totals);
   // Where the dish's energy comes from.
@@ -413,6 +466,8 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
                                        small_buttons[2],
                                        method,
                                        time,
+                                       portions,
+                                       scale,
                                        bottom_buttons[0],
                                        bottom_buttons[1],
                                        bottom_buttons[2],

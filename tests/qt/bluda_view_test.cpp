@@ -24,6 +24,7 @@
 #include <QToolTip>
 
 #include "bluda/bluda_unit.h"
+#include "bluda/portions.h"
 #include "column_checks.h"
 #include "fakes.h"
 #include "ingred/add_ingred_unit.h"
@@ -117,6 +118,26 @@ class BludaViewTest : public ::testing::Test {
   QWidget* window = nullptr;
 };
 
+// No shown child of the panel covers another; labels show their whole text.
+// (The lines per portion are hidden without a count.)
+void ExpectNothingCovered(QWidget* panel) {
+  std::vector<QWidget*> children;
+  for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isVisible()) children.push_back(w);
+  for (QWidget* a : children) {
+    if (auto* label = qobject_cast<QLabel*>(a)) {
+      EXPECT_GE(label->width(), label->sizeHint().width()) << a->objectName().toStdString();
+    }
+    EXPECT_TRUE(panel->rect().contains(a->geometry())) << a->objectName().toStdString();
+    for (QWidget* b : children) {
+      if (a != b) {
+        EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+            << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+      }
+    }
+  }
+}
+
 TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   ClickDish(0);
   testing::SaveScreenshot(window, "bludo_form");
@@ -175,20 +196,7 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   EXPECT_EQ(Find<QToolButton>("SpeedButton3")->toolTip(),
             QString::fromUtf8("Изменить массу ингредиента (Enter)"));
 
-  // No child of the panel covers another; labels show their whole text.
-  const auto children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  for (QWidget* a : children) {
-    if (auto* label = qobject_cast<QLabel*>(a)) {
-      EXPECT_GE(label->width(), label->sizeHint().width()) << a->objectName().toStdString();
-    }
-    EXPECT_TRUE(panel->rect().contains(a->geometry())) << a->objectName().toStdString();
-    for (QWidget* b : children) {
-      if (a != b) {
-        EXPECT_FALSE(a->geometry().intersects(b->geometry()))
-            << a->objectName().toStdString() << " / " << b->objectName().toStdString();
-      }
-    }
-  }
+  ExpectNothingCovered(panel);
   testing::ExpectColumnsFit(grid, 1, "ingredient lines");
 }
 
@@ -211,6 +219,65 @@ TEST_F(BludaViewTest, TheEnergyPictureAndTheValuesPer100GramsFollowTheDish) {
   EXPECT_EQ(Text("Per100gKcal"), QString::fromUtf8("на 100 г: 222,29"));
   EXPECT_EQ(Text("Per100gWater"), QString::fromUtf8("на 100 г: 45,71"));
   testing::SaveScreenshot(window, "bludo_form_energy");
+}
+
+TEST_F(BludaViewTest, ACountOfPortionsShowsWhatOnePortionHoldsUnderEachTotal) {
+  dir.WriteBytes("sprav/portions.json", R"({"КАША": 2})");
+  ASSERT_EQ(dish_portions.load(), "");
+  const char* portion_labels[] = {"PortionMass",          "PortionFat",  "PortionProtein",
+                                  "PortionCarbohydrates", "PortionKcal", "PortionWater"};
+  ClickDish(0);
+  EXPECT_EQ(Find<QLineEdit>("Edit3")->text(), "2");
+  EXPECT_EQ(Text("PortionMass"), QString::fromUtf8("на порцию: 175 г"));
+  EXPECT_EQ(Text("PortionFat"), QString::fromUtf8("на порцию: 3,1"));
+  EXPECT_EQ(Text("PortionKcal"), QString::fromUtf8("на порцию: 389"));
+  EXPECT_EQ(Text("Per100gFat"), QString::fromUtf8("на 100 г: 1,77"));
+  for (const char* name : portion_labels) EXPECT_TRUE(Find<QLabel>(name)->isVisible()) << name;
+  EXPECT_GT(Find<QLabel>("PortionFat")->y(), Find<QLabel>("Per100gFat")->y());
+  EXPECT_LT(Find<QLabel>("PortionFat")->y(), Find<QLabel>("Label16")->y());
+  ExpectNothingCovered(Find<QWidget>("Panel1"));
+  testing::SaveScreenshot(window, "bludo_form_portions");
+
+  // A dish without a count looks as it always did; typing one shows its portion.
+  ClickDish(1);
+  for (const char* name : portion_labels) EXPECT_FALSE(Find<QLabel>(name)->isVisible()) << name;
+  QTest::keyClicks(Find<QLineEdit>("Edit3"), "0a2");
+  EXPECT_EQ(bludo_form->Edit3.Text(), "2");
+  EXPECT_EQ(Text("PortionMass"), QString::fromUtf8("на порцию: 25 г"));
+  EXPECT_TRUE(Find<QLabel>("PortionMass")->isVisible());
+
+  // «Пересчитать…» to 4 portions, as the user would answer it.
+  fakes.runner->Queue(bludo_form->ScaleForm, [](ui::Form& f) {
+    auto& d = static_cast<Tscale_form&>(f);
+    qt::View& v = qt::view_of(d);
+    v.sync(true);
+    v.widget()->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(v.widget()));
+    auto* kind = v.widget()->findChild<QComboBox*>("ComboBox1");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->currentText(), QString::fromUtf8("порций"));
+    EXPECT_EQ(v.widget()->findChild<QLineEdit*>("Edit1")->text(), "2");
+    testing::SaveScreenshot(v.widget(), "scale_form");
+    QLineEdit* number = v.widget()->findChild<QLineEdit*>("Edit1");
+    number->selectAll();
+    QTest::keyClicks(number, "4");
+    QTest::mouseClick(v.widget()->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    v.widget()->hide();
+  });
+  QTest::mouseClick(Find<QPushButton>("BitBtn5"), Qt::LeftButton);
+  EXPECT_EQ(GridCell(0, 2), "100");
+  EXPECT_EQ(Text("Label8"), QString::fromUtf8("100г."));
+  EXPECT_EQ(Find<QLineEdit>("Edit3")->text(), "4");
+
+  // One step back undoes the whole of it, the count included.
+  auto* undo = window->findChild<QAction*>("Undo");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(undo->text(), QString::fromUtf8("Отменить: пересчёт блюда"));
+  undo->trigger();
+  EXPECT_EQ(GridCell(0, 2), "50");
+  EXPECT_EQ(Find<QLineEdit>("Edit3")->text(), "2");
+  EXPECT_EQ(undo->text(), QString::fromUtf8("Отменить: изменение числа порций"));
+  dish_portions.reset();
 }
 
 TEST_F(BludaViewTest, AClickOnTheListShowsTheDishInTheWidgets) {
@@ -494,9 +561,10 @@ TEST_F(BludaViewTest, TabGoesDownTheEditorAndTheArrowsWorkTheSpinner) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   // From the search over the list, down the list and the editor, and round again.
   Find<QLineEdit>("Search1")->setFocus(Qt::TabFocusReason);
-  const char* order[] = {"ListBox1",     "Edit1",        "ComboBox1", "StringGrid1", "SpeedButton1",
-                         "SpeedButton2", "SpeedButton3", "Memo1",     "Edit2",       "BitBtn1",
-                         "BitBtn2",      "BitBtn3",      "BitBtn4",   "Search1"};
+  const char* order[] = {"ListBox1",     "Edit1",        "ComboBox1",    "StringGrid1",
+                         "SpeedButton1", "SpeedButton2", "SpeedButton3", "Memo1",
+                         "Edit2",        "Edit3",        "BitBtn5",      "BitBtn1",
+                         "BitBtn2",      "BitBtn3",      "BitBtn4",      "Search1"};
   for (const char* name : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focused = QApplication::focusWidget();
@@ -553,13 +621,7 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
   EXPECT_EQ(grid->height() + method->height(), 104 + 75 + 300);
   EXPECT_NEAR(grid->height(), 2 * method->height(), 2);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().bottom(), panel->height() - 15);
-  const auto children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  for (QWidget* a : children)
-    for (QWidget* b : children)
-      if (a != b) {
-        EXPECT_FALSE(a->geometry().intersects(b->geometry()))
-            << a->objectName().toStdString() << " / " << b->objectName().toStdString();
-      }
+  ExpectNothingCovered(panel);
 
   window->resize(784, 550);
   QApplication::processEvents();
