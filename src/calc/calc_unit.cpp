@@ -224,7 +224,7 @@ void Tcalc_form::AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int
   if (&source == &StringGrid1)
     edit_massa_form->ShowModalFor(source.Cell(name_col, r));  // an ingredient has its measures
   else
-    edit_massa_form->ShowModal();
+    edit_massa_form->ShowModalNamed(source.Cell(name_col, r));
   const std::string mass = edit_massa_form->Edit1.Text();
   if (mass == "0") return;
 

@@ -21,7 +21,8 @@ Tedit_massa_form::Tedit_massa_form()
       Edit1("Edit1", "0"),
       Button1("Button1", std::string("Принять"_cp)),
       Button2("Button2", std::string("Закрыть"_cp)),
-      grams_label("grams_label") {
+      grams_label("grams_label"),
+      what_label("what_label") {
   Edit1.OnKeyPress = [this](char& key) { Edit1KeyPress(key); };
   Edit1.OnChange = [this] { show_grams(); };
   Button1.OnClick = [this] { Button1Click(); };
@@ -57,7 +58,7 @@ void Tedit_massa_form::ShowModalFor(std::string_view food) {
   food_ = std::string(food);
   show_grams();
   try {
-    ShowModal();
+    ShowModalNamed(food);
   } catch (...) {
     food_.clear();
     show_grams();
@@ -65,6 +66,17 @@ void Tedit_massa_form::ShowModalFor(std::string_view food) {
   }
   food_.clear();
   show_grams();
+}
+
+void Tedit_massa_form::ShowModalNamed(std::string_view what) {
+  what_label.SetCaption(std::string(what));
+  try {
+    ShowModal();
+  } catch (...) {
+    what_label.SetCaption("");
+    throw;
+  }
+  what_label.SetCaption("");
 }
 
 bool Tedit_massa_form::in_words(std::string_view text) const {

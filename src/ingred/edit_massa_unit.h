@@ -22,6 +22,9 @@ class Tedit_massa_form : public ui::Form {
   // grams. Shown by ShowModal alone it is the plain mass dialog.
   void ShowModalFor(std::string_view food);
   const std::string& food() const { return food_; }
+  // Shows the plain mass dialog naming what is weighed (a dish, which has
+  // no household measures).
+  void ShowModalNamed(std::string_view what);
 
   ui::Label Label1;
   ui::Edit Edit1;
@@ -29,6 +32,8 @@ class Tedit_massa_form : public ui::Form {
   ui::Button Button2;
   // Under the field: what an amount in words weighs («= 50 г»).
   ui::Label grams_label;
+  // Above the field: what is being weighed, while the dialog is shown for it.
+  ui::Label what_label;
 
  private:
   // Closes with the text as the mass, once it reads as a number.

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
@@ -17,6 +18,7 @@
 
 #include "qt/convert.h"
 #include "qt/view.h"
+#include "qt/window_helpers.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 
@@ -28,12 +30,23 @@ QWidget* active_window() {
                                            : QApplication::activeWindow();
 }
 
+// A box as wide as its caption needs to show whole in the title bar: Qt sizes
+// it by its text, and a short text cut the program's title to «Velmo…рвела"».
+void fit_caption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  grid->addItem(
+      new QSpacerItem(caption_room(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 class QtMessages : public ui::MessageService {
  public:
   void Show(const std::string& caption, const std::string& text, Icon icon) override {
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     to_q(caption), to_q(text), QMessageBox::Ok, active_window());
     box.setObjectName("MessageBox");
+    fit_caption(box);
     box.exec();
   }
   bool Confirm(const std::string& caption, const std::string& text) override {
@@ -41,6 +54,7 @@ class QtMessages : public ui::MessageService {
     QMessageBox box(QMessageBox::Question, to_q(caption), to_q(text), QMessageBox::NoButton,
                     active_window());
     box.setObjectName("ConfirmBox");
+    fit_caption(box);
     QPushButton* yes = add_button(box, QMessageBox::Yes, "Да");
     QPushButton* no = add_button(box, QMessageBox::No, "Нет");
     box.setDefaultButton(no);
@@ -53,6 +67,7 @@ class QtMessages : public ui::MessageService {
     QMessageBox box(QMessageBox::Question, to_q(caption), to_q(text), QMessageBox::NoButton,
                     active_window());
     box.setObjectName("QuestionBox");
+    fit_caption(box);
     QPushButton* yes = add_button(box, QMessageBox::Yes, "Да");
     QPushButton* no = add_button(box, QMessageBox::No, "Нет");
     QPushButton* cancel = add_button(box, QMessageBox::Cancel, "Отмена");

@@ -1,5 +1,7 @@
 #include "qt/window_helpers.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,6 +11,8 @@
 #include <algorithm>
 
 #include "qt/convert.h"
+#include "qt/view.h"
+#include "ui/application.h"
 
 namespace tarvela::qt {
 
@@ -55,6 +59,39 @@ void place_on_screen(QWidget* window, QPoint designed) {
   const int x = std::max(room.left(), std::min(designed.x(), room.right() + 1 - outer.width()));
   const int y = std::max(room.top(), std::min(designed.y(), room.bottom() + 1 - outer.height()));
   window->move(x, y);
+}
+
+bool centre_on_asker(QWidget* dialog, const ui::Form& form) {
+  const auto& stack = ui::application().modal_stack();
+  QWidget* asker = nullptr;
+  for (size_t i = stack.size(); i-- > 0;) {
+    if (stack[i] == &form) continue;
+    if (View* v = existing_view_of(*stack[i])) asker = v->widget();
+    break;
+  }
+  if (!asker || !asker->isVisible()) return false;
+  QRect place = dialog->frameGeometry();
+  place.moveCenter(asker->frameGeometry().center());
+  if (QScreen* screen = asker->screen()) {
+    const QRect room = screen->availableGeometry();
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
+  }
+  dialog->move(place.topLeft());
+  return true;
+}
+
+int caption_room(const QString& caption) {
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  // Title bars use a somewhat larger face than the windows.
+  if (bold.pointSizeF() > 0)
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+  else
+    bold.setPixelSize(bold.pixelSize() * 115 / 100);
+  // An icon on the left and up to three buttons on the right, with margins.
+  constexpr int kTitleBarExtras = 140;
+  return QFontMetrics(bold).horizontalAdvance(caption) + kTitleBarExtras;
 }
 
 QGridLayout* make_totals() {

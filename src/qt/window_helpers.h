@@ -4,6 +4,7 @@
 // screen, the totals.
 
 #include <QPoint>
+#include <QString>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -28,6 +29,15 @@ void centre_on_screen(QWidget* window);
 // Places a window at its designed place, moved in only as far as it takes for
 // the whole window to stay on a smaller desktop.
 void place_on_screen(QWidget* window, QPoint designed);
+
+// Centres a dialog on the window that showed it (the modal window below it);
+// it stays on the screen. False, and the dialog left where it is, when no
+// shown window asked.
+bool centre_on_asker(QWidget* dialog, const ui::Form& form);
+
+// The width a window needs for its caption to show whole in a title bar: the
+// caption in a bold face, with room for the window's icon and buttons.
+int caption_room(const QString& caption);
 
 // A grid of totals, line under line, each a caption and its value in a
 // column of its own.

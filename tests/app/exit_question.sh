@@ -8,18 +8,9 @@ binary=$1 data=$2 shots=$3
 source "$(dirname "$0")/../support/xvfb.sh"
 make_work
 
-mkdir -p "$work/portable/usr" "$shots"
-cp "$binary" "$work/portable/tarvela"
-cp -r "$data/sprav" "$work/portable/"
-cp "$work/portable/sprav/ingred.dat" "$work/ingred.before"
-fake_xdg_open "$work"
-start_xvfb "$work"
-
-env -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" XDG_RUNTIME_DIR="$work" "$work/portable/tarvela" \
-  >"$work/app.log" 2>&1 &
-app=$!
-main=$(timeout 30 xdotool search --sync --name 'Velmora :: "Тарвела"' | head -n1) || {
-  echo "main window did not appear"; cat "$work/app.log"; exit 1; }
+mkdir -p "$shots"
+cp "$data/sprav/ingred.dat" "$work/ingred.before"
+start_portable_program "$binary" "$data"
 sleep 0.5
 
 # "Справочник ингредиентов" is Button1 at (8,56), 169 x 25; the name field

@@ -7,21 +7,10 @@ binary=$1 data=$2 shots=$3
 source "$(dirname "$0")/../support/xvfb.sh"
 make_work
 
-mkdir -p "$work/portable" "$shots"
-cp "$binary" "$work/portable/tarvela"
-cp -r "$data/sprav" "$work/portable/"
-mkdir -p "$work/portable/usr"
-# The program opens the home page at start: record it instead of starting a browser.
-fake_xdg_open "$work"
-start_xvfb "$work"
-
-env -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" XDG_RUNTIME_DIR="$work" "$work/portable/tarvela" \
-  >"$work/app.log" 2>&1 &
-app=$!
-
-window=$(timeout 30 xdotool search --sync --name 'Velmora :: "Тарвела"' | head -n1) || {
-  echo "main window did not appear"; cat "$work/app.log"; exit 1; }
-echo "main window: $window"
+mkdir -p "$shots"
+# The program opens the home page at start: the fake xdg-open records it.
+start_portable_program "$binary" "$data"
+echo "main window: $main"
 sleep 0.5
 if command -v import >/dev/null; then import -window root "$shots/real_main_window.png" || true; fi
 
@@ -29,7 +18,7 @@ if command -v import >/dev/null; then import -window root "$shots/real_main_wind
 grep -q '^http' "$work/opened" || { echo "the home page was not opened"; exit 1; }
 
 # "Выход" is Button8 at (8,184), 169 x 25.
-xdotool mousemove --window "$window" 92 196 click 1
+xdotool mousemove --window "$main" 92 196 click 1
 for _ in $(seq 100); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1

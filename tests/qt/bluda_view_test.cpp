@@ -30,6 +30,7 @@
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
 #include "qt/view.h"
+#include "qt/window_helpers.h"
 #include "screenshot.h"
 #include "store/tables.h"
 #include "ui/scoped_form.h"
@@ -418,6 +419,37 @@ TEST_F(BludaViewTest, UnderASearchTheHighlightedDishIsTheEditedOne) {
   EXPECT_TRUE(list->hasFocus());
   EXPECT_EQ(highlighted(), bludo_form->ListBox1.ItemIndex());
   testing::SaveScreenshot(window, "bluda_search_keys");
+}
+
+// The mass dialog opens centred on the window that asked, wide enough for its
+// caption, and names what is weighed above its field.
+TEST_F(BludaViewTest, TheMassDialogIsCentredOnTheAskerAndNamesTheFood) {
+  window->move(200, 150);
+  ClickDish(0);
+  ui::application().push_modal(bludo_form);  // as its modal show would have it
+  QRect dialog_frame;
+  QString named;
+  int width = 0;
+  fakes.runner->Queue(*edit_massa_form, [&](ui::Form& f) {
+    qt::View& view = qt::view_of(f);
+    view.sync(true);
+    view.widget()->show();
+    QApplication::processEvents();
+    dialog_frame = view.widget()->frameGeometry();
+    named = view.widget()->findChild<QLabel*>("what_label")->text();
+    width = view.widget()->width();
+    testing::SaveScreenshot(view.widget(), "edit_massa_form_named");
+    view.widget()->hide();
+    edit_massa_form->Button2.UserClick();
+  });
+  auto* grid = Find<QTableView>("StringGrid1");
+  grid->setCurrentIndex(grid->model()->index(1, 0));
+  QTest::mouseClick(Find<QToolButton>("SpeedButton3"), Qt::LeftButton);
+  ui::application().pop_modal();
+  EXPECT_EQ(named, QString::fromUtf8("МОЛОКО"));
+  EXPECT_LE((dialog_frame.center() - window->frameGeometry().center()).manhattanLength(), 2);
+  EXPECT_GE(width, qt::caption_room(QString::fromUtf8("Масса, грамм")));
+  EXPECT_EQ(GridCell(1, 2), "150");  // closed: nothing changed
 }
 
 // The grid shows three lines whole: each line added beyond them, by the small

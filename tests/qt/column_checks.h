@@ -27,10 +27,10 @@ inline void ExpectCellsFit(QTableView* grid, int col, int width, const QString& 
   }
 }
 
-// Every column is as wide as its header title and the cells of the rows in
-// view need, no title is cut, and the name column takes what room is left.
-inline void ExpectColumnsFit(QTableView* grid, int name_col, const std::string& what) {
-  SCOPED_TRACE(what);
+// Each column is at least as wide as its header asks (and wider than its
+// title when title_whole), and from column cells_from on as wide as its cells
+// in view need. Returns the columns' total width.
+inline int ExpectColumnWidths(QTableView* grid, bool title_whole, int cells_from) {
   QHeaderView* header = grid->horizontalHeader();
   const int cols = grid->model()->columnCount();
   int total = 0;
@@ -39,13 +39,23 @@ inline void ExpectColumnsFit(QTableView* grid, int name_col, const std::string& 
     total += width;
     const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_GE(width, header->sectionSizeHint(c)) << title.toStdString();
-    EXPECT_GT(width, header->fontMetrics().horizontalAdvance(title)) << title.toStdString();
-    ExpectCellsFit(grid, c, width, title);
+    if (title_whole) {
+      EXPECT_GT(width, header->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+    }
+    if (c >= cells_from) ExpectCellsFit(grid, c, width, title);
   }
+  return total;
+}
+
+// Every column is as wide as its header title and the cells of the rows in
+// view need, no title is cut, and the name column takes what room is left.
+inline void ExpectColumnsFit(QTableView* grid, int name_col, const std::string& what) {
+  SCOPED_TRACE(what);
+  const int total = ExpectColumnWidths(grid, true, 0);
   if (total <= grid->viewport()->width()) {
     EXPECT_EQ(total, grid->viewport()->width()) << "the name column takes the spare width";
   }
-  EXPECT_EQ(header->sectionResizeMode(name_col), QHeaderView::Interactive);
+  EXPECT_EQ(grid->horizontalHeader()->sectionResizeMode(name_col), QHeaderView::Interactive);
 }
 
 // Every column lies in the table's view with no sideways scroll, and the
@@ -53,17 +63,7 @@ inline void ExpectColumnsFit(QTableView* grid, int name_col, const std::string& 
 // a text column may be cut, but never below its title.
 inline void ExpectEveryColumnInView(QTableView* grid, int first_number, const std::string& what) {
   SCOPED_TRACE(what);
-  QHeaderView* header = grid->horizontalHeader();
-  const int cols = grid->model()->columnCount();
-  int total = 0;
-  for (int c = 0; c < cols; ++c) {
-    const int width = header->sectionSize(c);
-    total += width;
-    const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_GE(width, header->sectionSizeHint(c)) << title.toStdString();
-    if (c >= first_number) ExpectCellsFit(grid, c, width, title);
-  }
-  EXPECT_EQ(total, grid->viewport()->width());
+  EXPECT_EQ(ExpectColumnWidths(grid, false, first_number), grid->viewport()->width());
   EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
 

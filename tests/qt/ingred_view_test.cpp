@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -25,6 +26,7 @@
 #include "ingred/edit_massa_unit.h"
 #include "ingred/ingred_unit.h"
 #include "qt/view.h"
+#include "qt/window_helpers.h"
 #include "screenshot.h"
 #include "show_window.h"
 #include "store/measures.h"
@@ -582,7 +584,9 @@ TEST_F(IngredViews, MassDialogSitsAtItsPlaceWithoutTitleBarButtons) {
   edit_massa_form->Edit1.SetText("150");
   QWidget* w = testing::show_window(*edit_massa_form);
   EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Масса, грамм"));
-  EXPECT_EQ(w->size(), QSize(167, 105));
+  // Wider than designed for the whole caption, a line taller for the food's name.
+  EXPECT_EQ(w->size(),
+            QSize(std::max(167, qt::caption_room(QString::fromUtf8("Масса, грамм"))), 123));
   EXPECT_EQ(w->minimumSize(), w->maximumSize());
   EXPECT_EQ(w->pos(), QPoint(192, 114));
   const Qt::WindowFlags flags = w->windowFlags();

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <stdexcept>
 
 #include "app/main_unit.h"
 #include "bluda/bluda_unit.h"
@@ -22,6 +23,7 @@
 #include "ingred/ingred_unit.h"
 #include "qt/services.h"
 #include "qt/view.h"
+#include "qt/window_helpers.h"
 #include "screenshot.h"
 #include "show_window.h"
 #include "store/tables.h"
@@ -94,6 +96,26 @@ class QuestionViews : public ::testing::Test {
   testing::ProgramDir dir;
   testing::Fakes fakes;
 };
+
+// A short message, a question and an error all leave room for the whole caption.
+TEST_F(QuestionViews, EveryBoxIsWideEnoughForItsCaption) {
+  const QString title = Q("Velmora \"Тарвела\"");
+  ui::application().SetTitle(W("Velmora \"Тарвела\""));
+  const std::pair<QString, std::function<void()>> boxes[] = {
+      {"message_box_short", [] { ui::application().ShowMessage(W("Да.")); }},
+      {"confirm_box_short", [] { ui::application().Confirm(W("Да?")); }},
+      {"question_box_short", [] { ui::application().Ask(W("Да?")); }},
+      {"error_box_short", [] { ui::application().HandleException(std::runtime_error("x")); }},
+  };
+  for (const auto& [shot, act] : boxes) {
+    SCOPED_TRACE(shot.toStdString());
+    WithBox(shot, act, [&](QMessageBox* box) {
+      EXPECT_EQ(box->windowTitle(), title);
+      EXPECT_GE(box->width(), qt::caption_room(title));
+      box->done(QMessageBox::Cancel);
+    });
+  }
+}
 
 TEST_F(QuestionViews, TheIngredientCaptionCarriesTheMarkUntilASave) {
   QWidget* w = testing::show_window(*ingred_form);

@@ -54,3 +54,21 @@ fake_xdg_open() {
   printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$dir" >"$dir/bin/xdg-open"
   chmod +x "$dir/bin/xdg-open"
 }
+
+# start_portable_program BINARY DATA: copies the program and DATA/sprav into a
+# portable folder $work/portable (with an empty usr/), starts it under a
+# private X server with the fake xdg-open, and sets app to its process and
+# main to its main window. The program's output goes to $work/app.log.
+start_portable_program() {
+  local binary=$1 data=$2
+  mkdir -p "$work/portable/usr"
+  cp "$binary" "$work/portable/tarvela"
+  cp -r "$data/sprav" "$work/portable/"
+  fake_xdg_open "$work"
+  start_xvfb "$work"
+  env -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" XDG_RUNTIME_DIR="$work" "$work/portable/tarvela" \
+    >"$work/app.log" 2>&1 &
+  app=$!
+  main=$(timeout 30 xdotool search --sync --name 'Velmora :: "Тарвела"' | head -n1) || {
+    echo "main window did not appear"; cat "$work/app.log"; return 1; }
+}
