@@ -8,7 +8,7 @@ set(TARVELA_SHARE ${CMAKE_INSTALL_DATADIR}/tarvela)
 
 install(TARGETS tarvela tarvela-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TARVELA_DATA_DIR}/sprav/ingred.dat ${TARVELA_DATA_DIR}/sprav/bluda.dat
-              ${TARVELA_DATA_DIR}/sprav/portions.json
+              ${TARVELA_DATA_DIR}/sprav/portions.json ${TARVELA_DATA_DIR}/sprav/measures.json
         DESTINATION ${TARVELA_SHARE}/sprav)
 install(FILES ${TARVELA_DATA_DIR}/help.rtf DESTINATION ${TARVELA_SHARE})
 install(DIRECTORY DESTINATION ${TARVELA_SHARE}/usr)

@@ -125,7 +125,9 @@ std::vector<RecipeLine> RecipeReader::Read(std::string_view utf8_text) {
     }
     const FoodMatch match = Matcher().Match(utf8_to_cp1251_lossy(line.read.name));
     line.foods = match.rows;
-    if (match.found()) line.food = match.rows.front();
+    // A food is taken only for a line with an amount: «Сырники» over the list
+    // names no cheese.
+    if (match.found() && line.read.amount) line.food = match.rows.front();
     Weigh(line, match.sure);
     lines.push_back(std::move(line));
   }

@@ -32,12 +32,17 @@ bool is_goal_option(const std::string& name) {
                      [&](const char* g) { return name == std::string("--") + g; });
 }
 
+bool is_save_as_option(const std::string& name) {
+  return name == "--save-as" || name == "--type";
+}
+
 // A word CLI11 left over: an option no command takes, one that belongs to
 // another command, or a command that does not exist.
 [[noreturn]] void refuse_leftover(const std::string& word, const std::string& command) {
   if (word.size() > 1 && word[0] == '-') {
     const std::string name = word.substr(0, word.find('='));
     const bool known = name == "-o" || name == "--output" || is_goal_option(name) ||
+                       is_save_as_option(name) ||
                        std::any_of(std::begin(kFlags), std::end(kFlags),
                                    [&](const Flag& f) { return name == f.name; });
     if (command.empty())
@@ -51,7 +56,8 @@ bool is_goal_option(const std::string& name) {
     }
     if (name == "-o" || name == "--output")
       throw UsageError{"-o does not apply to '" + command + "'"};
-    if (is_goal_option(name)) throw UsageError{name + " does not apply to '" + command + "'"};
+    if (is_goal_option(name) || is_save_as_option(name))
+      throw UsageError{name + " does not apply to '" + command + "'"};
     throw UsageError{"unknown option '" + word + "'"};
   }
   throw UsageError{"unknown command '" + word + "'"};
@@ -70,6 +76,8 @@ Request parse(const std::vector<std::string>& argv) {
   std::vector<CLI::Option*> outputs;
   std::map<std::string, std::string> goal_values;
   std::vector<std::pair<std::string, CLI::Option*>> goal_options;
+  std::string save_as, dish_type;
+  std::vector<std::pair<CLI::Option*, CLI::Option*>> save_as_options;
   for (const Command& c : commands()) {
     CLI::App* sub = app.add_subcommand(c.name);
     sub->set_help_flag();
@@ -81,6 +89,9 @@ Request parse(const std::vector<std::string>& argv) {
     if (c.options & kGoalOptions)
       for (const char* g : kGoalNames)
         goal_options.emplace_back(g, sub->add_option(std::string("--") + g, goal_values[g]));
+    if (c.options & kSaveAsOptions)
+      save_as_options.emplace_back(sub->add_option("--save-as", save_as),
+                                   sub->add_option("--type", dish_type));
     subs.emplace_back(sub, &c);
   }
 
@@ -97,6 +108,10 @@ Request parse(const std::vector<std::string>& argv) {
   if (data->count()) r.data_dir = data_dir;
   for (const auto& [name, option] : goal_options)
     if (option->count()) r.goals[name] = goal_values[name];
+  for (const auto& [name, type] : save_as_options) {
+    if (name->count()) r.save_as = save_as;
+    if (type->count()) r.dish_type = dish_type;
+  }
   if (std::any_of(outputs.begin(), outputs.end(), [](CLI::Option* o) { return o->count() > 0; }))
     r.output = output;
   return r;

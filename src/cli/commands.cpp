@@ -18,11 +18,13 @@
 #include "cli/folder_commands.h"
 #include "cli/help.h"
 #include "cli/meal_tools.h"
+#include "cli/recipe_command.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
 #include "store/folder_lock.h"
 #include "store/literal.h"
+#include "store/measures.h"
 #include "store/rows.h"
 #include "store/text.h"
 #include "store/totals.h"
@@ -85,13 +87,6 @@ constexpr int kIngredientNameCol = 1;
 constexpr int kItemNameCol = 0;
 constexpr int kItemMassCol = 1;
 constexpr int kFirstValueCol = 2;
-
-// A name as the CLI compares names: in capitals, with the letters the name
-// field's upper case shows capitalised first, so that any spelling on the
-// command line finds what the window shows.
-std::string name_key(std::string_view name) {
-  return ru_upper(upper_case_1251(name));
-}
 
 // The dish list entry of a name, compared as the windows compare names.
 int find_dish_item(const std::string& name) {
@@ -174,10 +169,36 @@ std::vector<std::string> show_calculator(Windows& w, std::ostream& err) {
   }
 }
 
+// Amounts in household measures become grams of their foods, as the mass
+// dialog weighs them; the measures are read only for such an amount.
+std::vector<MealItem> weighed(std::vector<MealItem> items) {
+  bool loaded = false;
+  for (auto& it : items) {
+    if (!it.amount) continue;
+    if (!loaded) {
+      try {
+        LoadMeasures();
+      } catch (const EInOutError& e) {
+        throw DataError{std::string(kMeasuresFile) + ": " + u8(e.what())};
+      }
+      loaded = true;
+    }
+    const auto row = find_ingredient(it.name);
+    if (!row) throw DataError{"no ingredient '" + u8(it.name) + "'"};
+    const auto g = amount_grams(measures, ingred_field(*row, IngredField::Name),
+                                ingred_field(*row, IngredField::Category), *it.amount);
+    if (!g.grams) throw DataError{u8(g.message)};
+    it.mass = format_hundredths(*g.grams);
+    if (it.mass == "0") throw DataError{"'" + it.amount_text + "' of '" + u8(it.name) + "' is 0 g"};
+  }
+  return items;
+}
+
 }  // namespace
 
 // Builds the meal in the calculator as a user would: picks each row, gives its mass.
-void build_meal(Windows& w, const std::vector<MealItem>& items, std::ostream& err) {
+void build_meal(Windows& w, const std::vector<MealItem>& meal, std::ostream& err) {
+  const std::vector<MealItem> items = weighed(meal);
   const std::vector<std::string> left_out = show_calculator(w, err);
   auto was_left_out = [&](const std::string& name) {
     const std::string key = name_key(name);
@@ -358,7 +379,24 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
     if (name.empty()) throw UsageError{"'" + a + "' names no item"};
     it.name = to_1251(name, "the item name");
     it.mass = dot_to_comma(a.substr(colon + 1));
-    if (!is_mass_text(it.mass)) throw UsageError{"the mass in '" + a + "' is not a number"};
+    if (!is_mass_text(it.mass)) {
+      // An amount as a cook writes it: grams now, a household measure once
+      // the food's measures are read.
+      const std::string written = a.substr(colon + 1);
+      const auto amount = parse_amount(written);
+      // A number without a unit stays what the mass dialog takes.
+      if (!amount || !amount->unit_given)
+        throw UsageError{"the mass in '" + a + "' is not a number or an amount"};
+      it.amount_text = written;
+      if (is_mass_unit(amount->unit)) {
+        it.mass = format_hundredths(amount->unit == Unit::Kilogram ? amount->value * 1000
+                                                                   : amount->value);
+      } else {
+        if (it.dish) throw UsageError{"a dish has no household measures: '" + a + "'"};
+        it.amount = amount;
+        it.mass.clear();
+      }
+    }
     if (it.mass == "0") throw UsageError{"the mass in '" + a + "' is 0"};
     items.push_back(std::move(it));
   }
@@ -449,7 +487,8 @@ void meal_args(Request& r) {
 
 int run_meal(Session& s) {
   const Request& o = s.request();
-  build_meal(s.windows(), o.items, s.err);
+  Windows& w = s.windows();
+  build_meal(w, o.items, s.err);
   const ui::StringGrid& g = calc_form->StringGrid3;
   if (o.json) {
     Json rows = Json::array();
@@ -529,10 +568,12 @@ const std::vector<Command>& commands() {
       {"meal", kJsonOption, Needs::Windows, meal_args, run_meal},
       {"page", kOutputOption, Needs::Windows, page_args, run_page},
       {"check", kJsonOption, Needs::Folder, no_args, run_check},
+      {"measures", kJsonOption, Needs::Folder, measures_args, run_measures},
       {"export-csv", kOutputOption, Needs::Folder, export_args, run_export},
       {"import-csv", kReplaceOption | kDryRunOption, Needs::Folder, import_args, run_import},
       {"diary", kJsonOption | kWeekOption | kGoalOptions | kOutputOption, Needs::Folder, diary_args,
        run_diary},
+      {"recipe", kJsonOption | kSaveAsOptions, Needs::Folder, recipe_args, run_recipe},
       {"help", 0, Needs::Nothing, help_args, run_help},
   };
   return table;

@@ -19,6 +19,7 @@ enum Option : unsigned {
   kOutputOption = 1u << 4,   // -o, --output FILE
   kWeekOption = 1u << 5,     // --week
   kGoalOptions = 1u << 6,    // --kcal N, --fat N, --protein N, --carbohydrates N
+  kSaveAsOptions = 1u << 7,  // --save-as NAME, --type T
 };
 
 struct Command {

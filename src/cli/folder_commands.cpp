@@ -7,11 +7,31 @@
 #include "cli/catalogue_tools.h"
 #include "cli/cli.h"
 #include "cli/meal_tools.h"
+#include "store/decimal.h"
 #include "store/errors.h"
 #include "store/folder_lock.h"
+#include "store/literal.h"
+#include "store/measures.h"
+#include "store/rows.h"
 #include "store/tables.h"
+#include "store/text.h"
 
 namespace tarvela::cli {
+
+// A name as the CLI compares names: in capitals, with the letters the name
+// field's upper case shows capitalised first, so that any spelling on the
+// command line finds what the window shows.
+std::string name_key(std::string_view name) {
+  return ru_upper(upper_case_1251(name));
+}
+
+// The ingredient row of a name, compared as the CLI compares names.
+std::optional<RowView> find_ingredient(std::string_view name) {
+  const std::string key = name_key(name);
+  for (const auto row : ingred_sprav)
+    if (name_key(ingred_field(row, IngredField::Name)) == key) return row;
+  return std::nullopt;
+}
 
 int run_check(Session& s) {
   std::vector<IgnoredText> ignored[2];
@@ -23,6 +43,17 @@ int run_check(Session& s) {
       found.push_back({i == 0 ? kIngredFile : kBludaFile, 0,
                        "text the reading ignores: " + std::to_string(t.length) +
                            " bytes at byte offset " + std::to_string(t.offset)});
+  // The household measures beside the catalogue: a damaged file, and sets
+  // that no ingredient of the catalogue answers to.
+  try {
+    s.load_measures();
+    for (const auto& problem : measures_problems(measures, ingredients))
+      found.push_back({kMeasuresFile, 0, u8(problem)});
+  } catch (const DataError& e) {
+    const std::string prefix = std::string(kMeasuresFile) + ": ";
+    found.push_back({kMeasuresFile, 0,
+                     e.message.starts_with(prefix) ? e.message.substr(prefix.size()) : e.message});
+  }
   for (const auto& p : s.leftovers_removed())
     found.push_back({p.lexically_relative(prog_path).string(), 0,
                      "temporary file left by an interrupted save, removed"});
@@ -43,6 +74,78 @@ int run_check(Session& s) {
           << (found.size() == 1 ? " problem" : " problems") << '\n';
   }
   return found.empty() ? kOk : kBadData;
+}
+
+void measures_args(Request& r) {
+  if (r.args.size() != 1) throw UsageError{"measures takes one ingredient name"};
+}
+
+namespace {
+
+const char* scope_word(MeasureScope scope) {
+  switch (scope) {
+    case MeasureScope::Food:
+      return "food";
+    case MeasureScope::NameRule:
+      return "name_rule";
+    case MeasureScope::Category:
+      return "category";
+  }
+  return "food";
+}
+
+// Where a measure comes from, as a reader of the file finds it there.
+std::string source_text(const FoundMeasure& f) {
+  std::string text;
+  switch (f.scope) {
+    case MeasureScope::Food:
+      text = u8(f.from);
+      break;
+    case MeasureScope::NameRule:
+      text = u8(f.from) + "…";
+      break;
+    case MeasureScope::Category:
+      text = u8("категория "_cp) + u8(f.from);
+      break;
+  }
+  if (f.derived) text += u8(", по плотности"_cp);
+  return text;
+}
+
+}  // namespace
+
+int run_measures(Session& s) {
+  const Request& o = s.request();
+  s.load_ingredients();
+  s.load_measures();
+  const std::string name = to_1251(o.args[0], "the ingredient name");
+  const auto row = find_ingredient(name);
+  if (!row) throw DataError{"no ingredient '" + o.args[0] + "'"};
+  const std::string_view food = ingred_field(*row, IngredField::Name);
+  const std::string_view category = ingred_field(*row, IngredField::Category);
+  const auto found = measures.measures_of(food, category);
+  const std::string note = measures.note_of(food);
+  if (o.json) {
+    Json list = Json::array();
+    for (const auto& f : found)
+      list.push_back({{"unit", std::string(unit_name(f.unit))},
+                      {"grams", figure(format_hundredths(f.grams))},
+                      {"from", scope_word(f.scope)},
+                      {"source", u8(f.from)},
+                      {"by_density", f.derived}});
+    print_json(s.out, {{"ingredient", u8(food)},
+                       {"category", u8(category)},
+                       {"note", u8(note)},
+                       {"measures", std::move(list)}});
+    return kOk;
+  }
+  s.out << u8(food) << " (" << u8(category) << ")\n";
+  if (!note.empty()) s.out << u8(note) << '\n';
+  for (const auto& f : found)
+    s.out << unit_name(f.unit) << '\t' << u8(format_hundredths(f.grams)) << u8(" г"_cp) << '\t'
+          << source_text(f) << '\n';
+  if (found.empty()) s.out << "no household measures\n";
+  return kOk;
 }
 
 void export_args(Request& r) {

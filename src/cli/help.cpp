@@ -32,7 +32,10 @@ COMMANDS
     page meal ITEM:MASS ... -o FILE
         Writes the page the dish window or the calculator would write, without opening it.
     check [--json]
-        Lists what would trouble the windows in the two catalogues.
+        Lists what would trouble the windows in the two catalogues, and household
+        measures of sprav/measures.json that no ingredient answers to.
+    measures NAME [--json]
+        An ingredient's household measures (spoon, glass, piece...) in grams.
     export-csv ingredients|dishes [-o FILE]
         Writes a catalogue as UTF-8 CSV (to standard output without -o).
     import-csv ingredients FILE [--replace] [--dry-run]
@@ -43,12 +46,15 @@ COMMANDS
     diary goals [--kcal N] [--fat N] [--protein N] [--carbohydrates N] [--json]
         The food diary (DIR/usr/diary.sqlite): keeps a meal by date, shows a day or
         a week against the day's goals, writes a period as CSV, shows or sets the goals.
+    recipe FILE|- [--json] [--save-as NAME [--type T]]
+        Reads a recipe's ingredient list: each line's food, grams and state; with
+        --save-as, the found lines become a new dish.
     help [COMMAND]
         This text, or one command's.
 
 OPTIONS
     --data DIR   the data folder whose sprav/ holds the catalogues
-    --json       machine-readable output (dish, meal, check): one JSON object,
+    --json       machine-readable output (dish, meal, check, measures): one JSON object,
                  every figure a JSON number
     -h, --help   help on the command given
 
@@ -58,14 +64,16 @@ EXIT STATUS
        computed, a file that cannot be read or written, problems found by check, a
        refused import
     2  usage error: an unknown command or option, an option the command does not
-       take, help on an unknown command, a mass that is not digits with at most one
-       decimal comma or point
+       take, help on an unknown command, a mass that is neither digits with at most
+       one decimal comma or point nor an amount with a unit
 
     Nothing is ever written when a command fails.
 
 EXAMPLES
     tarvela-cli dish "борщ" --per100
     tarvela-cli meal "Гречка:80" "dish:сырники:150" --json
+    tarvela-cli meal "Мука пшеничная:2 ст. л." "Молоко 3,2%:1 стакан"
+    tarvela-cli measures "Яйцо куриное"
     tarvela-cli page meal "Молоко 3,2%:200" "Хлеб ржаной:50" -o breakfast.htm
     tarvela-cli check && echo clean
     tarvela-cli export-csv ingredients -o ingredients.csv
@@ -111,8 +119,16 @@ const std::map<std::string, std::string>& commands() {
     colons. A dish of the catalogue that cannot be computed is named on standard
     error, and the meal goes on without it.
 
-    Exit status 1 when an item is not in the catalogues or cannot be computed, 2 for
-    a mass that is not such a number or is 0.
+    An ingredient's MASS may also be an amount as a cook writes it, with a unit:
+    "200 г", "0,5 кг", "2 ст. л.", "1 ч. л.", "1 ½ стакана", "2-3 зубчика" (a range
+    counts as its middle), "3 шт.", "пучок", "щепотка", "кусок", "ломтик", "250 мл",
+    "1 л". Grams and kilograms need nothing more; every other unit is weighed by the
+    ingredient's household measures (see measures), and the row gets the grams, so
+    --json's "mass" is always grams. A dish takes grams only.
+
+    Exit status 1 when an item is not in the catalogues or cannot be computed or its
+    ingredient lacks the measure, 2 for a mass that is neither such a number nor an
+    amount with a unit, or is 0.
 )"},
       {"page", R"(USAGE
     tarvela-cli page dish NAME -o FILE
@@ -137,7 +153,26 @@ const std::map<std::string, std::string>& commands() {
     FILE.bak) and the temporary files of an interrupted save, which opening the
     folder has removed.
 
+    It also reads sprav/measures.json and lists, as sprav/measures.json: PROBLEM, a
+    file that cannot be read, measures of a food not in the catalogue, a name rule
+    ("Мука…") that no ingredient's name starts with, and a category no ingredient
+    has.
+
     Exit status 0 when nothing was found, 1 otherwise.
+)"},
+      {"measures", R"(USAGE
+    tarvela-cli measures NAME [--json]
+
+    Lists the household measures of the ingredient NAME (compared in capitals) as
+    the mass dialog weighs them: one line per measure with its canonical unit, its
+    grams and where the figure comes from in sprav/measures.json: the ingredient's
+    own name, a name rule ("Мука…", the start of names), or its category; "по
+    плотности" marks litres and glasses (200 ml) worked out from the grams of a
+    millilitre. A note on the ingredient (the size its piece stands for) comes first.
+    --json prints "ingredient", "category", "note" and "measures" ("unit", "grams",
+    "from": food, name_rule or category, "source", "by_density").
+
+    Exit status 1 when there is no such ingredient or the measures file is damaged.
 )"},
       {"export-csv", R"(USAGE
     tarvela-cli export-csv ingredients|dishes [-o FILE]
@@ -167,6 +202,25 @@ const std::map<std::string, std::string>& commands() {
     first line that is not. Prints what was added, changed, (removed)
     and refused. With any refusal, or with --dry-run, nothing is written; otherwise
     sprav/ingred.dat is replaced atomically.
+)"},
+      {"recipe", R"(USAGE
+    tarvela-cli recipe FILE|- [--json] [--save-as NAME [--type T]]
+
+    Reads the ingredient list of a recipe, as pasted into the dish window's
+    «Вставить рецепт…»: from FILE, or from standard input for -. The text is
+    UTF-8 (a file that is not is read as Windows-1251). Each line gets the food of
+    the catalogue it names, its grams (through the household measures of
+    sprav/measures.json) and a state: найдено (found), уточните (ambiguous:
+    several foods fit, or the food has no such measure), пропущено (skipped: no
+    amount, a header, an empty or decoration line), не найдено (not found).
+    Prints a table, tab-separated: text, food, grams, state; then the counts.
+    --json: {"lines": [{"text", "food", "grams", "state"}]}, one entry a line;
+    food is null when there is none, grams null when there are none (never for
+    a line without an amount); state is found, ambiguous, skipped or not_found.
+
+    --save-as NAME adds the found lines, in order, as a new dish of that name
+    (method and time empty, the type given by --type); a name the catalogue
+    has already, or a recipe with no found line, is refused (exit status 1).
 )"},
       {"diary", R"(USAGE
     tarvela-cli diary add DATE MEAL ITEM:MASS ...

@@ -5,6 +5,7 @@
 #include "ingred/edit_massa_unit.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/measures.h"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +105,17 @@ void Session::load_dishes() {
     throw DataError{load_error(kBludaFile, e)};
   }
   dishes_ = true;
+}
+
+void Session::load_measures() {
+  if (measures_) return;
+  open_folder();
+  try {
+    LoadMeasures();
+  } catch (const EInOutError& e) {
+    throw DataError{load_error(kMeasuresFile, e)};
+  }
+  measures_ = true;
 }
 
 Windows& Session::windows() {

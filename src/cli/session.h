@@ -17,6 +17,7 @@
 
 #include "calc/headless_windows.h"
 #include "cli/catalogue_tools.h"
+#include "store/amount.h"
 #include "store/data_folder.h"
 #include "store/folder_lock.h"
 #include "store/tables.h"
@@ -36,7 +37,11 @@ struct DataError {
 struct MealItem {
   bool dish = false;
   std::string name;  // Windows-1251
-  std::string mass;  // Windows-1251, with a decimal comma
+  std::string mass;  // Windows-1251, with a decimal comma; grams
+  // An amount in a household measure («2 ст. л.»), weighed once the measures
+  // are read; mass is then empty until resolve_amounts fills it.
+  std::optional<Amount> amount;
+  std::string amount_text;  // as written, UTF-8
 };
 
 // What the command line asks for.
@@ -48,6 +53,8 @@ struct Request {
   bool json = false, per100 = false, replace = false, dry_run = false, help = false;
   bool week = false;
   std::map<std::string, std::string> goals;  // --kcal N and the like, by name without "--"
+  std::optional<std::string> save_as;        // --save-as NAME
+  std::optional<std::string> dish_type;      // --type T
   std::vector<MealItem> items;               // the meal's items, once their arguments are read
 };
 
@@ -109,6 +116,8 @@ class Session {
   // into a new folder).
   void load_ingredients(bool missing_is_empty = false);
   void load_dishes();
+  // The household measures; a damaged file is bad data.
+  void load_measures();
   Windows& windows();
   // The data folder's lock, for a command that reads what it then saves; a
   // folder kept busy too long is bad data.
@@ -125,7 +134,7 @@ class Session {
  private:
   Request request_;
   std::function<DataFolder()> default_data_;
-  bool opened_ = false, ingredients_ = false, dishes_ = false;
+  bool opened_ = false, ingredients_ = false, dishes_ = false, measures_ = false;
   std::unique_ptr<Windows> windows_;
   std::vector<std::filesystem::path> leftovers_removed_;
 };

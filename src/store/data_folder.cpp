@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/errors.h"
+#include "store/measures.h"
 #include "store/tables.h"
 
 #ifndef TARVELA_SHARE_FROM_BIN
@@ -86,8 +87,8 @@ void prepare_data_folder(const DataFolder& folder) {
   if (folder.seed_from.empty()) return;
   make_folder(folder.path, folder.path);
   for (const char* dir : {"sprav", kUsrDir}) make_folder(folder.path / dir, folder.path);
-  bool dishes_copied = false;
-  for (const char* rel : {kIngredFile, kBludaFile, kHelpFile, kPortionsFile}) {
+  bool dishes_copied = false, ingredients_copied = false;
+  for (const char* rel : {kIngredFile, kBludaFile, kHelpFile, kPortionsFile, kMeasuresFile}) {
     const fs::path target = folder.path / rel;
     std::error_code ec;
     // A link counts as a file that is there, even one that leads nowhere.
@@ -96,9 +97,12 @@ void prepare_data_folder(const DataFolder& folder) {
     // user's own would get counts for dishes it may not have, or has made
     // for another number of people.
     if (rel == kPortionsFile && !dishes_copied) continue;
+    // So do the starting measures to the starting foods.
+    if (rel == kMeasuresFile && !ingredients_copied) continue;
     try {
       write_file_atomic(target, read_file(folder.seed_from / rel));
       if (rel == kBludaFile) dishes_copied = true;
+      if (rel == kIngredFile) ingredients_copied = true;
     } catch (const EInOutError&) {
       // Left out: the program reports the file as missing when it loads it.
     }

@@ -73,7 +73,7 @@ TEST_F(RecipeTest, EachLineGetsAState) {
       {RecipeState::Found, "Творог 4%", 500},
       {RecipeState::Found, "Яйцо куриное", 110},
       {RecipeState::Found, "Мука пшеничная", 75},
-      {RecipeState::Skipped, "Соль", std::nullopt},  // named, but no amount: never grams
+      {RecipeState::Skipped, "", std::nullopt},  // no amount: never grams
       {RecipeState::Skipped, "", std::nullopt},
       {RecipeState::NotFound, "", 1},
       {RecipeState::Ambiguous, "Мука ржаная", std::nullopt},  // no spoon of rye flour
@@ -140,8 +140,14 @@ TEST_F(RecipeTest, TheUserSettlesADoubtfulLine) {
   RecipeReader::SetGrams(lines[1], 20);
   EXPECT_TRUE(RecipeReader::Addable(lines[1]));
 
-  // A line without an amount goes in only with the grams the user gives.
+  // A line without an amount goes in only with the food and the grams the user gives.
   EXPECT_FALSE(RecipeReader::Addable(lines[2]));
+  EXPECT_FALSE(lines[2].food);
+  EXPECT_EQ(lines[2].foods.front(), 7u);
+  RecipeReader::SetGrams(lines[2], 5);
+  EXPECT_FALSE(RecipeReader::Addable(lines[2]));
+  reader.Choose(lines[2], 7);
+  EXPECT_EQ(lines[2].state, RecipeState::Skipped);
   RecipeReader::SetGrams(lines[2], 5);
   EXPECT_TRUE(RecipeReader::Addable(lines[2]));
   EXPECT_EQ(lines[2].grams, 5);

@@ -120,6 +120,59 @@ TEST_F(Cli, MealFiguresAreTheCalculatorsOwn) {
   EXPECT_EQ(doc["totals"]["water"], 88.29);
 }
 
+TEST_F(Cli, MealTakesAmountsInHouseholdMeasuresAndCountsTheirGrams) {
+  dir.WriteBytes("sprav/measures.json", R"({"foods": {"Морковь": {"шт.": 80}},
+                                            "categories": {"Жиры": {"ст. л.": 17}}})");
+  const Result r =
+      Run({"meal", "Морковь:1,5 шт", "масло тестовое:2 ст.л.", "Морковь:0.1 кг", "--json"});
+  ASSERT_EQ(r.status, kOk) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["items"][0]["mass"], 120);
+  EXPECT_EQ(doc["items"][1]["mass"], 34);
+  EXPECT_EQ(doc["items"][2]["mass"], 100);
+  EXPECT_EQ(doc["totals"]["mass"], 254);
+  // The same meal in grams has the same figures.
+  const Result grams = Run({"meal", "Морковь:120", "масло тестовое:34", "Морковь:100", "--json"});
+  EXPECT_EQ(nlohmann::json::parse(grams.out)["totals"], doc["totals"]);
+
+  const Result missing = Run({"meal", "Морковь:2 ст. л."});
+  EXPECT_EQ(missing.status, kBadData);
+  EXPECT_EQ(missing.err, "tarvela-cli: Для «Морковь» нет меры «ст. л.».\n");
+}
+
+TEST_F(Cli, MeasuresListsAFoodsMeasuresAndCheckTheSetsWithoutAFood) {
+  dir.WriteBytes("sprav/measures.json", R"({"foods": {"Морковь": {"шт.": 80, "note": "средняя"},
+                                                      "Репа": {"шт.": 150}},
+                                            "name_rules": {"Морк…": {"стакан": 110}},
+                                            "categories": {"Овощи": {"мл": 0.6}}})");
+  const Result r = Run({"measures", "морковь"});
+  ASSERT_EQ(r.status, kOk) << r.err;
+  EXPECT_EQ(r.out,
+            "Морковь (Овощи)\n"
+            "средняя\n"
+            "мл\t0,6 г\tкатегория Овощи\n"
+            "л\t600 г\tкатегория Овощи, по плотности\n"
+            "стакан\t110 г\tМорк…\n"
+            "шт.\t80 г\tМорковь\n");
+  const auto doc = nlohmann::json::parse(Run({"measures", "Морковь", "--json"}).out);
+  EXPECT_EQ(doc["measures"][3]["unit"], "шт.");
+  EXPECT_EQ(doc["measures"][3]["grams"], 80);
+  EXPECT_EQ(doc["measures"][3]["from"], "food");
+  EXPECT_EQ(Run({"measures", "Масло тестовое"}).out,
+            "Масло тестовое (Жиры)\nno household measures\n");
+
+  const Result check = Run({"check"});
+  EXPECT_EQ(check.status, kBadData);
+  EXPECT_NE(check.out.find("sprav/measures.json: меры для «Репа»: такого ингредиента нет\n"),
+            std::string::npos)
+      << check.out;
+  dir.WriteBytes("sprav/measures.json", "{");
+  const Result damaged = Run({"check"});
+  EXPECT_EQ(damaged.status, kBadData);
+  EXPECT_NE(damaged.out.find("sprav/measures.json: "), std::string::npos) << damaged.out;
+  EXPECT_EQ(dir.Read("sprav/measures.json"), "{");  // a check writes nothing
+}
+
 TEST_F(Cli, DishAndMealPrintTheEnergyPer100GramsAndTheDaysShares) {
   const Result dish = Run({"dish", "тест"});
   ASSERT_EQ(dish.status, kOk) << dish.err;
@@ -388,6 +441,13 @@ TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
       {{"meal", "Морковь:50 "}, kUsage},
       {{"meal", "Морковь:1,2.5"}, kUsage},
       {{"meal", "Морковь:,"}, kUsage},
+      {{"meal", "Морковь:1/2"}, kUsage},
+      {{"meal", "Морковь:2 ложки"}, kUsage},
+      {{"meal", "dish:тест:2 ст. л."}, kUsage},
+      {{"meal", "Морковь:2 шт."}, kBadData},
+      {{"meal", "Щавель:2 шт."}, kBadData},
+      {{"measures"}, kUsage},
+      {{"measures", "Щавель"}, kBadData},
       {{"help", "frobnicate"}, kUsage},
       {{"help", "dish"}, kOk},
       {{"frobnicate", "ingredients", "in.csv"}, kUsage},

@@ -31,7 +31,8 @@ id=example.velmora.Tarvela
 share=$root/usr/share
 for f in usr/bin/tarvela usr/bin/tarvela-cli \
   usr/share/tarvela/sprav/ingred.dat usr/share/tarvela/sprav/bluda.dat \
-  usr/share/tarvela/sprav/portions.json usr/share/tarvela/help.rtf \
+  usr/share/tarvela/sprav/portions.json usr/share/tarvela/sprav/measures.json \
+  usr/share/tarvela/help.rtf \
   usr/share/man/man1/tarvela-cli.1.gz usr/share/applications/$id.desktop \
   usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg; do
   [ -s "$root/$f" ] || fail "the package lacks $f"
@@ -56,7 +57,7 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appst
 cli() { env -u XDG_DATA_HOME HOME="$work/home" "$root/usr/bin/tarvela-cli" "$@"; }
 data=$work/home/.local/share/tarvela
 cli check >"$work/check.out" 2>&1 || { cat "$work/check.out"; fail "check on the starting data"; }
-for f in sprav/ingred.dat sprav/bluda.dat sprav/portions.json help.rtf; do
+for f in sprav/ingred.dat sprav/bluda.dat sprav/portions.json sprav/measures.json help.rtf; do
   cmp -s "$share/tarvela/$f" "$data/$f" || fail "$f was not copied into $data"
 done
 [ -d "$data/usr" ] || fail "no usr/ in $data"

@@ -54,6 +54,7 @@ class PrepareDataFolder : public ::testing::Test {
     root.WriteBytes("share/tarvela/sprav/bluda.dat", "САЛАТ|МОРКОВЬ|100|||#\r\n");
     root.WriteBytes("share/tarvela/help.rtf", "{\\rtf1 help}");
     root.WriteBytes("share/tarvela/sprav/portions.json", "{\"САЛАТ\": 4}\n");
+    root.WriteBytes("share/tarvela/sprav/measures.json", "{\"foods\": {}}\n");
     fs::create_directories(root / "share/tarvela/usr");
   }
   DataFolder Installed() const {
@@ -69,7 +70,8 @@ class PrepareDataFolder : public ::testing::Test {
 TEST_F(PrepareDataFolder, FirstStartCreatesThePrivateFolderAndCopiesTheStartingData) {
   prepare_data_folder(Installed());
   const fs::path data = Installed().path;
-  for (const char* rel : {"sprav/ingred.dat", "sprav/bluda.dat", "help.rtf", "sprav/portions.json"})
+  for (const char* rel : {"sprav/ingred.dat", "sprav/bluda.dat", "help.rtf", "sprav/portions.json",
+                          "sprav/measures.json"})
     EXPECT_EQ(Data(rel), root.Read(std::string("share/tarvela/") + rel)) << rel;
   EXPECT_TRUE(fs::is_directory(data / "usr"));
   EXPECT_TRUE(fs::is_empty(data / "usr"));
@@ -101,6 +103,14 @@ TEST_F(PrepareDataFolder, TheStartingPortionsComeOnlyWithTheStartingDishes) {
   prepare_data_folder(Installed());
   EXPECT_FALSE(fs::exists(Installed().path / "sprav/portions.json"))
       << "the user's own dishes would get the shipped counts";
+}
+
+TEST_F(PrepareDataFolder, TheStartingMeasuresComeOnlyWithTheStartingFoods) {
+  prepare_data_folder(Installed());
+  fs::remove(Installed().path / "sprav/measures.json");
+  prepare_data_folder(Installed());
+  EXPECT_FALSE(fs::exists(Installed().path / "sprav/measures.json"))
+      << "the user's own catalogue would get measures for foods it may not have";
 }
 
 TEST_F(PrepareDataFolder, AMissingStartingFileIsLeftOut) {

@@ -13,6 +13,8 @@
 #include "fakes.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
+#include "store/measures.h"
+#include "store/rows.h"
 #include "store/side_file.h"
 #include "store/tables.h"
 #include "store/text.h"
@@ -120,6 +122,47 @@ TEST(StartingCatalogue, EveryDishHasAPlausibleCountOfPortionsAndEveryCountADish)
     }();
     EXPECT_GE(grams, 40) << n << " portions";
     EXPECT_LE(grams, 600) << n << " portions";
+  }
+}
+
+TEST(StartingMeasures, EveryMeasureIsOfAStartingFoodAndMostCommonFoodsHaveOne) {
+  TSprav foods;
+  foods.assign(parse_catalogue(starting_file("ingred.dat")));
+  const Measures m = Measures::from_json(starting_file("measures.json"));
+  std::vector<std::string> problems;
+  for (const auto& p : measures_problems(m, foods)) problems.push_back(U(p));
+  EXPECT_EQ(problems, std::vector<std::string>{});
+
+  size_t with_measures = 0;
+  for (const auto row : foods)
+    if (!m.measures_of(ingred_field(row, IngredField::Name),
+                       ingred_field(row, IngredField::Category))
+             .empty())
+      ++with_measures;
+  EXPECT_GE(with_measures, 150u);
+
+  // The figures a cook checks first.
+  struct Case {
+    const char* food;
+    const char* category;
+    const char* amount;
+    long double grams;
+  };
+  const Case cases[] = {
+      {"Яйцо куриное", "Яйца", "1 шт.", 55},
+      {"Мука пшеничная", "Мука и крахмал", "2 ст. л.", 50},
+      {"Мука ржаная", "Мука и крахмал", "1 стакан", 130},  // by the rule «Мука…»
+      {"Масло оливковое", "Жиры и масла", "1 ч. л.", 5},   // by its category
+      {"Молоко 3,2%", "Молочные продукты", "1 стакан", 206},
+      {"Сахар", "Бакалея", "1 ч. л.", 10},
+      {"Чеснок", "Овощи", "2 зубчика", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.food) + " " + c.amount);
+    const auto g =
+        amount_grams(m, testing::W(c.food), testing::W(c.category), *parse_amount(c.amount));
+    ASSERT_TRUE(g.grams.has_value()) << U(g.message);
+    EXPECT_NEAR(static_cast<double>(*g.grams), static_cast<double>(c.grams), 1e-9);
   }
 }
 
