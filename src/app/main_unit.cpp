@@ -1,5 +1,6 @@
 #include "app/main_unit.h"
 
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <memory>
 #include <vector>
 
@@ -11,12 +12,16 @@
 #include "ingred/edit_massa_unit.h"
 #include "ingred/ingred_unit.h"
 #include "profile/profile_unit.h"
+#include "store/atomic_file.h"
+#include "store/catalogue_format.h"
 #include "store/cp1251.h"
 #include "store/folder_lock.h"
 #include "store/literal.h"
 #include "store/measures.h"
+#include "store/rows.h"
 #include "store/settings.h"
 #include "store/tables.h"
+#include "store/text.h"
 #include "ui/application.h"
 #include "upgrate/upgrate_unit.h"
 
@@ -25,6 +30,47 @@ namespace tarvela {
 Tmain_form* main_form = nullptr;
 
 namespace {
+
+// The saved dishes with a line whose ingredient is new since the catalogue
+// file was written: "Нет" at the exit question leaves those lines with no
+// ingredient at the next start. Listed as the question names them.
+std::string dishes_using_unsaved_ingredients() {
+  std::vector<TSpravRow> saved;
+  try {
+    saved = parse_catalogue(read_file(prog_path / kIngredFile));
+  } catch (const std::exception&) {
+    return {};  // nothing to compare with: the question says no more than before
+  }
+  boost::unordered_flat_set<std::string> on_file;
+  for (const TSpravRow& row : saved)
+    if (row.size() > 1) on_file.insert(ru_upper(row[1]));
+  boost::unordered_flat_set<std::string> unsaved;
+  for (const RowView row : ingred_sprav) {
+    std::string name = ru_upper(ingred_field(row, IngredField::Name));
+    if (!on_file.contains(name)) unsaved.insert(std::move(name));
+  }
+  if (unsaved.empty()) return {};
+
+  constexpr size_t kNamed = 10;
+  std::vector<std::string> dishes;
+  size_t more = 0;
+  for (const RowView dish : bluda_sprav) {
+    bool uses = false;
+    for (size_t line = 0; line < dish_line_count(dish) && !uses; ++line)
+      uses = unsaved.contains(ru_upper(dish_line_name(dish, line)));
+    if (!uses) continue;
+    if (dishes.size() < kNamed)
+      dishes.emplace_back(dish_name(dish));
+    else
+      ++more;
+  }
+  if (dishes.empty()) return {};
+  std::string text = unsaved.size() == 1 ? s("Блюда, где он используется: "_cp)
+                                         : s("Блюда, где они используются: "_cp);
+  for (size_t i = 0; i < dishes.size(); ++i) text += (i ? ", " : "") + dishes[i];
+  if (more) text += s(" и ещё "_cp) + std::to_string(more);
+  return text;
+}
 
 std::vector<std::string> notice_lines() {
   const Settings& cfg = settings();
@@ -159,7 +205,10 @@ void Tmain_form::Button8Click() {
 bool Tmain_form::FormCloseQuery() {
   if (!ingred_form || !ingred_form->Modified()) return true;
   using Answer = ui::MessageService::Answer;
-  switch (ui::application().Ask(s("Справочник ингредиентов изменён. Сохранить изменения?"_cp))) {
+  std::string question = s("Справочник ингредиентов изменён. Сохранить изменения?"_cp);
+  const std::string dishes = dishes_using_unsaved_ingredients();
+  if (!dishes.empty()) question += "\n" + dishes;
+  switch (ui::application().Ask(question)) {
     case Answer::Yes:
       ingred_form->ToolButton5Click();  // a failed save raises, and the program stays
       return !ingred_form->Modified();

@@ -9,6 +9,7 @@
 #include "bluda/shown_totals.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
+#include "store/atomic_file.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
@@ -556,8 +557,7 @@ void Tbludo_form::BitBtn4Click() {
   // The page goes into the program directory and nowhere else.
   for (char c : name) {
     if (c == '/' || c == '\\' || c == ':' || c == '\0')
-      throw EInOutError("Cannot create file \"" + path_to_name(path) +
-                        "\": " + std::strerror(EINVAL));
+      io_error("Cannot create file", path, EINVAL);
   }
   write_file_atomic(path, PageText());
   ui::application().shell().Open(path.string());

@@ -14,13 +14,67 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/folder_lock.h"
+#include "store/literal.h"
 
 namespace fs = std::filesystem;
 
 namespace tarvela {
 
+namespace {
+
+// The windows' wording of the failed step and of the system's reason.
+std::string russian_step(const std::string& what) {
+  if (what == "Cannot write file") return s("Не удалось записать файл"_cp);
+  if (what == "Cannot open file") return s("Не удалось открыть файл"_cp);
+  if (what == "Cannot read file") return s("Не удалось прочитать файл"_cp);
+  if (what == "Cannot replace file") return s("Не удалось заменить файл"_cp);
+  if (what == "Cannot create file") return s("Не удалось создать файл"_cp);
+  if (what == "Cannot create a temporary file in")
+    return s("Не удалось создать временный файл в папке"_cp);
+  return what;
+}
+
+std::string russian_reason(int err) {
+  switch (err) {
+    case ENOENT:
+      return s("нет такого файла или папки"_cp);
+    case ENOTDIR:
+      return s("часть пути — не папка"_cp);
+    case EISDIR:
+      return s("это папка, а не файл"_cp);
+    case EACCES:
+    case EPERM:
+      return s("нет прав на запись или чтение"_cp);
+    case EROFS:
+      return s("диск доступен только для чтения"_cp);
+    case ENOSPC:
+      return s("на диске нет места"_cp);
+    case EDQUOT:
+      return s("превышена дисковая квота"_cp);
+    case EEXIST:
+      return s("файл уже существует"_cp);
+    case ENAMETOOLONG:
+      return s("слишком длинное имя"_cp);
+    case ELOOP:
+      return s("слишком много символических ссылок"_cp);
+    case EINVAL:
+      return s("недопустимое имя"_cp);
+    case EIO:
+      return s("ошибка ввода-вывода"_cp);
+    case EMFILE:
+    case ENFILE:
+      return s("открыто слишком много файлов"_cp);
+    default:
+      return s("ошибка системы: "_cp) + std::strerror(err);
+  }
+}
+
+}  // namespace
+
 void io_error(const std::string& what, const fs::path& path, int err) {
-  throw EInOutError(what + " \"" + path_to_name(path) + "\": " + std::strerror(err));
+  const std::string name = path_to_name(path);
+  throw EInOutError(what + " \"" + name + "\": " + std::strerror(err),
+                    russian_step(what) + s(" «"_cp) + name + s("»: "_cp) + russian_reason(err));
 }
 
 namespace {
@@ -105,7 +159,9 @@ std::string read_file(const fs::path& path, FileStamp* stamp) {
     ::close(fd);
     if (S_ISDIR(st.st_mode)) io_error("Cannot open file", path, EISDIR);
     if (st.st_mode != 0)
-      throw EInOutError("Cannot open file \"" + path_to_name(path) + "\": not a regular file");
+      throw EInOutError(
+          "Cannot open file \"" + path_to_name(path) + "\": not a regular file",
+          s("Не удалось открыть файл «"_cp) + path_to_name(path) + s("»: это не обычный файл"_cp));
     io_error("Cannot open file", path, err);
   }
   if (stamp) *stamp = stamp_of(st);

@@ -18,10 +18,19 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
-// A file that cannot be opened, read, written or replaced.
+// A file that cannot be opened, read, written or replaced. The errors the
+// program words itself carry a Russian text too, which the windows show; the
+// command line keeps the English one.
 class EInOutError : public Exception {
  public:
   using Exception::Exception;
+  EInOutError(const std::string& english, std::string russian)
+      : Exception(english), russian_(std::move(russian)) {}
+  // Empty when the text is the only one.
+  const std::string& russian() const { return russian_; }
+
+ private:
+  std::string russian_;
 };
 
 // The three floating-point errors, raised by explicit checks rather than traps.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "store/errors.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -73,7 +74,9 @@ std::string with_full_stop(std::string text) {
 }
 
 void Application::HandleException(const std::exception& e) {
-  messages_->Show(title_, with_full_stop(e.what()), MessageService::Icon::Error);
+  const auto* io = dynamic_cast<const EInOutError*>(&e);
+  const std::string text = io && !io->russian().empty() ? io->russian() : std::string(e.what());
+  messages_->Show(title_, with_full_stop(text), MessageService::Icon::Error);
 }
 
 void Application::HandleCurrentException() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <fstream>
 
 #include <filesystem>
 
@@ -175,6 +177,33 @@ TEST_F(StartUp, ExitAsksAboutUnsavedIngredientsAndDoesAsTheUserAnswers) {
   }
 }
 
+// The question names the saved dishes that use an ingredient never saved, so
+// that "Нет" is an informed answer; a dish of saved ingredients is not named.
+TEST_F(StartUp, TheExitQuestionNamesTheDishesThatUseAnUnsavedIngredient) {
+  Start();
+  ingred_form->Edit2.SetText(W("Творог 9%"));
+  ingred_form->ToolButton2Click();
+  bluda_sprav.push_back(
+      {W("СЫРНИКИ ДОМАШНИЕ"), W("ТВОРОГ 9%"), "200", W("МОРКОВЬ"), "10", "", "1", ""});
+  bluda_sprav.push_back({W("ЗАПЕКАНКА"), W("творог 9%"), "300", "", "1", ""});
+  fakes.messages->answers = {ui::MessageService::Answer::Cancel};
+  main_form->Button8.UserClick();
+  ASSERT_EQ(fakes.messages->questions.size(), 1u);
+  EXPECT_EQ(U(fakes.messages->questions[0]),
+            "Справочник ингредиентов изменён. Сохранить изменения?\n"
+            "Блюда, где он используется: СЫРНИКИ ДОМАШНИЕ, ЗАПЕКАНКА");
+
+  // A deletion alone puts no dish at risk.
+  ingred_form->ToolButton5Click();
+  ingred_form->StringGrid1.UserSelect(0, 1);
+  ingred_form->ToolButton3Click();
+  fakes.messages->questions.clear();
+  fakes.messages->answers = {ui::MessageService::Answer::Cancel};
+  main_form->Button8.UserClick();
+  EXPECT_EQ(fakes.messages->questions,
+            std::vector<std::string>{W("Справочник ингредиентов изменён. Сохранить изменения?")});
+}
+
 TEST_F(StartUp, ExitWithNothingUnsavedAsksNothing) {
   Start();
   ingred_form->Edit2.SetText(W("Свёкла"));
@@ -204,6 +233,28 @@ TEST_F(StartUp, AFailedSaveAtExitShowsItsErrorAndTheProgramStays) {
   // Asked again, the user may still leave without saving.
   fakes.messages->answers = {ui::MessageService::Answer::No};
   EXPECT_TRUE(main_form->CloseQuery());
+}
+
+// The errors the program words itself for its files are Russian in the
+// windows, naming the file and the system's reason.
+TEST_F(StartUp, AFileErrorIsShownInRussianWithTheFileAndTheReason) {
+  Start();
+  ingred_form->Edit2.SetText(W("Свёкла"));
+  ingred_form->ToolButton2Click();
+  fs::remove_all(dir / "sprav");
+  {
+    std::ofstream not_a_folder(dir / "sprav");  // a folder that is not a folder
+  }
+  fakes.messages->answers = {ui::MessageService::Answer::Yes};
+  try {
+    main_form->Button8.UserClick();
+  } catch (const std::exception& e) {
+    ui::application().HandleException(e);
+  }
+  ASSERT_EQ(fakes.messages->shown.size(), 2u);
+  EXPECT_EQ(U(fakes.messages->shown[1].text), "Не удалось записать файл «" +
+                                                  (dir / "sprav/ingred.dat").string() +
+                                                  "»: часть пути — не папка.");
 }
 
 TEST_F(StartUp, NoticeHoldsNineLinesWithTheContactAndSite) {

@@ -309,6 +309,7 @@ TEST_F(Cli, AFailedSaveReportsNoSuccess) {
   EXPECT_EQ(r.status, kBadData);
   EXPECT_EQ(r.out, "") << r.out;
   EXPECT_NE(r.err.find("ingred.dat"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Не удалось"), std::string::npos) << "the command line keeps English";
 }
 
 // A dish the calculator cannot compute comes first; every command on other
