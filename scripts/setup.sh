@@ -15,7 +15,8 @@ packages+=(libcli11-dev nlohmann-json3-dev)
 # Recipe text: Snowball's Russian stemmer matches «творога» to «Творог».
 packages+=(libstemmer-dev)
 # The food diary: SQLite for the store, Qt Charts for its chart.
-packages+=(libsqlite3-dev qt6-charts-dev)
+# Qt Charts finds its OpenGL module through CMake, whose files Debian keeps apart.
+packages+=(libsqlite3-dev qt6-charts-dev libqt6opengl6-dev)
 # The style checks: clang-format in the test command, clang-tidy in scripts/tidy.sh.
 packages+=(clang-format clang-tidy-16)
 # The sanitizer build and the fuzz targets: clang 16 and its libFuzzer runtime.

@@ -8,6 +8,7 @@
 #include "bluda/bluda_unit.h"
 #include "bluda/portions.h"
 #include "calc/calc_unit.h"
+#include "diary/diary_unit.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
 #include "ingred/ingred_unit.h"
@@ -123,6 +124,7 @@ Tmain_form::Tmain_form(std::filesystem::path program_dir)
       Image1("Image1"),
       Memo1("Memo1"),
       Button9("Button9", s("Калькулятор"_cp)),
+      Button10("Button10", s("Дневник питания"_cp)),
       program_dir_(std::move(program_dir)) {
   // These lead to facilities that are not offered; nothing ever enables them.
   Button2.SetEnabled(false);
@@ -142,6 +144,7 @@ Tmain_form::Tmain_form(std::filesystem::path program_dir)
   Button7.OnClick = [this] { Button7Click(); };
   Button8.OnClick = [this] { Button8Click(); };
   Button9.OnClick = [this] { Button9Click(); };
+  Button10.OnClick = [this] { Button10Click(); };
 }
 
 namespace {
@@ -192,6 +195,10 @@ void Tmain_form::Button4Click() {
 }
 void Tmain_form::Button9Click() {
   calc_form->ShowModal();
+}
+
+void Tmain_form::Button10Click() {
+  diary_form->ShowModal();
 }
 
 void Tmain_form::Button7Click() {
@@ -276,6 +283,10 @@ void CreateForms(const std::filesystem::path& program_dir) {
   create_form(upgrate_form);
   create_form(about_form);
   create_form(calc_form);
+  // Beyond the nine: the diary's windows, which bind the calculator's «В дневник…».
+  create_form(diary_entry_form);
+  create_form(goals_form);
+  create_form(diary_form);
 }
 
 void DestroyForms() {
@@ -290,6 +301,9 @@ void DestroyForms() {
   upgrate_form = nullptr;
   about_form = nullptr;
   calc_form = nullptr;
+  diary_entry_form = nullptr;
+  goals_form = nullptr;
+  diary_form = nullptr;
 }
 
 }  // namespace tarvela

@@ -26,6 +26,7 @@ class Tmain_form : public ui::Form {
   void Button7Click();
   void Button8Click();
   void Button9Click();
+  void Button10Click();
   // Before the program ends: unsaved ingredient changes are saved, dropped or
   // kept with the program running, as the user answers. False keeps it running.
   bool FormCloseQuery();
@@ -49,6 +50,7 @@ class Tmain_form : public ui::Form {
   ui::Image Image1;
   ui::Memo Memo1;
   ui::Button Button9;
+  ui::Button Button10;  // «Дневник питания», below the three catalogue and calculator buttons
 
  private:
   std::filesystem::path program_dir_;

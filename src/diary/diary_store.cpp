@@ -309,6 +309,9 @@ void Diary::check_readable() {
   if (version > kSchemaVersion)
     fail(std::string("записан более новой версией программы (схема "_cp) + std::to_string(version) +
          std::string(", эта версия знает схему "_cp) + std::to_string(kSchemaVersion) + ")");
+  // Reading only (the calculator's goals) trusts the header; a damaged page
+  // fails the query that meets it.
+  if (read_only_) return;
   std::string check;
   try {
     Statement st(db_, "PRAGMA quick_check");
@@ -358,18 +361,20 @@ std::vector<int64_t> Diary::add_meal(std::string_view date, Meal meal,
   });
 }
 
-void Diary::replace_items(const std::vector<int64_t>& ids, std::string_view date, Meal meal,
-                          const std::vector<Entry>& entries) {
+std::vector<int64_t> Diary::replace_items(const std::vector<int64_t>& ids, std::string_view date,
+                                          Meal meal, const std::vector<Entry>& entries) {
   check_date(date);
-  guarded(file_, db_, [&] {
+  return guarded(file_, db_, [&] {
+    std::vector<int64_t> added;
     Transaction t(db_);
     Statement del(db_, "DELETE FROM items WHERE id = ?1");
     for (int64_t id : ids) {
       del.bind(1, id).run();
       del.reset();
     }
-    insert_entries(db_, date, meal, entries, nullptr);
+    insert_entries(db_, date, meal, entries, &added);
     t.commit();
+    return added;
   });
 }
 

@@ -101,8 +101,8 @@ class Diary {
                                 const std::vector<Entry>& entries);
   // Puts entries in place of the items of ids (a meal changed in the calculator),
   // at the end of the given day's meal, in one transaction.
-  void replace_items(const std::vector<int64_t>& ids, std::string_view date, Meal meal,
-                     const std::vector<Entry>& entries);
+  std::vector<int64_t> replace_items(const std::vector<int64_t>& ids, std::string_view date,
+                                     Meal meal, const std::vector<Entry>& entries);
   // Moves an item to the end of another day's meal.
   void move_item(int64_t id, std::string_view date, Meal meal);
   void remove_item(int64_t id);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <tuple>
 
+#include "diary/diary_model.h"
 #include "qt/column_fit.h"
 #include "qt/convert.h"
 #include "qt/energy_bar.h"
@@ -116,6 +117,7 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
       make_speed_button(panel3, bindings_, f.SpeedButton3, IconKind::Remove, 3, 3);
   QToolButton* page = make_speed_button(panel3, bindings_, f.SpeedButton4, IconKind::Export, 31, 3);
   QToolButton* clear = make_speed_button(panel3, bindings_, f.SpeedButton5, IconKind::Clear, 59, 3);
+  QToolButton* diary = make_speed_button(panel3, bindings_, f.DiaryButton, IconKind::Diary, 87, 3);
   // The totals in three lines: the mass beside the buttons; fat, protein,
   // carbohydrates; water, kilocalories. Under each but the mass and water its
   // share of a day's reference intake, and under them all where the meal's
@@ -133,9 +135,7 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   auto* energy = new EnergyBar(panel3);
   totals->addWidget(energy, 5, 0, 1, 7);
   auto share_label = [&](const char* name, int row, int column) {
-    QLabel* l = place_quiet_label(panel3, totals, name, row, column);
-    l->setToolTip(to_q(daily_reference_note()));
-    return l;
+    return place_quiet_label(panel3, totals, name, row, column);
   };
   QLabel* fat_share = share_label("DailyFat", 2, 0);
   QLabel* protein_share = share_label("DailyProtein", 2, 2);
@@ -147,19 +147,24 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   bindings_.watch({&f.Label8, &f.Label10, &f.Label11, &f.Label13, &f.Label16, &f.Label17}, [=, &f] {
     const Totals shown = f.ShownTotals();
     energy->show_totals(shown);
+    // The diary's goals when the user set them, else the reference intakes.
+    const diary::Goals goals = diary::current_goals();
     DailyShares shares;
     bool known = true;
     try {
-      shares = daily_shares(read_amounts(shown));
+      shares = diary::goal_shares(read_amounts(shown), goals);
     } catch (...) {
       known = false;  // a total that reads as no number has no share
     }
+    const QString note = to_q(diary::goals_note(goals));
     const std::pair<QLabel*, long> shows[] = {{fat_share, shares.fat},
                                               {protein_share, shares.protein},
                                               {carbohydrates_share, shares.carbohydrates},
                                               {kcal_share, shares.kcal}};
-    for (const auto& [label, percent] : shows)
+    for (const auto& [label, percent] : shows) {
       label->setText(known ? to_q(daily_share_text(percent)) : QString());
+      label->setToolTip(note);
+    }
   });
   layout->addWidget(panel3);
 
@@ -175,6 +180,7 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   keys_click(calculation, {Qt::Key_Delete}, remove);
   name_keys(remove, "Delete");
   shortcut_click(dialog_, QKeySequence::Save, page, "Ctrl+S");
+  shortcut_click(dialog_, QKeySequence(Qt::CTRL | Qt::Key_D), diary, "Ctrl+D");
   shortcut_click(dialog_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), clear,
                  "Ctrl+Shift+Delete");
   search_shortcut(dialog_, {{search1.field, ingredients}, {search2.field, dishes}});
@@ -186,7 +192,7 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   place_on_screen(dialog_, {252, 154});
 
   set_tab_order({search1.field, ingredients, add1, search2.field, dishes, add2, calculation, remove,
-                 page, clear});
+                 page, clear, diary});
 
   // Every change of the calculation can be taken back, its emptying included.
   history_ = std::make_unique<UndoHistory>(dialog_, [this] { return dialog_->isVisible(); });

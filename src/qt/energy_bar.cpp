@@ -24,6 +24,14 @@ const QColor kColour[3] = {QColor(0x00, 0x72, 0xB2), QColor(0xE6, 0x9F, 0x00),
 const QColor kTextOn[3] = {Qt::white, Qt::black, Qt::black};
 const QColor kQuiet(0x55, 0x55, 0x55);
 
+}  // namespace
+
+QColor energy_colour(int part) {
+  return kColour[part];
+}
+
+namespace {
+
 QFont small_font(QFont f) {
   f.setPixelSize(10);
   return f;

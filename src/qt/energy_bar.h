@@ -10,6 +10,9 @@ class QLabel;
 
 namespace tarvela::qt {
 
+// The colour of protein, fat or carbohydrates (kProtein, ...), as the bar draws it.
+QColor energy_colour(int part);
+
 // Where the energy of the totals comes from: one bar in three parts (protein,
 // fat, carbohydrates) with their percentages, a legend under it, and the
 // quiet note when the stated kilocalories differ from the composition.

@@ -105,6 +105,17 @@ void draw(QPainter& p, IconKind kind, int s) {
       p.drawLine(QPointF(w * 0.3, w * 0.3), QPointF(w * 0.7, w * 0.7));
       p.drawLine(QPointF(w * 0.7, w * 0.3), QPointF(w * 0.3, w * 0.7));
       break;
+    case IconKind::Diary:
+      // A calendar's page: its red top and two lines written on it.
+      p.setPen(QPen(dark, w * 0.06));
+      p.setBrush(QColor(250, 250, 250));
+      p.drawRect(QRectF(w * 0.15, w * 0.15, w * 0.7, w * 0.72));
+      p.setBrush(red);
+      p.drawRect(QRectF(w * 0.15, w * 0.15, w * 0.7, w * 0.2));
+      pen(blue, w * 0.07);
+      p.drawLine(QPointF(w * 0.28, w * 0.53), QPointF(w * 0.72, w * 0.53));
+      p.drawLine(QPointF(w * 0.28, w * 0.71), QPointF(w * 0.6, w * 0.71));
+      break;
     case IconKind::Refresh: {
       pen(green, w * 0.11);
       p.drawArc(QRectF(w * 0.2, w * 0.2, w * 0.6, w * 0.6), 30 * 16, 280 * 16);

@@ -38,7 +38,8 @@ class MainWindow : public QWidget {
 }  // namespace
 
 MainView::MainView(Tmain_form& f) : View(f), window_(new MainWindow(f)) {
-  window_->setFixedSize(447, 215);
+  // One row taller than designed: the diary's button sits below the calculator's.
+  window_->setFixedSize(447, 247);
   window_->setWindowIcon(QIcon(make_logo(64, 64).copy(0, 0, 64, 64)));
   bindings_.form(f, window_);
 
@@ -58,8 +59,8 @@ MainView::MainView(Tmain_form& f) : View(f), window_(new MainWindow(f)) {
   place_button(f.Button4, 8, 344);
   place_button(f.Button5, 8, 280);
   place_button(f.Button6, 8, 312);
-  place_button(f.Button7, 8, 152);
-  place_button(f.Button8, 8, 184);
+  place_button(f.Button7, 8, 184);
+  place_button(f.Button8, 8, 216);
 
   auto* logo = new QLabel(window_);
   logo->setGeometry(8, 8, 169, 41);
@@ -85,12 +86,15 @@ MainView::MainView(Tmain_form& f) : View(f), window_(new MainWindow(f)) {
   memo->setAccessibleName(QString::fromUtf8("Сообщение"));
 
   place_button(f.Button9, 8, 120);
+  place_button(f.Button10, 8, 152);
   // Tab order follows the buttons from top to bottom.
   QWidget::setTabOrder(window_->findChild<QWidget*>("Button1"),
                        window_->findChild<QWidget*>("Button3"));
   QWidget::setTabOrder(window_->findChild<QWidget*>("Button3"),
                        window_->findChild<QWidget*>("Button9"));
   QWidget::setTabOrder(window_->findChild<QWidget*>("Button9"),
+                       window_->findChild<QWidget*>("Button10"));
+  QWidget::setTabOrder(window_->findChild<QWidget*>("Button10"),
                        window_->findChild<QWidget*>("Button7"));
   QWidget::setTabOrder(window_->findChild<QWidget*>("Button7"),
                        window_->findChild<QWidget*>("Button8"));

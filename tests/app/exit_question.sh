@@ -27,9 +27,9 @@ title=$(xdotool getwindowname "$ingred")
 xdotool mousemove --window "$ingred" 127 14 click 1
 sleep 0.5
 
-# "Выход" is Button8 at (8,184). The question is captioned with the application title.
+# "Выход" is Button8 at (8,216). The question is captioned with the application title.
 ask() {
-  xdotool mousemove --window "$main" 92 196 click 1
+  xdotool mousemove --window "$main" 92 228 click 1
   timeout 10 xdotool search --sync --name '^Velmora "Тарвела"$' >/dev/null || {
     echo "no question at Выход"; exit 1; }
   sleep 0.3

@@ -17,8 +17,8 @@ if command -v import >/dev/null; then import -window root "$shots/real_main_wind
 [ -f "$work/portable/profiles.dat" ] || { echo "profiles.dat was not created"; exit 1; }
 grep -q '^http' "$work/opened" || { echo "the home page was not opened"; exit 1; }
 
-# "Выход" is Button8 at (8,184), 169 x 25.
-xdotool mousemove --window "$main" 92 196 click 1
+# "Выход" is Button8 at (8,216), 169 x 25.
+xdotool mousemove --window "$main" 92 228 click 1
 for _ in $(seq 100); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1

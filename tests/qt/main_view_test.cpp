@@ -41,7 +41,8 @@ class MainWindowView : public ::testing::Test {
 
 TEST_F(MainWindowView, LaysOutTheLauncherAsDesigned) {
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Velmora :: \"Тарвела\" - v.2.0.4 mini :)"));
-  EXPECT_EQ(window->size(), QSize(447, 215));
+  // One row taller for the diary's button, which the calculator's has above it.
+  EXPECT_EQ(window->size(), QSize(447, 247));
   EXPECT_EQ(window->minimumSize(), window->maximumSize());  // not resizable
 
   struct Expect {
@@ -57,9 +58,10 @@ TEST_F(MainWindowView, LaysOutTheLauncherAsDesigned) {
       {"Button4", "Обновление справочников", {8, 344, 169, 25}, false},
       {"Button5", "Планировщик", {8, 280, 169, 25}, false},
       {"Button6", "Выбор диеты", {8, 312, 169, 25}, false},
-      {"Button7", "Помощь", {8, 152, 169, 25}, true},
-      {"Button8", "Выход", {8, 184, 169, 25}, true},
+      {"Button7", "Помощь", {8, 184, 169, 25}, true},
+      {"Button8", "Выход", {8, 216, 169, 25}, true},
       {"Button9", "Калькулятор", {8, 120, 169, 25}, true},
+      {"Button10", "Дневник питания", {8, 152, 169, 25}, true},
   };
   for (const auto& e : buttons) {
     SCOPED_TRACE(e.name);
