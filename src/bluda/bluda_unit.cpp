@@ -477,16 +477,23 @@ std::optional<Totals> Tbludo_form::PortionTotals() const {
   return per_portion(figures.totals, *count);
 }
 
-// Every line's mass is changed as if the user had typed it, and the count
-// follows the dish.
 void Tbludo_form::BitBtn5Click() {
   if (!is_dish(bludo_buf) || dish_line_count(bludo_buf) == 0) return;
   const DishFigures now = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
   now.rethrow_if_failed();
+  const std::optional<ScaleTarget> target =
+      ScaleForm.Ask(now.amounts.mass, parse_portions(Edit3.Text()));
+  if (target) ScaleDish(*target);
+}
+
+// Every line's mass is changed as if the user had typed it, and the count
+// follows the dish.
+void Tbludo_form::ScaleDish(const ScaleTarget& target) {
+  if (!is_dish(bludo_buf) || dish_line_count(bludo_buf) == 0) return;
+  const DishFigures now = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
+  now.rethrow_if_failed();
   const std::optional<int> count = parse_portions(Edit3.Text());
-  const std::optional<ScaleTarget> target = ScaleForm.Ask(now.amounts.mass, count);
-  if (!target) return;
-  const long double factor = scale_factor(*target, now.amounts.mass, count);
+  const long double factor = scale_factor(target, now.amounts.mass, count);
   std::vector<std::string> masses;
   for (size_t line = 0; line < dish_line_count(bludo_buf); ++line)
     masses.emplace_back(dish_line_mass(bludo_buf, line));
@@ -495,7 +502,7 @@ void Tbludo_form::BitBtn5Click() {
   TakeMethodAndTime();
   for (size_t line = 0; line < scaled.size(); ++line)
     dish_line_mass(bludo_buf, line) = scaled[line];
-  Edit3.SetText(portions_text(scaled_portions(*target, factor, count)));
+  Edit3.SetText(portions_text(scaled_portions(target, factor, count)));
   ShowBuf();
   CalcTotals();
   KeepCurrentLine(row);

@@ -108,6 +108,9 @@ class Tbludo_form : public ui::Form {
   Tscale_form ScaleForm;
   void Edit3KeyPress(char& key);
   void BitBtn5Click();
+  // What «Пересчитать…» does once the target is known. Raises Exception for
+  // a target the dish cannot be scaled to (portions without a count).
+  void ScaleDish(const ScaleTarget& target);
   // What one portion of the dish in the editor holds, when its count is set
   // and its figures can be computed; the mass without its unit.
   std::optional<Totals> PortionTotals() const;

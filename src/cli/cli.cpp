@@ -41,8 +41,8 @@ bool is_save_as_option(const std::string& name) {
 [[noreturn]] void refuse_leftover(const std::string& word, const std::string& command) {
   if (word.size() > 1 && word[0] == '-') {
     const std::string name = word.substr(0, word.find('='));
-    const bool known = name == "-o" || name == "--output" || is_goal_option(name) ||
-                       is_save_as_option(name) ||
+    const bool known = name == "-o" || name == "--output" || name == "--scale" ||
+                       is_goal_option(name) || is_save_as_option(name) ||
                        std::any_of(std::begin(kFlags), std::end(kFlags),
                                    [&](const Flag& f) { return name == f.name; });
     if (command.empty())
@@ -56,7 +56,7 @@ bool is_save_as_option(const std::string& name) {
     }
     if (name == "-o" || name == "--output")
       throw UsageError{"-o does not apply to '" + command + "'"};
-    if (is_goal_option(name) || is_save_as_option(name))
+    if (is_goal_option(name) || is_save_as_option(name) || name == "--scale")
       throw UsageError{name + " does not apply to '" + command + "'"};
     throw UsageError{"unknown option '" + word + "'"};
   }
@@ -74,6 +74,8 @@ Request parse(const std::vector<std::string>& argv) {
   app.add_flag("-h,--help", r.help);
   std::vector<std::pair<CLI::App*, const Command*>> subs;
   std::vector<CLI::Option*> outputs;
+  std::string scale;
+  std::vector<CLI::Option*> scales;
   std::map<std::string, std::string> goal_values;
   std::vector<std::pair<std::string, CLI::Option*>> goal_options;
   std::string save_as, dish_type;
@@ -86,6 +88,7 @@ Request parse(const std::vector<std::string>& argv) {
     for (const Flag& f : kFlags)
       if (c.options & f.option) sub->add_flag(f.name, r.*f.value);
     if (c.options & kOutputOption) outputs.push_back(sub->add_option("-o,--output", output));
+    if (c.options & kScaleOption) scales.push_back(sub->add_option("--scale", scale));
     if (c.options & kGoalOptions)
       for (const char* g : kGoalNames)
         goal_options.emplace_back(g, sub->add_option(std::string("--") + g, goal_values[g]));
@@ -114,6 +117,8 @@ Request parse(const std::vector<std::string>& argv) {
   }
   if (std::any_of(outputs.begin(), outputs.end(), [](CLI::Option* o) { return o->count() > 0; }))
     r.output = output;
+  if (std::any_of(scales.begin(), scales.end(), [](CLI::Option* o) { return o->count() > 0; }))
+    r.scale = scale;
   return r;
 }
 

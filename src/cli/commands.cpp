@@ -1,8 +1,6 @@
 #include "cli/commands.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -11,10 +9,12 @@
 #include "bluda/dish.h"
 #include "bluda/dish_figures.h"
 #include "bluda/nutrition.h"
+#include "bluda/portions.h"
 #include "calc/calc_unit.h"
 #include "cli/catalogue_tools.h"
 #include "cli/cli.h"
 #include "cli/diary_command.h"
+#include "cli/figures_output.h"
 #include "cli/folder_commands.h"
 #include "cli/help.h"
 #include "cli/meal_tools.h"
@@ -26,56 +26,13 @@
 #include "store/literal.h"
 #include "store/measures.h"
 #include "store/rows.h"
+#include "store/side_file.h"
 #include "store/text.h"
 #include "store/totals.h"
 
 namespace fs = std::filesystem;
 
 namespace tarvela::cli {
-void print_json(std::ostream& out, const Json& doc) {
-  out << doc.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-}
-
-namespace {
-bool is_digits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-}  // namespace
-
-// A figure as the windows show it (Windows-1251), as a JSON number with its
-// decimal comma read as a point. A text that is not a plain number (an empty
-// cell, a mass typed with blanks) stays a string.
-Json figure(std::string_view shown) {
-  std::string text(shown);
-  std::replace(text.begin(), text.end(), ',', '.');
-  std::string_view rest = text;
-  if (!rest.empty() && rest.front() == '-') rest.remove_prefix(1);
-  const size_t e = rest.find_first_of("eE");
-  std::string_view mantissa = rest.substr(0, e), exponent;
-  if (e != std::string_view::npos) {
-    exponent = rest.substr(e + 1);
-    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-'))
-      exponent.remove_prefix(1);
-    if (!is_digits(exponent)) return u8(shown);
-  }
-  const size_t point = mantissa.find('.');
-  if (!is_digits(mantissa.substr(0, point)) ||
-      (point != std::string_view::npos && !is_digits(mantissa.substr(point + 1))))
-    return u8(shown);
-
-  const char* const first = text.data();
-  const char* const last = text.data() + text.size();
-  if (point == std::string_view::npos && e == std::string_view::npos) {
-    std::int64_t whole = 0;
-    const auto [end, ec] = std::from_chars(first, last, whole);
-    if (ec == std::errc() && end == last) return whole;
-  }
-  double value = 0;
-  const auto [end, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || end != last || !std::isfinite(value)) return u8(shown);
-  return value;
-}
-
 namespace {
 
 // --- the dish window and the calculator ------------------------------------------
@@ -225,123 +182,6 @@ void build_meal(Windows& w, const std::vector<MealItem>& meal, std::ostream& err
 
 namespace {
 
-// --- output --------------------------------------------------------------------
-
-std::string join_tab(const std::vector<std::string>& cells) {
-  std::string out;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i) out += '\t';
-    out += cells[i];
-  }
-  return out;
-}
-
-std::vector<std::string> grid_row(const ui::StringGrid& g, int row) {
-  std::vector<std::string> cells;
-  for (int c = 0; c < g.ColCount(); ++c) cells.push_back(u8(g.Cell(c, row)));
-  return cells;
-}
-
-// The mass label carries "г." after the number, as the dish window shows it.
-std::string without_grams(const std::string& label) {
-  const std::string suffix(std::string_view("г."_cp));
-  if (label.size() >= suffix.size() &&
-      label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0)
-    return label.substr(0, label.size() - suffix.size());
-  return label;
-}
-
-// The six totals in the order the windows show them, each with its caption.
-struct TotalLine {
-  const char* key;
-  std::string Totals::*value;
-};
-constexpr TotalLine kTotalLines[] = {
-    {"mass", &Totals::mass},       {"fat", &Totals::fat},
-    {"protein", &Totals::protein}, {"carbohydrates", &Totals::carbohydrates},
-    {"water", &Totals::water},     {"kcal", &Totals::kcal}};
-
-// The caption labels beside the totals, in that order; the dish window and
-// the calculator name them alike.
-template <typename Form>
-std::vector<const ui::Label*> total_captions(const Form& f) {
-  return {&f.Label7, &f.Label9, &f.Label12, &f.Label14, &f.Label18, &f.Label15};
-}
-
-template <typename Form>
-void print_totals(std::ostream& out, const Form& f, const Totals& totals) {
-  const auto captions = total_captions(f);
-  for (size_t k = 0; k < std::size(kTotalLines); ++k)
-    out << u8(captions[k]->Caption()) << ' ' << u8(totals.*kTotalLines[k].value) << '\n';
-}
-
-}  // namespace
-
-// The total mass comes without the "г." the dish window shows after it.
-Json json_totals(const Totals& totals) {
-  Json m = Json::object();
-  for (const auto& t : kTotalLines)
-    m[t.key] = figure(t.value == &Totals::mass ? without_grams(totals.mass) : totals.*t.value);
-  return m;
-}
-
-namespace {
-
-// What the windows draw beside the totals: where the energy comes from, with
-// the dish's values per 100 g or the meal's shares of a day's reference.
-void print_energy(std::ostream& out, const Totals& totals) {
-  out << u8("Энергия: "_cp) << u8(energy_description(split_energy(read_amounts(totals)))) << '\n';
-}
-
-void print_per_100g(std::ostream& out, const Totals& dish) {
-  const Totals per_100g = dish_per_100g(dish);
-  const auto captions = total_captions(*bludo_form);
-  out << u8("На 100 г: "_cp);
-  for (size_t k = 1; k < std::size(kTotalLines); ++k)
-    out << (k > 1 ? ", " : "") << u8(captions[k]->Caption()) << ' '
-        << u8(per_100g.*kTotalLines[k].value);
-  out << '\n';
-}
-
-void print_daily_shares(std::ostream& out, const Totals& meal) {
-  const DailyShares s = daily_shares(read_amounts(meal));
-  const auto captions = total_captions(*calc_form);
-  // In the order of the totals: fat, protein, carbohydrates, then kilocalories.
-  const std::pair<const ui::Label*, long> shares[] = {{captions[1], s.fat},
-                                                      {captions[2], s.protein},
-                                                      {captions[3], s.carbohydrates},
-                                                      {captions[5], s.kcal}};
-  out << u8("Доля суточной нормы: "_cp);
-  for (size_t k = 0; k < std::size(shares); ++k)
-    out << (k ? ", " : "") << u8(shares[k].first->Caption()) << ' ' << shares[k].second << " %";
-  out << '\n';
-}
-
-// The percentages are whole numbers, as the picture writes them; the energy
-// by composition is rounded to hundredths.
-Json json_energy(const Totals& totals) {
-  const EnergySplit split = split_energy(read_amounts(totals));
-  return {{"protein", split.percent[kProtein]},
-          {"fat", split.percent[kFat]},
-          {"carbohydrates", split.percent[kCarbohydrates]},
-          {"kcal_by_composition", figure(format_hundredths(split.composed))},
-          {"stated_kcal_differs", split.stated_differs}};
-}
-
-Json json_daily_shares(const Totals& meal) {
-  const DailyShares s = daily_shares(read_amounts(meal));
-  return {
-      {"fat", s.fat}, {"protein", s.protein}, {"carbohydrates", s.carbohydrates}, {"kcal", s.kcal}};
-}
-
-// The value columns of the calculator's tables from first_value_col on, by name.
-const char* const kValueKeys[] = {"fat", "water", "carbohydrates", "protein", "kcal"};
-
-void add_values(Json& m, const ui::StringGrid& g, int row, int first_value_col) {
-  for (int k = 0; k < static_cast<int>(std::size(kValueKeys)); ++k)
-    m[kValueKeys[k]] = figure(g.Cell(first_value_col + k, row));
-}
-
 // --- reading the arguments ----------------------------------------------------------
 
 void no_args(Request& r) {
@@ -409,16 +249,57 @@ namespace {
 
 void dish_args(Request& r) {
   if (r.args.size() != 1) throw UsageError{"dish takes one dish name"};
+  if (r.scale) {
+    if (!parse_scale_target(*r.scale))
+      throw UsageError{"--scale takes how many times (2x), portions (4p) or grams (1500g), not '" +
+                       *r.scale + "'"};
+    // The calculator's row is of the dish as stored, not as scaled.
+    if (r.per100) throw UsageError{"--per100 does not go with --scale"};
+  }
+}
+
+// What one portion of the dish holds, and the count.
+struct PortionFigures {
+  int count = 0;
+  Totals totals;
+};
+void print_per_portion(std::ostream& out, const PortionFigures& portion) {
+  const auto captions = total_captions(*bludo_form);
+  out << u8("на порцию (1 из "_cp) << portion.count << "): ";
+  for (size_t k = 0; k < std::size(kTotalLines); ++k)
+    out << (k ? ", " : "") << u8(captions[k]->Caption()) << ' '
+        << u8(portion.totals.*kTotalLines[k].value);
+  out << '\n';
 }
 
 int run_dish(Session& s) {
   const Request& o = s.request();
   Windows& w = s.windows();
-  const ShownDish shown = figure_dish(o.args[0]);
-  const DishFigures& f = shown.figures;
+  ShownDish shown = figure_dish(o.args[0]);
+  Dish& dish = shown.dish;
+  DishFigures f = std::move(shown.figures);
   // The name and the type as the dish window's upper-case fields show them.
-  const std::string name = upper_case_1251(shown.dish.name);
-  const std::string type = upper_case_1251(ru_upper(shown.dish.type));
+  const std::string name = upper_case_1251(dish.name);
+  const std::string type = upper_case_1251(ru_upper(dish.type));
+  std::optional<int> count = dish_portions.count(name);
+  // Scaled as «Пересчитать…» scales it, and not saved.
+  if (o.scale && !dish.lines.empty()) {
+    try {
+      const ScaleTarget target = *parse_scale_target(*o.scale);
+      const long double factor = scale_factor(target, f.amounts.mass, count);
+      std::vector<std::string> masses;
+      for (const DishLine& line : dish.lines) masses.push_back(line.mass);
+      const std::vector<std::string> scaled = scale_masses(masses, factor);
+      for (size_t line = 0; line < scaled.size(); ++line) dish.lines[line].mass = scaled[line];
+      count = scaled_portions(target, factor, count);
+      f = dish_figures(dish, ingredient_index());
+      f.rethrow_if_failed();
+    } catch (const std::exception& e) {
+      throw DataError{u8(e.what())};
+    }
+  }
+  std::optional<PortionFigures> portion;
+  if (count) portion = PortionFigures{*count, per_portion(f.totals, *count)};
 
   // The calculator's row for the dish, if asked for.
   int per100_row = -1;
@@ -452,6 +333,8 @@ int run_dish(Session& s) {
         if (t.value != &Totals::mass) per100[t.key] = figure(values.*t.value);
     }
     doc["per100"] = std::move(per100);
+    doc["portions"] = portion ? Json(portion->count) : Json(nullptr);
+    doc["per_portion"] = portion ? json_totals(portion->totals) : Json(nullptr);
     doc["energy"] = json_energy(f.totals);
     print_json(s.out, doc);
     return kOk;
@@ -473,6 +356,7 @@ int run_dish(Session& s) {
   }
   print_totals(out, *bludo_form, f.totals);
   print_per_100g(out, f.totals);
+  if (portion) print_per_portion(out, *portion);
   print_energy(out, f.totals);
   if (o.per100) {
     out << join_tab(grid_row(calc_form->StringGrid2, 0)) << '\n';
@@ -564,7 +448,7 @@ int run_help(Session& s) {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
-      {"dish", kJsonOption | kPer100Option, Needs::Windows, dish_args, run_dish},
+      {"dish", kJsonOption | kPer100Option | kScaleOption, Needs::Windows, dish_args, run_dish},
       {"meal", kJsonOption, Needs::Windows, meal_args, run_meal},
       {"page", kOutputOption, Needs::Windows, page_args, run_page},
       {"check", kJsonOption, Needs::Folder, no_args, run_check},

@@ -20,6 +20,7 @@ enum Option : unsigned {
   kWeekOption = 1u << 5,     // --week
   kGoalOptions = 1u << 6,    // --kcal N, --fat N, --protein N, --carbohydrates N
   kSaveAsOptions = 1u << 7,  // --save-as NAME, --type T
+  kScaleOption = 1u << 8,    // --scale 2x|4p|1500g
 };
 
 struct Command {

@@ -1,9 +1,11 @@
 #include "cli/folder_commands.h"
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bluda/portions.h"
 #include "cli/catalogue_tools.h"
 #include "cli/cli.h"
 #include "cli/meal_tools.h"
@@ -13,6 +15,7 @@
 #include "store/literal.h"
 #include "store/measures.h"
 #include "store/rows.h"
+#include "store/side_file.h"
 #include "store/tables.h"
 #include "store/text.h"
 
@@ -32,6 +35,28 @@ std::optional<RowView> find_ingredient(std::string_view name) {
     if (name_key(ingred_field(row, IngredField::Name)) == key) return row;
   return std::nullopt;
 }
+
+namespace {
+
+// sprav/portions.json as the dish window reads it: what it cannot use, and
+// counts of names that are no dish of the catalogue. A missing file is none.
+void check_portions(const TSprav& dishes, std::vector<Finding>& found) {
+  SideFile file(kPortionsFile);
+  if (!file.load().empty()) {
+    found.push_back({kPortionsFile, 0, "not read: " + file.damage()});
+    return;
+  }
+  const PortionEntries entries = read_portion_entries(file.content());
+  for (const std::string& problem : entries.problems) found.push_back({kPortionsFile, 0, problem});
+  std::set<std::string> names;
+  for (const RowView row : dishes)
+    if (is_dish(row)) names.insert(ru_upper(dish_name(row)));
+  for (const auto& [name, count] : entries.counts)
+    if (!names.count(name))
+      found.push_back({kPortionsFile, 0, "'" + u8(name) + "' is no dish of " + kBludaFile});
+}
+
+}  // namespace
 
 int run_check(Session& s) {
   std::vector<IgnoredText> ignored[2];
@@ -57,6 +82,7 @@ int run_check(Session& s) {
   for (const auto& p : s.leftovers_removed())
     found.push_back({p.lexically_relative(prog_path).string(), 0,
                      "temporary file left by an interrupted save, removed"});
+  check_portions(dishes, found);
   if (s.request().json) {
     Json problems = Json::array();
     for (const auto& f : found)

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "bluda/portions.h"
 #include "ingred/edit_massa_unit.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
@@ -104,6 +105,10 @@ void Session::load_dishes() {
   } catch (const EInOutError& e) {
     throw DataError{load_error(kBludaFile, e)};
   }
+  // The portions beside the dishes never stop a command: a damaged file is
+  // said, and the dishes go on without their counts.
+  const std::string problem = dish_portions.load();
+  if (!problem.empty()) err << "tarvela-cli: " << u8(problem) << '\n';
   dishes_ = true;
 }
 

@@ -55,6 +55,7 @@ struct Request {
   std::map<std::string, std::string> goals;  // --kcal N and the like, by name without "--"
   std::optional<std::string> save_as;        // --save-as NAME
   std::optional<std::string> dish_type;      // --type T
+  std::optional<std::string> scale;          // --scale, as given
   std::vector<MealItem> items;               // the meal's items, once their arguments are read
 };
 

@@ -75,17 +75,20 @@ std::string SideFile::load() {
   Read r = read();
   content_ = std::move(r.content);
   damaged_ = !r.problem.empty();
+  damage_ = r.problem;
   return damaged_ ? message(r.problem) : std::string();
 }
 
 std::string SideFile::note_damage(std::string_view reason) {
   damaged_ = true;
+  damage_ = reason;
   return message(reason);
 }
 
 void SideFile::reset() {
   content_ = nlohmann::json::object();
   damaged_ = false;
+  damage_.clear();
 }
 
 void SideFile::write(nlohmann::json content) {
@@ -96,6 +99,7 @@ void SideFile::write(nlohmann::json content) {
   write_file_atomic(file, content.dump(2) + "\n");
   content_ = std::move(content);
   damaged_ = false;
+  damage_.clear();
 }
 
 void SideFile::update(const std::function<void(nlohmann::json&)>& change) {

@@ -48,6 +48,9 @@ class SideFile {
 
   const nlohmann::json& content() const { return content_; }
   bool damaged() const { return damaged_; }
+  // Why it is damaged, in a few words of ASCII or UTF-8 (for a tool's report);
+  // empty when it is not.
+  const std::string& damage() const { return damage_; }
 
   // Applies change to the file's content as it is on disk now (or to the
   // content in memory when the file is damaged) and saves the result, which
@@ -71,6 +74,7 @@ class SideFile {
   std::string relative_path_;
   nlohmann::json content_ = nlohmann::json::object();
   bool damaged_ = false;
+  std::string damage_;
 };
 
 }  // namespace tarvela
