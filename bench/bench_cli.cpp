@@ -142,6 +142,7 @@ std::string number(std::mt19937& rng, int max) {
 struct Folder {
   fs::path dir;
   std::string ingred_bytes, bluda_bytes, csv_bytes;
+  std::vector<std::string> ingredient_names;  // UTF-8
 };
 
 // A data folder holding generated catalogues, made once per size, with the
@@ -175,6 +176,7 @@ const Folder& folder(int ingredients) {
     row.insert(row.end(), {cp("Варить"), "30", cp("ПЕРВОЕ")});
     dishes.push_back(std::move(row));
   }
+  for (const auto& row : ing) f.ingredient_names.push_back(cp1251_to_utf8(row[1]));
   f.ingred_bytes = serialize_catalogue(ing);
   f.bluda_bytes = serialize_catalogue(dishes);
   write_file_atomic(f.dir / kIngredFile, f.ingred_bytes);
@@ -262,6 +264,40 @@ void BM_ImportWriteBaseline(benchmark::State& state) {
   count_rows(state);
 }
 
+// A meal of range(0) items over the 10,000 ingredients, each named exactly:
+// the growth from 1,000 to 8,000 items shows whether it stays linear (it
+// took 1.5 s at 4,000 and 6 s at 8,000 when the calculator totalled the meal
+// at every item).
+std::vector<std::string> meal_args(int items) {
+  const Folder& f = folder(10000);
+  std::vector<std::string> args = {"meal"};
+  for (int i = 0; i < items; ++i)
+    args.push_back(f.ingredient_names[static_cast<size_t>(i * 7) % f.ingredient_names.size()] +
+                   ":" + std::to_string(10 + i % 90));
+  return args;
+}
+void BM_Meal(benchmark::State& state) {
+  const Folder& f = folder(10000);
+  const std::vector<std::string> args = meal_args(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (cli::run(args, f.dir.string(), out, err) != cli::kOk)
+      state.SkipWithError(err.str().c_str());
+  }
+  state.counters["items"] = static_cast<double>(state.range(0));
+}
+// The same command with one item: loading, the calculator's show and the
+// printing, all but the items.
+void BM_MealBaseline(benchmark::State& state) {
+  const Folder& f = folder(10000);
+  const std::vector<std::string> args = meal_args(1);
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (cli::run(args, f.dir.string(), out, err) != cli::kOk)
+      state.SkipWithError(err.str().c_str());
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Check)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -270,6 +306,8 @@ BENCHMARK(BM_ImportWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ImportWriteBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportDryRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportIngredients)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Meal)->Arg(1000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MealBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportDishes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -6,7 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(catalogue profile decimal csv url_cookie http_reply dish_window)
+# A fuzz target is fuzz/<name>_fuzz.cpp, built as fuzz_<name>.
+targets=()
+for f in fuzz/*_fuzz.cpp; do
+  n=${f#fuzz/}
+  targets+=("${n%_fuzz.cpp}")
+done
 [ -f build-sanitize/build.ninja ] || ./scripts/sanitize/build.sh
 cmake --build build-sanitize -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 pids=()

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/check_style.sh
+./scripts/tidy.sh
 # The sanitizer build; its suite and the fuzz targets run as tests below.
 ./scripts/sanitize/build.sh
 cd build

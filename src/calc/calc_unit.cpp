@@ -240,7 +240,7 @@ void Tcalc_form::AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int
     StringGrid3.SetRowCount(StringGrid3.RowCount() + 1);
     target = StringGrid3.RowCount() - 1;
   }
-  set_grid_row(StringGrid3, target, std::move(cells));
+  set_grid_row(StringGrid3, target, cells);
   CalcTotals();
 }
 

@@ -21,6 +21,42 @@ const std::vector<std::string> kIngredientColumns = {
     "category", "name", "reserved", "fat", "protein", "carbohydrates", "kcal", "water"};
 const std::vector<std::string> kDishColumns = {"dish",   "ingredient", "mass",
                                                "method", "time",       "type"};
+const std::vector<std::string> kIngredientColumnsRu = {
+    "Категория", "Наименование", "Жиры", "Вода", "Углеводы", "Белки", "ККал", "Резерв"};
+// The file's field of each Russian column.
+constexpr IngredField kRuColumnField[] = {
+    IngredField::Category,      IngredField::Name,    IngredField::Fat,  IngredField::Water,
+    IngredField::Carbohydrates, IngredField::Protein, IngredField::Kcal, IngredField::Reserved};
+
+namespace {
+
+// 1000000 as "1 000 000", as the windows' messages write their limits.
+std::string grouped(long double whole) {
+  std::string digits = std::to_string(static_cast<unsigned long long>(whole));
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, " ");
+  return digits;
+}
+
+}  // namespace
+const std::vector<std::string> kDishColumnsRu = {"Блюдо",  "Ингредиент", "Масса",
+                                                 "Способ", "Время",      "Тип"};
+
+std::string number_problem(std::string_view text, long double most) {
+  if (text.empty()) return {};
+  if (text.front() == '-' && text.size() > 1 &&
+      number_problem(text.substr(1), most) != "is not a number")
+    return "is negative";
+  const size_t digits = static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  const auto marks = static_cast<size_t>(std::count(text.begin(), text.end(), ','));
+  if (digits == 0 || digits + marks != text.size() || marks > 1) return "is not a number";
+  try {
+    if (parse_decimal(text) > most) return "is above " + grouped(most);
+  } catch (const EConvertError&) {
+    return "is not a number";
+  }
+  return {};
+}
 
 namespace {
 
@@ -28,15 +64,6 @@ constexpr size_t kIngredientFields = kIngredFieldCount;
 // The fields from the reserved one on are numbers.
 constexpr size_t kFirstNumber = field_index(IngredField::Reserved);
 constexpr size_t kName = field_index(IngredField::Name);
-
-bool parses(std::string_view text) {
-  try {
-    parse_decimal(text);
-    return true;
-  } catch (const EConvertError&) {
-    return false;
-  }
-}
 
 // Names by their capitals, as the windows compare names, each with the first
 // record that used it. A flat map: at 100,000 ingredients import-csv took
@@ -69,6 +96,18 @@ std::string shown_name(std::string_view cp1251) {
   return "'" + u8(cp1251) + "'";
 }
 
+// The columns a header may name, English or as the windows name them; the
+// Russian words compared in capitals.
+const std::string* column_of(const std::string& header_word) {
+  for (const auto& k : kIngredientColumns)
+    if (header_word == k) return &k;
+  const auto word = utf8_to_cp1251(header_word);
+  for (size_t i = 0; word && i < kIngredientColumnsRu.size(); ++i)
+    if (same_ru_upper(*word, *utf8_to_cp1251(kIngredientColumnsRu[i])))
+      return &kIngredientColumns[field_index(kRuColumnField[i])];
+  return nullptr;
+}
+
 }  // namespace
 
 std::vector<Finding> check_catalogues(const TSprav& raw_ingredients, const TSprav& raw_dishes) {
@@ -90,10 +129,14 @@ std::vector<Finding> check_catalogues(const TSprav& raw_ingredients, const TSpra
       const bool as_stored = !row[f].empty() && row[f].find('.') == std::string::npos;
       const std::string loaded = as_stored ? std::string() : loaded_number(row[f]);
       const std::string_view shown = as_stored ? row[f] : std::string_view(loaded);
-      if (!parses(shown))
-        found.push_back(
-            {ifile, rec, kIngredientColumns[f] + " " + shown_name(shown) + " is not a number"});
+      if (const std::string why = number_problem(shown, kMostValue); !why.empty())
+        found.push_back({ifile, rec, kIngredientColumns[f] + " " + shown_name(shown) + " " + why});
     }
+    for (size_t f = 0; f < kFirstNumber && f < row.size(); ++f)
+      if (row[f].size() > kMaxNameBytes)
+        found.push_back({ifile, rec,
+                         kIngredientColumns[f] + " is longer than " +
+                             std::to_string(kMaxNameBytes) + " bytes"});
     if (row.size() > kName) {
       const size_t first = ingredient_names.emplace(row[kName], rec);
       if (first != rec)
@@ -113,6 +156,9 @@ std::vector<Finding> check_catalogues(const TSprav& raw_ingredients, const TSpra
            "dish record of " + std::to_string(row.size()) + " fields, at least 4 expected"});
       continue;
     }
+    if (dish_name(row).size() > kMaxNameBytes)
+      found.push_back(
+          {dfile, rec, "dish name is longer than " + std::to_string(kMaxNameBytes) + " bytes"});
     const size_t first = dish_names.emplace(dish_name(row), rec);
     if (first != rec)
       found.push_back({dfile, rec,
@@ -125,31 +171,35 @@ std::vector<Finding> check_catalogues(const TSprav& raw_ingredients, const TSpra
       if (!ingredient_names.find(name))
         found.push_back(
             {dfile, rec, at + "ingredient " + shown_name(name) + " is not in the catalogue"});
-      if (!mass.empty() && !parses(mass))
-        found.push_back({dfile, rec, at + "mass " + shown_name(mass) + " is not a number"});
+      if (const std::string why = number_problem(mass, kMostGrams); !why.empty())
+        found.push_back({dfile, rec, at + "mass " + shown_name(mass) + " " + why});
     }
   }
   return found;
 }
 
-std::string export_ingredients_csv(const TSprav& rows) {
-  std::string out = csv_line(kIngredientColumns);
+std::string export_ingredients_csv(const TSprav& rows, char separator) {
+  const bool russian = separator == ';';
+  std::string out = csv_line(russian ? kIngredientColumnsRu : kIngredientColumns, separator);
+  std::vector<std::string> fields;
   for (const RowView row : rows) {
-    std::vector<std::string> fields;
-    for (size_t f = 0; f < kIngredientFields; ++f) {
+    fields.clear();
+    for (size_t k = 0; k < kIngredientFields; ++k) {
+      const size_t f = russian ? field_index(kRuColumnField[k]) : k;
       std::string v = f < row.size() ? u8(row[f]) : std::string(f >= kFirstNumber ? "0" : "");
-      if (f >= kFirstNumber)
+      if (f >= kFirstNumber && !russian)
         for (char& c : v)
           if (c == ',') c = '.';  // a decimal point for scripts and spreadsheets
       fields.push_back(std::move(v));
     }
-    out += csv_line(fields);
+    out += csv_line(fields, separator);
   }
   return out;
 }
 
-std::string export_dishes_csv(const TSprav& rows, size_t* skipped) {
-  std::string out = csv_line(kDishColumns);
+std::string export_dishes_csv(const TSprav& rows, size_t* skipped, char separator) {
+  const bool russian = separator == ';';
+  std::string out = csv_line(russian ? kDishColumnsRu : kDishColumns, separator);
   size_t skip = 0;
   for (const RowView row : rows) {
     if (!is_dish(row)) {
@@ -160,10 +210,10 @@ std::string export_dishes_csv(const TSprav& rows, size_t* skipped) {
                       time = u8(dish_time(row)), type = u8(dish_type(row));
     for (size_t k = 0; k < dish_line_count(row); ++k) {
       std::string mass = u8(dish_line_mass(row, k));
-      std::replace(mass.begin(), mass.end(), ',', '.');
-      out += csv_line({name, u8(dish_line_name(row, k)), mass, method, time, type});
+      if (!russian) std::replace(mass.begin(), mass.end(), ',', '.');
+      out += csv_line({name, u8(dish_line_name(row, k)), mass, method, time, type}, separator);
     }
-    if (dish_line_count(row) == 0) out += csv_line({name, "", "", method, time, type});
+    if (dish_line_count(row) == 0) out += csv_line({name, "", "", method, time, type}, separator);
   }
   if (skipped) *skipped = skip;
   return out;
@@ -182,7 +232,7 @@ ImportResult import_ingredients_csv(const TSprav& current, std::string_view csv,
     refused.refused.push_back("line " + std::to_string(error.line) + ": " + error.message);
     return refused;
   };
-  CsvReader reader(csv);
+  CsvReader reader(csv, detect_separator(csv));
   CsvRecord header;
   if (!reader.next(header)) {
     if (reader.error()) return malformed_csv(*reader.error());
@@ -194,9 +244,8 @@ ImportResult import_ingredients_csv(const TSprav& current, std::string_view csv,
   std::map<std::string, size_t> column;
   for (size_t c = 0; c < header.fields.size(); ++c) {
     const std::string& name = header.fields[c];
-    bool known = false;
-    for (const auto& k : kIngredientColumns) known = known || k == name;
-    if (!known || !column.emplace(name, c).second) {
+    const std::string* known = column_of(name);
+    if (!known || !column.emplace(*known, c).second) {
       result.refused.push_back("line 1: unknown or repeated column '" + name + "'");
       return result;
     }
@@ -259,11 +308,17 @@ ImportResult import_ingredients_csv(const TSprav& current, std::string_view csv,
       if (f >= kFirstNumber) {
         std::replace(field.begin(), field.end(), '.', ',');
         if (field.empty()) field = "0";
-        if (!parses(field)) {
-          result.refused.push_back(at + kIngredientColumns[f] + " '" + value + "' is not a number");
+        // The ingredient window's rules, or the dishes using it could not be computed.
+        if (const std::string why = number_problem(field, kMostValue); !why.empty()) {
+          result.refused.push_back(at + kIngredientColumns[f] + " '" + value + "' " + why);
           ok = false;
           break;
         }
+      } else if (field.size() > kMaxNameBytes) {
+        result.refused.push_back(at + kIngredientColumns[f] + " is longer than " +
+                                 std::to_string(kMaxNameBytes) + " bytes");
+        ok = false;
+        break;
       }
       row[f] = std::move(field);
     }

@@ -31,11 +31,30 @@ std::vector<Finding> check_catalogues(const TSprav& raw_ingredients, const TSpra
 extern const std::vector<std::string> kIngredientColumns;
 extern const std::vector<std::string> kDishColumns;
 
-std::string export_ingredients_csv(const TSprav& rows);
+// The same columns as a Russian-locale spreadsheet writes them: separated by
+// ";", named as the windows name them, in the ingredient window's order.
+extern const std::vector<std::string> kIngredientColumnsRu;  // UTF-8
+extern const std::vector<std::string> kDishColumnsRu;
+
+// With ',' numbers have a decimal point; with ';' the header is Russian and
+// numbers keep their decimal comma.
+std::string export_ingredients_csv(const TSprav& rows, char separator = ',');
 // One CSV row per ingredient line; a dish without lines gets one row with
 // empty ingredient and mass. Records of fewer than 4 fields are skipped and
 // counted in *skipped.
-std::string export_dishes_csv(const TSprav& rows, size_t* skipped);
+std::string export_dishes_csv(const TSprav& rows, size_t* skipped, char separator = ',');
+
+// What the windows' number fields let through: digits with at most one
+// decimal comma, no sign and no exponent, at most `most` (an
+// ingredient's value 1 000 000, a mass 1 000 000 000 g). Returns why not
+// ("is not a number", "is negative", "is above 1 000 000"), empty when it is.
+// An empty text is 0.
+std::string number_problem(std::string_view text, long double most);
+inline constexpr long double kMostValue = 1'000'000;
+inline constexpr long double kMostGrams = 1'000'000'000;
+// The longest category or name the windows' entry fields take (a line
+// edit's limit), in bytes.
+inline constexpr size_t kMaxNameBytes = 32767;
 
 struct ImportResult {
   bool replace = false;

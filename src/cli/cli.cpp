@@ -22,6 +22,7 @@ constexpr Flag kFlags[] = {
     {kPer100Option, "--per100", &Request::per100},
     {kReplaceOption, "--replace", &Request::replace},
     {kDryRunOption, "--dry-run", &Request::dry_run},
+    {kSemicolonOption, "--semicolon", &Request::semicolon},
     {kWeekOption, "--week", &Request::week},
 };
 // The options of the diary's goals, each with a number.
@@ -126,6 +127,11 @@ Request parse(const std::vector<std::string>& argv) {
 
 int run(const std::vector<std::string>& argv, const std::function<DataFolder()>& default_data,
         std::ostream& out, std::ostream& err) {
+  if (argv.empty()) {
+    // Nothing asked: how to ask, on standard error, as a usage error.
+    err << usage_text();
+    return kUsage;
+  }
   try {
     Request r = parse(argv);
     if (r.command.empty()) {

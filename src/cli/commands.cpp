@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <unordered_map>
 
 #include "bluda/bluda_unit.h"
 #include "bluda/dish.h"
@@ -29,6 +30,7 @@
 #include "store/side_file.h"
 #include "store/text.h"
 #include "store/totals.h"
+#include "ui/row_filter.h"
 
 namespace fs = std::filesystem;
 
@@ -45,12 +47,60 @@ constexpr int kItemNameCol = 0;
 constexpr int kItemMassCol = 1;
 constexpr int kFirstValueCol = 2;
 
-// The dish list entry of a name, compared as the windows compare names.
-int find_dish_item(const std::string& name) {
-  const std::string key = name_key(name);
-  for (int i = 0; i < bludo_form->ListBox1.Count(); ++i)
-    if (name_key(bludo_form->ListBox1.Items()[static_cast<size_t>(i)]) == key) return i;
-  return -1;
+// The names a command line may mean, looked up as the windows find them: a
+// name equal to the given one in capitals (the first, as the windows take the
+// first); else the only one that holds it as the windows' search does
+// (letter case alike, Ё as Е), named on standard error; several are offered.
+// The equal names are indexed once, so that a meal of thousands of items
+// stays linear.
+class Names {
+ public:
+  // what: "dish" or "ingredient"; entry i of names is the window's row first + i.
+  Names(const char* what, std::vector<std::string> names, int first)
+      : what_(what), names_(std::move(names)), first_(first) {
+    keys_.reserve(names_.size());
+    for (size_t i = 0; i < names_.size(); ++i)
+      if (!names_[i].empty()) keys_.try_emplace(name_key(names_[i]), static_cast<int>(i));
+  }
+
+  // The row of the name (Windows-1251), or DataError.
+  int find(const std::string& name, std::ostream& err) const {
+    if (const auto it = keys_.find(name_key(name)); it != keys_.end()) return first_ + it->second;
+    const std::string needle = ui::search_fold(name);
+    std::vector<int> found;
+    for (size_t i = 0; i < names_.size(); ++i)
+      if (!names_[i].empty() && ui::search_contains(names_[i], needle))
+        found.push_back(static_cast<int>(i));
+    const std::string asked = std::string(what_) + " '" + u8(name) + "'";
+    if (found.empty()) throw DataError{"no " + asked};
+    if (found.size() == 1) {
+      err << "tarvela-cli: " << asked << " taken to be '" << u8(names_[found[0]]) << "'\n";
+      return first_ + found[0];
+    }
+    constexpr size_t kOffered = 10;
+    std::string offer;
+    for (size_t k = 0; k < found.size() && k < kOffered; ++k)
+      offer += (k ? ", '" : "'") + u8(names_[found[k]]) + "'";
+    if (found.size() > kOffered)
+      offer += " and " + std::to_string(found.size() - kOffered) + " more";
+    throw DataError{"no " + asked + "; did you mean " + offer + "?"};
+  }
+
+ private:
+  const char* what_;
+  std::vector<std::string> names_;
+  int first_;
+  std::unordered_map<std::string, int> keys_;
+};
+
+Names dish_list_names() {
+  return Names("dish", bludo_form->ListBox1.Items(), 0);
+}
+
+Names grid_names(const char* what, const ui::StringGrid& g, int col) {
+  std::vector<std::string> names;
+  for (int r = 1; r < g.RowCount(); ++r) names.push_back(g.Cell(col, r));
+  return Names(what, std::move(names), 1);
 }
 
 // The first data row whose cell in col holds the name, compared as the windows compare names.
@@ -67,28 +117,29 @@ struct ShownDish {
   Dish dish;
   DishFigures figures;
 };
-ShownDish figure_dish(const std::string& name_utf8) {
-  const std::string key = name_key(to_1251(name_utf8, "the dish name"));
-  for (const RowView row : bluda_sprav) {
-    if (name_key(row.empty() ? std::string_view() : dish_name(row)) != key) continue;
-    std::optional<Dish> dish = dish_from_row(row);
-    if (!dish) break;
-    DishFigures figures = dish_figures(*dish, ingredient_index());
-    try {
-      figures.rethrow_if_failed();
-    } catch (const std::exception& e) {
-      throw DataError{"dish '" + name_utf8 + "' cannot be computed: " + u8(e.what())};
-    }
-    return {std::move(*dish), std::move(figures)};
+ShownDish figure_dish(const std::string& name_utf8, std::ostream& err) {
+  // The names as the dish window lists them.
+  std::vector<std::string> names;
+  names.reserve(bluda_sprav.size());
+  for (const RowView row : bluda_sprav)
+    names.emplace_back(row.empty() ? std::string_view() : dish_name(row));
+  const int item =
+      Names("dish", std::move(names), 0).find(to_1251(name_utf8, "the dish name"), err);
+  std::optional<Dish> dish = dish_from_row(bluda_sprav[static_cast<size_t>(item)]);
+  if (!dish) throw DataError{"no dish '" + name_utf8 + "'"};
+  DishFigures figures = dish_figures(*dish, ingredient_index());
+  try {
+    figures.rethrow_if_failed();
+  } catch (const std::exception& e) {
+    throw DataError{"dish '" + name_utf8 + "' cannot be computed: " + u8(e.what())};
   }
-  throw DataError{"no dish '" + name_utf8 + "'"};
+  return {std::move(*dish), std::move(figures)};
 }
 
-void show_dish(Windows& w, const std::string& name_utf8) {
+void show_dish(Windows& w, const std::string& name_utf8, std::ostream& err) {
   const std::string name = to_1251(name_utf8, "the dish name");
   w.call([] { bludo_form->FormShow(); });
-  const int item = find_dish_item(name);
-  if (item < 0) throw DataError{"no dish '" + name_utf8 + "'"};
+  const int item = dish_list_names().find(name, err);
   try {
     w.call([item] {
       bludo_form->ListBox1.SetItemIndex(item);
@@ -153,30 +204,49 @@ std::vector<MealItem> weighed(std::vector<MealItem> items) {
 
 }  // namespace
 
-// Builds the meal in the calculator as a user would: picks each row, gives its mass.
-void build_meal(Windows& w, const std::vector<MealItem>& meal, std::ostream& err) {
-  const std::vector<MealItem> items = weighed(meal);
+// Builds the meal in the calculator as a user would: picks each row, gives its
+// mass. Each item is added to an empty calculation and its row kept, and the
+// rows are put back together before the last item is added, so that the
+// calculator totals the meal once rather than at every item (8,000 items took
+// 6 s, a second added to the first's time four times over); the rows and
+// totals are those the user's clicks give.
+void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& err) {
+  const std::vector<MealItem> items = weighed(asked);
   const std::vector<std::string> left_out = show_calculator(w, err);
   auto was_left_out = [&](const std::string& name) {
     const std::string key = name_key(name);
     return std::any_of(left_out.begin(), left_out.end(),
                        [&](const std::string& other) { return name_key(other) == key; });
   };
-  for (const auto& it : items) {
-    ui::StringGrid& source = it.dish ? calc_form->StringGrid2 : calc_form->StringGrid1;
-    const int row = find_row(source, it.dish ? kItemNameCol : kIngredientNameCol, it.name);
-    if (row < 0 && it.dish && was_left_out(it.name))
+  const Names ingredients = grid_names("ingredient", calc_form->StringGrid1, 1);
+  const Names dishes = grid_names("dish", calc_form->StringGrid2, 0);
+  Tcalc_form::Calculation meal;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const MealItem& it = items[i];
+    if (it.dish && was_left_out(it.name))
       throw DataError{"dish '" + u8(it.name) + "' cannot be computed"};
-    if (row < 0)
-      throw DataError{std::string(it.dish ? "no dish '" : "no ingredient '") + u8(it.name) + "'"};
+    ui::StringGrid& source = it.dish ? calc_form->StringGrid2 : calc_form->StringGrid1;
+    const int row = (it.dish ? dishes : ingredients).find(it.name, err);
+    const bool last = i + 1 == items.size();
+    if (last)
+      calc_form->restore_calculation(meal);
+    else
+      calc_form->SpeedButton5Click();
     source.SetRow(row);
     w.runner->masses.push_back(it.mass);
-    w.call([&] {
-      if (it.dish)
-        calc_form->SpeedButton2Click();
-      else
-        calc_form->SpeedButton1Click();
-    });
+    try {
+      w.call([&] {
+        if (it.dish)
+          calc_form->SpeedButton2Click();
+        else
+          calc_form->SpeedButton1Click();
+      });
+    } catch (const DataError& e) {
+      throw DataError{std::string(it.dish ? "dish '" : "ingredient '") +
+                      u8(source.Cell(it.dish ? 0 : 1, row)) + "' of " + u8(it.mass) +
+                      " g cannot be computed: " + e.message};
+    }
+    if (!last) meal.items.push_back(calc_form->calculation().items.at(0));
   }
 }
 
@@ -186,21 +256,6 @@ namespace {
 
 void no_args(Request& r) {
   if (!r.args.empty()) throw UsageError{r.command + " takes no arguments"};
-}
-
-// What the mass dialog lets through: digits and at most one decimal comma
-// (typed as "," or "."), and a number.
-bool is_mass_text(const std::string& mass) {
-  if (mass.find_first_not_of("0123456789,") != std::string::npos ||
-      mass.find_first_of("0123456789") == std::string::npos ||
-      std::count(mass.begin(), mass.end(), ',') > 1)
-    return false;
-  try {
-    parse_decimal(mass);
-    return true;
-  } catch (const EConvertError&) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -219,7 +274,10 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
     if (name.empty()) throw UsageError{"'" + a + "' names no item"};
     it.name = to_1251(name, "the item name");
     it.mass = dot_to_comma(a.substr(colon + 1));
-    if (!is_mass_text(it.mass)) {
+    // The mass dialog's rule: a number of its form, none at all when it reads
+    // as 0 ("0", "00", "0,0" alike), at most 1 000 000 000 g.
+    const std::string why = number_problem(it.mass, kMostGrams);
+    if (why == "is not a number") {
       // An amount as a cook writes it: grams now, a household measure once
       // the food's measures are read.
       const std::string written = a.substr(colon + 1);
@@ -236,8 +294,11 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
         it.amount = amount;
         it.mass.clear();
       }
+    } else if (!why.empty()) {
+      throw UsageError{"the mass in '" + a + "' " + why};
     }
-    if (it.mass == "0") throw UsageError{"the mass in '" + a + "' is 0"};
+    if (!it.mass.empty() && parse_decimal(it.mass) == 0)
+      throw UsageError{"the mass in '" + a + "' is 0"};
     items.push_back(std::move(it));
   }
   return items;
@@ -275,7 +336,7 @@ void print_per_portion(std::ostream& out, const PortionFigures& portion) {
 int run_dish(Session& s) {
   const Request& o = s.request();
   Windows& w = s.windows();
-  ShownDish shown = figure_dish(o.args[0]);
+  ShownDish shown = figure_dish(o.args[0], s.err);
   Dish& dish = shown.dish;
   DishFigures f = std::move(shown.figures);
   // The name and the type as the dish window's upper-case fields show them.
@@ -414,18 +475,24 @@ int run_page(Session& s) {
   std::string bytes;
   std::string path = *o.output;
   if (o.args[0] == "dish") {
-    show_dish(w, o.args[1]);
+    show_dish(w, o.args[1], s.err);
     w.call([&] { bytes = bludo_form->PageText(); });
   } else {
     build_meal(w, o.items, s.err);
     // Named as the calculator names its page: ".htm" is added unless the name
     // has it, and the title carries the name without it.
     std::string title = path;
-    if (ends_with_htm(title))
+    if (path == "-")
+      title = "meal";
+    else if (ends_with_htm(title))
       title.resize(title.size() - 4);
     else
       path += ".htm";
     w.call([&] { bytes = calc_form->PageText(utf8_to_cp1251_lossy(title)); });
+  }
+  if (*o.output == "-") {
+    s.out << bytes;  // the page's own bytes, Windows-1251
+    return kOk;
   }
   s.write(path, bytes);
   s.out << path << '\n';
@@ -453,7 +520,7 @@ const std::vector<Command>& commands() {
       {"page", kOutputOption, Needs::Windows, page_args, run_page},
       {"check", kJsonOption, Needs::Folder, no_args, run_check},
       {"measures", kJsonOption, Needs::Folder, measures_args, run_measures},
-      {"export-csv", kOutputOption, Needs::Folder, export_args, run_export},
+      {"export-csv", kOutputOption | kSemicolonOption, Needs::Folder, export_args, run_export},
       {"import-csv", kReplaceOption | kDryRunOption, Needs::Folder, import_args, run_import},
       {"diary", kJsonOption | kWeekOption | kGoalOptions | kOutputOption, Needs::Folder, diary_args,
        run_diary},

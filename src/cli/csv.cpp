@@ -4,7 +4,7 @@
 
 namespace tarvela::cli {
 
-CsvReader::CsvReader(std::string_view text) : text_(text) {
+CsvReader::CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {
   if (text_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;  // a byte-order mark from a spreadsheet
 }
 
@@ -38,10 +38,11 @@ bool CsvReader::next(CsvRecord& rec) {
         }
         break;
       }
-      if (i_ < text_.size() && text_[i_] != ',' && text_[i_] != '\r' && text_[i_] != '\n')
+      if (i_ < text_.size() && text_[i_] != separator_ && text_[i_] != '\r' && text_[i_] != '\n')
         return fail(line_, "text after a closing quote");
     } else {
-      const size_t end = std::min(text_.find_first_of(",\r\n", i_), text_.size());
+      const char stops[] = {separator_, '\r', '\n', '\0'};
+      const size_t end = std::min(text_.find_first_of(stops, i_), text_.size());
       const std::string_view part = text_.substr(i_, end - i_);
       if (part.find('"') != std::string_view::npos)
         return fail(line_, "a quote inside an unquoted field");
@@ -49,7 +50,7 @@ bool CsvReader::next(CsvRecord& rec) {
       i_ = end;
     }
     if (i_ >= text_.size()) break;
-    if (text_[i_] == ',') {
+    if (text_[i_] == separator_) {
       ++i_;
       continue;
     }
@@ -71,8 +72,9 @@ std::vector<CsvRecord> read_csv(std::string_view text, CsvError* error) {
   return records;
 }
 
-std::string csv_field(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
+std::string csv_field(std::string_view field, char separator) {
+  const char specials[] = {separator, '"', '\r', '\n', '\0'};
+  if (field.find_first_of(specials) == std::string_view::npos) return std::string(field);
   std::string out = "\"";
   for (char c : field) {
     if (c == '"') out += '"';
@@ -82,14 +84,21 @@ std::string csv_field(std::string_view field) {
   return out;
 }
 
-std::string csv_line(const std::vector<std::string>& fields) {
+std::string csv_line(const std::vector<std::string>& fields, char separator) {
   std::string out;
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) out += ',';
-    out += csv_field(fields[i]);
+    if (i) out += separator;
+    out += csv_field(fields[i], separator);
   }
   out += "\r\n";
   return out;
+}
+
+char detect_separator(std::string_view text) {
+  const std::string_view first = text.substr(0, text.find('\n'));
+  return std::count(first.begin(), first.end(), ';') > std::count(first.begin(), first.end(), ',')
+             ? ';'
+             : ',';
 }
 
 }  // namespace tarvela::cli

@@ -43,9 +43,17 @@ Json figure(std::string_view shown) {
     if (!is_digits(exponent)) return u8(shown);
   }
   const size_t point = mantissa.find('.');
-  if (!is_digits(mantissa.substr(0, point)) ||
-      (point != std::string_view::npos && !is_digits(mantissa.substr(point + 1))))
+  // "5," and ",5" are masses the mass dialog takes: a side of the comma may
+  // be empty, not both.
+  const std::string_view whole_part = mantissa.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view("0") : mantissa.substr(point + 1);
+  if ((!is_digits(whole_part) && !(whole_part.empty() && is_digits(fraction))) ||
+      (!is_digits(fraction) && !(fraction.empty() && is_digits(whole_part))))
     return u8(shown);
+  const auto at = static_cast<size_t>(mantissa.data() - text.data());
+  if (fraction.empty()) text.insert(at + point + 1, "0");  // the later place first
+  if (whole_part.empty()) text.insert(at, "0");
 
   const char* const first = text.data();
   const char* const last = text.data() + text.size();

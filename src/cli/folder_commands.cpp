@@ -184,11 +184,11 @@ int run_export(Session& s) {
   std::string csv;
   if (o.args[0] == "ingredients") {
     s.load_ingredients();
-    csv = export_ingredients_csv(ingred_sprav);
+    csv = export_ingredients_csv(ingred_sprav, o.semicolon ? ';' : ',');
   } else {
     s.load_dishes();
     size_t skipped = 0;
-    csv = export_dishes_csv(bluda_sprav, &skipped);
+    csv = export_dishes_csv(bluda_sprav, &skipped, o.semicolon ? ';' : ',');
     if (skipped)
       s.err << "tarvela-cli: skipped " << skipped << " dish records of fewer than 4 fields\n";
   }

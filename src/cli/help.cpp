@@ -52,6 +52,13 @@ COMMANDS
     help [COMMAND]
         This text, or one command's.
 
+NAMES
+    A dish or ingredient name is compared in capitals, as the windows compare
+    names. A name that matches none exactly is looked up as the windows' search
+    finds rows (letter case alike, Ё read as Е, anywhere in the name): the one name
+    that holds it is used and named on standard error; several are offered ("did
+    you mean"), and none is an error.
+
 OPTIONS
     --data DIR   the data folder whose sprav/ holds the catalogues
     --json       machine-readable output (dish, meal, check, measures): one JSON object,
@@ -71,13 +78,18 @@ EXIT STATUS
 
 EXAMPLES
     tarvela-cli dish "борщ" --per100
-    tarvela-cli meal "Гречка:80" "dish:сырники:150" --json
+    tarvela-cli meal "Гречка варёная:150" "dish:сырники:150" --json
     tarvela-cli meal "Мука пшеничная:2 ст. л." "Молоко 3,2%:1 стакан"
     tarvela-cli measures "Яйцо куриное"
     tarvela-cli page meal "Молоко 3,2%:200" "Хлеб ржаной:50" -o breakfast.htm
     tarvela-cli check && echo clean
     tarvela-cli export-csv ingredients -o ingredients.csv
-    tarvela-cli import-csv ingredients my_foods.csv --dry-run
+    tarvela-cli import-csv ingredients ingredients.csv --dry-run
+)";
+
+const char* const kUsage = R"(usage: tarvela-cli [--data DIR] COMMAND [OPTIONS] [ARGUMENTS]
+commands: dish, meal, page, check, measures, export-csv, import-csv, diary, help
+'tarvela-cli --help' tells more, 'tarvela-cli help COMMAND' about one command.
 )";
 
 const std::map<std::string, std::string>& commands() {
@@ -102,6 +114,10 @@ const std::map<std::string, std::string>& commands() {
     and the total mass comes without its "г." suffix.
 
     Exit status 1 when there is no such dish or a value of it does not parse.
+
+EXAMPLES
+    tarvela-cli dish "Борщ"
+    tarvela-cli dish "сырники" --per100 --json
 )"},
       {"meal", R"(USAGE
     tarvela-cli meal ITEM:MASS ... [--json]
@@ -128,7 +144,13 @@ const std::map<std::string, std::string>& commands() {
 
     Exit status 1 when an item is not in the catalogues or cannot be computed or its
     ingredient lacks the measure, 2 for a mass that is neither such a number nor an
-    amount with a unit, or is 0.
+    amount with a unit, reads as 0 ("0", "00", "0,0") or is above 1 000 000 000 g, as
+    the mass dialog refuses it.
+
+EXAMPLES
+    tarvela-cli meal "Гречка варёная:150" "Молоко 3,2%:200"
+    tarvela-cli meal "dish:омлет:166" "Хлеб ржаной:30,5" --json
+    tarvela-cli meal "Мука пшеничная:2 ст. л."
 )"},
       {"page", R"(USAGE
     tarvela-cli page dish NAME -o FILE
@@ -138,13 +160,20 @@ const std::map<std::string, std::string>& commands() {
     calculator's export would write for the same dish or meal, to FILE, without
     opening it. FILE is replaced atomically. As the calculator names its pages, a
     meal page gets ".htm" after FILE unless FILE ends in it (in any letter case), and
-    its title holds FILE without that extension.
+    its title holds FILE without that extension. With -o - the page goes to
+    standard output.
+
+EXAMPLES
+    tarvela-cli page dish "борщ" -o borsch.htm
+    tarvela-cli page meal "Молоко 3,2%:200" "Хлеб ржаной:50" -o breakfast
 )"},
       {"check", R"(USAGE
     tarvela-cli check [--json]
 
     Reads both catalogues and lists, as FILE:RECORD: PROBLEM (records counted from 1),
-    every numeric field that does not parse, every ingredient record of other than 8
+    every numeric field the ingredient window would not take (not digits with one
+    decimal comma, negative, or above 1 000 000), every category or name longer
+    than 32767 bytes, every dish mass above 1 000 000 000, every ingredient record of other than 8
     fields, every dish line whose ingredient is not in the catalogue or whose mass
     does not parse, every dish record of fewer than 4 fields, and every ingredient or
     dish name used twice (compared in capitals, as the windows compare names).
@@ -159,6 +188,10 @@ const std::map<std::string, std::string>& commands() {
     has.
 
     Exit status 0 when nothing was found, 1 otherwise.
+
+EXAMPLES
+    tarvela-cli check
+    tarvela-cli check --json
 )"},
       {"measures", R"(USAGE
     tarvela-cli measures NAME [--json]
@@ -183,25 +216,43 @@ const std::map<std::string, std::string>& commands() {
     dishes: dish,ingredient,mass,method,time,type — one row per ingredient line; a
     dish without lines gets one row with empty ingredient and mass.
     Without -o (or with -o -) the CSV goes to standard output.
+    --semicolon writes the form Russian-locale spreadsheets read: ";" between the
+    fields, decimal commas, and the columns as the windows name them, in the
+    ingredient window's order (Категория;Наименование;Жиры;Вода;Углеводы;Белки;ККал;
+    Резерв; for dishes Блюдо;Ингредиент;Масса;Способ;Время;Тип). -o refuses a path
+    that is there and is not a regular file (a FIFO, a device).
+
+EXAMPLES
+    tarvela-cli export-csv dishes
+    tarvela-cli export-csv ingredients --semicolon -o foods.csv
 )"},
       {"import-csv", R"(USAGE
     tarvela-cli import-csv ingredients FILE [--replace] [--dry-run]
 
     Reads UTF-8 CSV with a header row naming the columns category, name, fat, water,
-    carbohydrates, protein, kcal (and optionally reserved), in any order. Numbers may
-    use a decimal point or comma and are stored with a comma; an empty number is
-    stored as 0. A row whose name (compared in capitals) is in the catalogue updates
+    carbohydrates, protein, kcal (and optionally reserved), in any order, or as the
+    windows name them (Категория, Наименование, Жиры, Вода, Углеводы, Белки, ККал,
+    Резерв; any letter case). The fields are separated by "," or, as Russian-locale
+    spreadsheets write them, by ";" (told from the header line). Numbers may use a
+    decimal point or comma and are stored with a comma; an empty number is stored
+    as 0. A row whose name (compared in capitals) is in the catalogue updates
     that ingredient; other rows are added at the end. --replace makes the catalogue
     exactly the file's rows.
 
-    Every row is refused, with its line number, that holds a value that is not a
-    number, a character that Windows-1251 cannot hold, a "|", "#", line break or
+    Every row is refused, with its line number, that holds a value the ingredient
+    window would not take (anything but digits with one decimal mark, such as 1e5
+    or -1, or above 1 000 000), a category or name longer than 32767 bytes, a character that Windows-1251 cannot hold, a "|", "#", line break or
     Ctrl-Z (which the catalogue cannot store), a control character (such as NUL or
     TAB) in the category or the name, a name shorter than 3 characters, or a name
     already given earlier in the file. A file that is not UTF-8 is refused at the
     first line that is not. Prints what was added, changed, (removed)
     and refused. With any refusal, or with --dry-run, nothing is written; otherwise
-    sprav/ingred.dat is replaced atomically.
+    sprav/ingred.dat is replaced atomically, under the data folder's lock, so that
+    the program's save or another import meanwhile is waited for (up to 15 s).
+
+EXAMPLES
+    tarvela-cli export-csv ingredients --semicolon -o foods.csv
+    tarvela-cli import-csv ingredients foods.csv --dry-run
 )"},
       {"recipe", R"(USAGE
     tarvela-cli recipe FILE|- [--json] [--save-as NAME [--type T]]
@@ -251,8 +302,12 @@ const std::map<std::string, std::string>& commands() {
     A damaged diary, or one written by a newer version, is refused (exit status
     1) and left as it is. show, export-csv and goals without options never create
     the file.
+
+EXAMPLES
+    tarvela-cli diary add 2027-01-31 Завтрак "Гречка варёная:150" "dish:сырники:150"
+    tarvela-cli diary show 2027-01-31
 )"},
-      {"help", "USAGE\n    tarvela-cli help [COMMAND]\n"},
+      {"help", "USAGE\n    tarvela-cli help [COMMAND]\n\nEXAMPLES\n    tarvela-cli help meal\n"},
   };
   return c;
 }
@@ -261,6 +316,10 @@ const std::map<std::string, std::string>& commands() {
 
 bool has_help(const std::string& command) {
   return commands().count(command) != 0;
+}
+
+std::string usage_text() {
+  return kUsage;
 }
 
 std::string help_text(const std::string& command) {

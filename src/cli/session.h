@@ -50,7 +50,8 @@ struct Request {
   std::vector<std::string> args;
   std::optional<std::string> data_dir;  // --data DIR
   std::optional<std::string> output;    // -o FILE
-  bool json = false, per100 = false, replace = false, dry_run = false, help = false;
+  bool json = false, per100 = false, replace = false, dry_run = false, semicolon = false,
+       help = false;
   bool week = false;
   std::map<std::string, std::string> goals;  // --kcal N and the like, by name without "--"
   std::optional<std::string> save_as;        // --save-as NAME

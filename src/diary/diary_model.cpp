@@ -12,8 +12,6 @@
 namespace tarvela::diary {
 namespace {
 
-constexpr int kColumns = Tcalc_form::kColumns;
-
 // The five value columns of the calculator's tables, from column 2 on.
 Figures row_figures(const ui::StringGrid& g, int row) {
   return {g.Cell(2, row), g.Cell(3, row), g.Cell(4, row), g.Cell(5, row), g.Cell(6, row)};

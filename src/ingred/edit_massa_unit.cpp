@@ -141,10 +141,13 @@ void Tedit_massa_form::accept_mass() {
     accept_amount();
     return;
   }
-  if (parse_decimal(Edit1.Text()) > kMaxGrams) {
+  const long double grams = parse_decimal(Edit1.Text());
+  if (grams > kMaxGrams) {
     ui::application().ShowMessage(std::string("Масса должна быть не больше 1 000 000 000 г."_cp));
     return;
   }
+  // "00" or "0,0" is no mass, as "0" is: every caller reads exactly "0" as cancelled.
+  if (grams == 0) Edit1.SetText("0");
   Close();
 }
 

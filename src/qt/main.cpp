@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <QFont>
-#include <QScreen>
 
 #include "app/main_unit.h"
 #include "qt/icons.h"
 #include "qt/services.h"
 #include "qt/view.h"
+#include "qt/window_helpers.h"
 #include "store/data_folder.h"
 #include "ui/application.h"
 
@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
 
   tarvela::qt::View& main_view = tarvela::qt::view_of(*tarvela::main_form);
   QWidget* window = main_view.widget();
-  if (QScreen* screen = QApplication::primaryScreen())
-    window->move(screen->availableGeometry().center() - window->rect().center());
+  tarvela::qt::centre_on_screen(window);
   window->show();
   // The show event of the launcher (it opens the home page).
   tarvela::qt::dispatch([] {

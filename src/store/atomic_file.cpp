@@ -266,6 +266,10 @@ void write_file_atomic(const fs::path& path, std::string_view bytes) {
   if (!existed && errno != ENOENT) io_error("Cannot write file", path, errno);
   if (existed) {
     if (S_ISDIR(old.st_mode)) io_error("Cannot write file", path, EISDIR);
+    // A FIFO, a device or a socket is no file to replace: a rename over
+    // /dev/null would put a plain file in the device's place.
+    if (!S_ISREG(old.st_mode))
+      throw EInOutError("Cannot write file \"" + path_to_name(path) + "\": not a regular file");
     if (!may_write(target)) io_error("Cannot write file", path, EACCES);
   }
   replace_file(target, path, bytes, existed ? &old : nullptr);

@@ -19,6 +19,7 @@ std::string read_file(const std::filesystem::path& path, FileStamp* stamp);
 // the new file keeps the old one's permissions, and its owner and group where
 // the process may set them; a file the user may not write is not replaced.
 // On any failure the old file stays whole and no temporary file is left.
+// What is there and is not a regular file (a FIFO, a device) is refused.
 // The temporary file is locked (flock) from its creation to the rename, so
 // that a clean-up in another process, whatever process ids it sees, leaves it.
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes);

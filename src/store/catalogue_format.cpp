@@ -74,13 +74,22 @@ void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<Igno
   size_t row_first = 0;             // the record's first field in fields_
   // The skipped text of a record counts only once the record is complete;
   // what follows the last "#" is noted whole at the end.
+  const char* eof_mark = nullptr;  // the Ctrl-Z the reading stopped at
   const auto finish = [&] {
     fields_.resize(row_first);  // the record that has no "#"
     if (ignored) {
       std::erase_if(*ignored, [&](const IgnoredText& t) {
         return t.offset >= static_cast<size_t>(record_start - base);
       });
-      note_ignored(ignored, base, record_start, end);
+      const size_t before = ignored->size();
+      note_ignored(ignored, base, record_start, eof_mark ? eof_mark : end);
+      // Every byte after the mark goes unread, its last line break included:
+      // one span with an unfinished record before it, else its own.
+      if (eof_mark && ignored->size() > before)
+        ignored->back().length = static_cast<size_t>(end - base) - ignored->back().offset;
+      else if (eof_mark && eof_mark + 1 < end)
+        ignored->push_back(
+            {static_cast<size_t>(eof_mark + 1 - base), static_cast<size_t>(end - (eof_mark + 1))});
     }
     // Last: this moves the text the pointers above point into.
     text_.push_back('0');
@@ -138,10 +147,16 @@ void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<Igno
     } else if (c != '\r') {  // a lone CR is dropped; CR LF ends the line at the LF
       // 26, the end-of-file mark: the rest of its line is not read, and at
       // the start of a line nothing after it is
-      if (line_start) break;
+      if (line_start) {
+        eof_mark = base + stop;
+        break;
+      }
       const char* const skipped = base + run;
       const char* const lf = static_cast<const char*>(std::memchr(skipped, '\n', file_size - run));
-      if (lf == nullptr) break;
+      if (lf == nullptr) {
+        eof_mark = base + stop;
+        break;
+      }
       note_ignored(ignored, base, skipped, lf);
       run = static_cast<size_t>(lf - base);
       stop = run - 1;  // on at the line feed

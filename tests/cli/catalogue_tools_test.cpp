@@ -118,6 +118,14 @@ TEST(CsvImport, RefusesBadRowsWithTheirLineNumbers) {
       {"Овощи,\"Лук\r\nрепчатый\",1,1,1,1,1", "cannot store"},
       {"Овощи,Лу,1,1,1,1,1", "at least 3"},
       {"Овощи,Лук,1,1,1", "fields"},
+      // What the ingredient window's fields would not take.
+      {"Овощи,Лук,1e499,1,1,1,1", "'1e499' is not a number"},
+      {"Овощи,Лук,1,-1,1,1,1", "'-1' is negative"},
+      {"Овощи,Лук,1,1,1000000.01,1,1", "'1000000.01' is above 1 000 000"},
+      {"Овощи,Лук,1,1,1, 1,1", "' 1' is not a number"},
+      {"Овощи,Лук,1,1,1,+1,1", "'+1' is not a number"},
+      {"Овощи,Лук,1,1,1,1,0x10", "'0x10' is not a number"},
+      {"Овощи,Лук,1,1,1,1,1", nullptr},  // a control row: every case above differs in one field
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
@@ -126,11 +134,74 @@ TEST(CsvImport, RefusesBadRowsWithTheirLineNumbers) {
                                 "Чеснок,0,58,33,6,149\r\n") +
                             c.row + "\r\n";
     const ImportResult r = import_ingredients_csv(table_of(ingredients()), csv, false);
+    if (!c.why) {
+      EXPECT_TRUE(r.refused.empty()) << r.refused[0];
+      continue;
+    }
     ASSERT_EQ(r.refused.size(), 1u);
     EXPECT_EQ(r.refused[0].rfind("line 3: ", 0), 0u) << r.refused[0];
     EXPECT_NE(r.refused[0].find(c.why), std::string::npos) << r.refused[0];
   }
   EXPECT_FALSE(import_ingredients_csv({}, "name,colour\r\n", false).refused.empty());
+  // The limits themselves are what the window takes.
+  const std::string edge = "category,name,fat,water,carbohydrates,protein,kcal\r\n" +
+                           std::string(kMaxNameBytes, 'a') + "," + std::string(kMaxNameBytes, 'b') +
+                           ",1000000,0,0.5,,1\r\n";
+  EXPECT_TRUE(import_ingredients_csv({}, edge, false).refused.empty());
+  const std::string too_long = "name,fat,water,carbohydrates,protein,kcal,category\r\n" +
+                               std::string(kMaxNameBytes + 1, 'b') + ",1,1,1,1,1,x\r\n";
+  const auto r = import_ingredients_csv({}, too_long, false);
+  ASSERT_EQ(r.refused.size(), 1u);
+  EXPECT_EQ(r.refused[0], "line 2: name is longer than 32767 bytes");
+}
+
+TEST(CsvImport, ReadsWhatRussianSpreadsheetsWrite) {
+  const std::vector<TSpravRow> expected = {
+      {W("Крупы"), W("Гречка; ядрица"), "0", "3,4", "12,6", "68", "343", "11"}};
+  const struct {
+    const char* what;
+    std::string csv;
+  } forms[] = {
+      {"the window's columns, in its words and order",
+       "Категория;Наименование;Жиры;Вода;Углеводы;Белки;ККал\r\n"
+       "Крупы;\"Гречка; ядрица\";3,4;11;68;12,6;343\r\n"},
+      {"with a byte-order mark, other letter case and the reserved column",
+       "\xEF\xBB\xBFкатегория;НАИМЕНОВАНИЕ;жиры;ВОДА;углеводы;белки;ккал;Резерв\n"
+       "Крупы;\"Гречка; ядрица\";3,4;11;68;12,6;343;0\n"},
+      {"English names with semicolons",
+       "name;category;fat;water;carbohydrates;protein;kcal\r\n"
+       "\"Гречка; ядрица\";Крупы;3.4;11;68;12,6;343\r\n"},
+      {"commas as ever",
+       "category,name,fat,water,carbohydrates,protein,kcal\r\n"
+       "Крупы,Гречка; ядрица,3.4,11,68,\"12,6\",343\r\n"},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.what);
+    ImportResult r = import_ingredients_csv({}, f.csv, false);
+    ASSERT_TRUE(r.refused.empty()) << r.refused[0];
+    TSprav table;
+    apply_import(r, table);
+    EXPECT_EQ(table.copy_rows(), expected);
+  }
+}
+
+TEST(CsvExportImport, TheSemicolonFormRoundTripsAndReadsAsTheWindowShowsIt) {
+  const auto rows = ingredients();
+  const std::string csv = export_ingredients_csv(table_of(rows), ';');
+  EXPECT_EQ(csv.substr(0, csv.find('\r')),
+            "Категория;Наименование;Жиры;Вода;Углеводы;Белки;ККал;Резерв");
+  EXPECT_NE(csv.find("\r\nМолочные;Молоко 3,2%;3,25;88,13;4,8;3,15;61;0\r\n"), std::string::npos)
+      << csv;
+  ImportResult r = import_ingredients_csv({}, csv, false);
+  ASSERT_TRUE(r.refused.empty()) << r.refused[0];
+  TSprav table;
+  apply_import(r, table);
+  EXPECT_EQ(table.copy_rows(), rows);
+
+  size_t skipped = 0;
+  const std::string dishes = export_dishes_csv(
+      table_of({{W("СУП"), W("МОРКОВЬ"), "12,5", W("Варить"), "5", ""}}), &skipped, ';');
+  EXPECT_EQ(dishes, "Блюдо;Ингредиент;Масса;Способ;Время;Тип\r\nСУП;МОРКОВЬ;12,5;Варить;5;\r\n");
 }
 
 TEST(Check, FindsEachKindOfTroubleOnce) {
@@ -138,6 +209,8 @@ TEST(Check, FindsEachKindOfTroubleOnce) {
   ing.push_back({W("Овощи"), W("морковь"), "0", "1", "1", "1", "1", "1"});  // same name in capitals
   ing.push_back({W("Овощи"), W("Лук"), "0", "1", "x", "1", "1", "1"});      // protein not a number
   ing.push_back({W("Овощи"), W("Укроп")});                                  // short
+  // Numbers the ingredient window would not take, each reported once.
+  ing.push_back({W("Овощи"), W("Репа"), "0", "1e499", "-5", "1000001", "1", "1"});
   const std::vector<TSpravRow> dishes = {
       {W("САЛАТ"), W("МОРКОВЬ"), "100", W("ЩАВЕЛЬ"), "50", "", "5",
        W("САЛАТ")},                                   // unknown ingredient
@@ -149,12 +222,16 @@ TEST(Check, FindsEachKindOfTroubleOnce) {
   std::vector<std::string> seen;
   for (const auto& f : found)
     seen.push_back(f.file + ":" + std::to_string(f.record) + ": " + f.problem);
-  ASSERT_EQ(found.size(), 7u) << ::testing::PrintToString(seen);
+  ASSERT_EQ(found.size(), 10u) << ::testing::PrintToString(seen);
   EXPECT_NE(seen[0].find("sprav/ingred.dat:4: name 'морковь' is already used by record 2"),
             std::string::npos);
   EXPECT_NE(seen[1].find("sprav/ingred.dat:5: protein 'x' is not a number"), std::string::npos);
   EXPECT_NE(seen[2].find("sprav/ingred.dat:6: short ingredient record: 2 fields"),
             std::string::npos);
+  EXPECT_EQ(seen[3], "sprav/ingred.dat:7: fat '1e499' is not a number");
+  EXPECT_EQ(seen[4], "sprav/ingred.dat:7: protein '-5' is negative");
+  EXPECT_EQ(seen[5], "sprav/ingred.dat:7: carbohydrates '1000001' is above 1 000 000");
+  seen.erase(seen.begin() + 3, seen.begin() + 6);
   EXPECT_NE(seen[3].find("sprav/bluda.dat:1: line 2: ingredient 'ЩАВЕЛЬ' is not in the catalogue"),
             std::string::npos);
   EXPECT_NE(seen[4].find("sprav/bluda.dat:2: dish 'Салат' is already used by record 1"),

@@ -419,6 +419,83 @@ TEST_F(Cli, AFifoIsRefusedNotWaitedOn) {
   EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
 }
 
+TEST_F(Cli, NamesAreFoundAsTheWindowsSearchFindsThem) {
+  dir.WriteUtf8("sprav/ingred.dat",
+                "Крупы|Гречка (крупа)|0|3,4|12,6|68|343|11#\r\n"
+                "Крупы|Гречка варёная|0|0,6|3,4|20|92|76#\r\n"
+                "Ягоды|Ёжевика свежая|0|0,5|1,4|10|43|88#\r\n"
+                "Овощи|Морковь|0|0,24|0,93|9,58|41|88,29#\r\n"
+                "Овощи|Морковь молодая|0|0,2|0,9|8|35|89#\r\n");
+  dir.WriteUtf8("sprav/bluda.dat", "СУП ГРЕЧНЕВЫЙ|ГРЕЧКА ВАРЁНАЯ|100|Варить|5|ПЕРВОЕ#\r\n");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* shown;  // in the output: the item used
+    const char* err;    // in standard error
+  } cases[] = {
+      // Equal in capitals is taken at once, though another name holds it too.
+      {{"meal", "морковь:100"}, kOk, "Морковь\t100", nullptr},
+      {{"meal", "ГРЕЧКА ВАРЁНАЯ:100"}, kOk, "Гречка варёная\t100", nullptr},
+      // One name holds it: used, and said so.
+      {{"meal", "вар:100"},
+       kOk,
+       "Гречка варёная\t100",
+       "tarvela-cli: ingredient 'вар' taken to be 'Гречка варёная'\n"},
+      {{"meal", "ежевика:100"}, kOk, "Ёжевика свежая\t100", "taken to be 'Ёжевика свежая'"},
+      {{"meal", "dish:гречнев:100"},
+       kOk,
+       "СУП ГРЕЧНЕВЫЙ\t100",
+       "dish 'гречнев' taken to be 'СУП ГРЕЧНЕВЫЙ'"},
+      {{"dish", "суп"}, kOk, "СУП ГРЕЧНЕВЫЙ (ПЕРВОЕ)", "taken to be 'СУП ГРЕЧНЕВЫЙ'"},
+      // Several: offered, none used.
+      {{"meal", "Гречка:80"},
+       kBadData,
+       nullptr,
+       "no ingredient 'Гречка'; did you mean 'Гречка (крупа)', 'Гречка варёная'?"},
+      {{"meal", "Щавель:80"}, kBadData, nullptr, "no ingredient 'Щавель'\n"},
+      {{"dish", "борщ"}, kBadData, nullptr, "no dish 'борщ'\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.shown) {
+      EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+    }
+    if (c.err) {
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    } else {
+      EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+  }
+}
+
+TEST_F(Cli, OutputsRefuseWhatIsNotARegularFileAndDashIsStandardOutput) {
+  const fs::path fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export-csv", "ingredients", "-o", fifo.string()},
+        {"page", "dish", "ТЕСТ", "-o", fifo.string()},
+        {"export-csv", "dishes", "-o", "/dev/null"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, kBadData);
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+  const Result page = Run({"page", "meal", "Морковь:100", "-o", "-"});
+  ASSERT_EQ(page.status, kOk) << page.err;
+  EXPECT_EQ(page.out.rfind("<", 0), 0u) << page.out;
+  EXPECT_NE(page.out.find(W("Морковь")), std::string::npos);
+  EXPECT_FALSE(fs::exists("-.htm"));
+  EXPECT_FALSE(fs::exists("-"));
+}
+
 TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
   const struct {
     std::vector<std::string> args;
@@ -442,6 +519,14 @@ TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
       {{"meal", "Морковь:50 "}, kUsage},
       {{"meal", "Морковь:1,2.5"}, kUsage},
       {{"meal", "Морковь:,"}, kUsage},
+      // The mass dialog's rule: what reads as 0 is no mass, nor is more than 1 000 t.
+      {{"meal", "Морковь:00"}, kUsage},
+      {{"meal", "Морковь:0,0"}, kUsage},
+      {{"meal", "Морковь:000"}, kUsage},
+      {{"meal", "Морковь:1000000000,01"}, kUsage},
+      {{"meal", "Морковь:1000000000"}, kOk},
+      {{"meal", "Морковь:5,"}, kOk},
+      {{"meal", "Морковь:,5"}, kOk},
       {{"meal", "Морковь:1/2"}, kUsage},
       {{"meal", "Морковь:2 ложки"}, kUsage},
       {{"meal", "dish:тест:2 ст. л."}, kUsage},
@@ -469,7 +554,12 @@ TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
   for (const auto& c : cases) {
     const Result r = Run(c.args);
     EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args) << "\n" << r.err;
-    if (c.status != kOk) {
+    if (c.args.empty()) {
+      // Nothing asked: the usage, and how to learn more.
+      EXPECT_EQ(r.err.rfind("usage: tarvela-cli [--data DIR] COMMAND", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find("import-csv"), std::string::npos) << r.err;
+      EXPECT_TRUE(r.out.empty());
+    } else if (c.status != kOk) {
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line
       EXPECT_EQ(r.err.rfind("tarvela-cli: ", 0), 0u) << r.err;
     }

@@ -84,10 +84,12 @@ TEST_F(MassDialog, EnterAndAcceptCloseOnlyOnATextThatReads) {
   struct Case {
     const char* text;
     bool closes;
+    const char* leaves = nullptr;  // the text the caller reads, when not the one typed
   };
-  // "0" closes too: the caller reads it as cancelled. A lone comma reads as 0 g.
-  const Case cases[] = {{"150", true}, {"0", true},    {"00", true},
-                        {",", true},   {"12,5", true}, {"", false}};
+  // "0" closes too: the caller reads it as cancelled; so is any text that
+  // reads as 0 g, which leaves exactly "0" for the caller.
+  const Case cases[] = {{"150", true},    {"0", true},    {"00", true, "0"}, {"0,0", true, "0"},
+                        {",", true, "0"}, {"12,5", true}, {"5,", true},      {"", false}};
   for (bool by_enter : {true, false}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(by_enter ? "Enter " : "Принять ") + "'" + c.text + "'");
@@ -97,7 +99,7 @@ TEST_F(MassDialog, EnterAndAcceptCloseOnlyOnATextThatReads) {
         EXPECT_EQ(m->Edit1.FilterKey(ui::kEnter), 0);
       else
         m->Button1.UserClick();
-      EXPECT_EQ(m->Edit1.Text(), c.text);
+      EXPECT_EQ(m->Edit1.Text(), c.leaves ? c.leaves : c.text);
       EXPECT_EQ(closes, c.closes ? 1 : 0);
     }
   }

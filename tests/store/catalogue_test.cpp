@@ -59,11 +59,11 @@ TEST(CatalogueFormat, ReadsRecordsByHashAndBarAlone) {
        "C#",
        {{"A"}},
        {{2, 4}}},
-      {"Ctrl-Z at line start ends the reading",
+      {"Ctrl-Z at line start ends the reading",  // every byte after it, the last CR LF too
        "A#\r\n\x1A"
        "B#\r\nC#\r\n",
        {{"A"}},
-       {{5, 6}}},
+       {{5, 8}}},
       {"Ctrl-Z at line start after LF",
        "A|\n\x1A"
        "B#",
