@@ -114,6 +114,7 @@ Tbludo_form::Tbludo_form()
       Label16("Label16", "000"),
       Panel2("Panel2"),
       Panel3("Panel3"),
+      missing_label("missing_label"),
       BitBtn1("BitBtn1", s("Новое"_cp)),
       BitBtn2("BitBtn2", s("Сохранить"_cp)),
       BitBtn3("BitBtn3", s("Удалить"_cp)),
@@ -244,6 +245,8 @@ void Tbludo_form::ClearEditor() {
   Edit3.SetText("");
   for (ui::Label* label : {&Label8, &Label10, &Label17, &Label13, &Label11, &Label16})
     label->SetCaption("0");
+  missing_label.SetCaption("");
+  missing_label.SetHint("");
   bludo_buf.clear();
 
   ComboBox1.SetItems(Types());
@@ -275,6 +278,8 @@ void Tbludo_form::ShowBuf() {
   Memo1.SetText(method);
 
   shown_ = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
+  missing_label.SetCaption(missing_count_text(shown_.missing));
+  missing_label.SetHint(missing_names_text(shown_.missing));
   if (shown_.lines.empty()) return;
   StringGrid1.SetRowCount(static_cast<int>(shown_.lines.size()) + 1);
   for (size_t j = 0; j < shown_.lines.size(); ++j)

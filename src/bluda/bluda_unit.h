@@ -93,6 +93,9 @@ class Tbludo_form : public ui::Form {
   ui::Label Label16;
   ui::Panel Panel2;
   ui::Panel Panel3;
+  // Under the totals: how many lines have no ingredient in the catalogue
+  // («Не найдено в справочнике: 2 ингр.»), their names as its hint.
+  ui::Label missing_label;
   ui::BitBtn BitBtn1;
   ui::BitBtn BitBtn2;
   ui::BitBtn BitBtn3;
@@ -114,6 +117,12 @@ class Tbludo_form : public ui::Form {
   // What one portion of the dish in the editor holds, when its count is set
   // and its figures can be computed; the mass without its unit.
   std::optional<Totals> PortionTotals() const;
+
+  // Whether grid row `row` is a line whose ingredient is not in the catalogue.
+  bool LineMissing(int row) const {
+    return row >= 1 && static_cast<size_t>(row) <= shown_.lines.size() &&
+           shown_.lines[static_cast<size_t>(row) - 1].missing;
+  }
 
   // The totals as the labels show them; the mass ends in "г."
   Totals ShownTotals() const;

@@ -95,6 +95,11 @@ class Figuring {
       text->shown.*kLineValues[k].text = as_shown(ingred_field(row, kLineValues[k].field));
   }
 
+  void mark_missing(LineFigures* text) {
+    out_.missing.push_back(key_);
+    if (text) text->missing = true;
+  }
+
   // False when a value stopped the line.
   bool line(size_t j) {
     const DishLine& line = dish_.lines[j];
@@ -105,11 +110,15 @@ class Figuring {
       text->name = key_;
       text->shown.mass = line.mass;
     }
-    if (ingredients_.table().empty()) return true;  // nothing to match: the cells stay empty
+    if (ingredients_.table().empty()) {  // nothing to match: the cells stay empty
+      mark_missing(text);
+      return true;
+    }
 
     numbers.ingredient = ingredients_.lookup_folded(key_);
     const IngredientIndex::Ingredient* ingredient = numbers.ingredient;
     if (!ingredient) {  // no category, and zeros
+      mark_missing(text);
       for (size_t k = 0; k < kValueCount; ++k) {
         numbers.known[1 + k] = true;
         if (text) text->shown.*kLineValues[k].text = "0";
@@ -263,6 +272,23 @@ DishFigures dish_figures(const Dish& dish, const IngredientIndex& ingredients, F
   DishFigures figures;
   Figuring(dish, ingredients, lines == FigureLines::Shown, figures).run();
   return figures;
+}
+
+std::string missing_count_text(const std::vector<std::string>& missing) {
+  if (missing.empty()) return {};
+  return std::string("Не найдено в справочнике: "_cp) + std::to_string(missing.size()) +
+         std::string(" ингр."_cp);
+}
+
+std::string missing_names_text(const std::vector<std::string>& missing) {
+  if (missing.empty()) return {};
+  std::string text = missing_line_text() + ": ";
+  for (size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + missing[i];
+  return text;
+}
+
+std::string missing_line_text() {
+  return std::string("Нет в справочнике ингредиентов"_cp);
 }
 
 }  // namespace tarvela

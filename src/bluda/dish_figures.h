@@ -83,12 +83,18 @@ struct LineFigures {
   // and the five values for that mass.
   Totals shown;
   Amounts amounts;  // what those read as; complete once the totals are done
+  // The line's ingredient is not in the catalogue: it has the cells of such a
+  // line, and is shown as missing.
+  bool missing = false;
 };
 
 struct DishFigures {
   std::vector<LineFigures> lines;  // one per line of the dish, in order
   Totals totals;                   // as the labels show them: the mass ends in "г."
   Amounts amounts;                 // what those read as, the mass without its unit
+  // The names (through ru_upper) of the lines whose ingredient is not in the
+  // catalogue, one a line, in order; kept with the lines skipped too.
+  std::vector<std::string> missing;
 
   // Where the figures stopped, as the dish window stops. A failure in a line
   // (in_lines): the lines before it are done, the failing line holds its
@@ -106,6 +112,14 @@ struct DishFigures {
     if (error) std::rethrow_exception(error);
   }
 };
+
+// What the windows and the command line say of lines whose ingredient is
+// missing (Windows-1251): «Не найдено в справочнике: 2 ингр.», and the names
+// «Нет в справочнике ингредиентов: МОЛОКО, РИС»; empty for none.
+std::string missing_count_text(const std::vector<std::string>& missing);
+std::string missing_names_text(const std::vector<std::string>& missing);
+// What a missing line's tool tip says.
+std::string missing_line_text();
 
 // Whether the figures hold the lines, or only the totals (their texts and
 // numbers, and a failure as it would be with the lines; `lines` stays empty).

@@ -192,6 +192,7 @@ void Tcalc_form::FillDishes() {
 std::exception_ptr Tcalc_form::compute_dish_rows(int count) {
   dish_rows_.clear();
   dish_rows_.reserve(static_cast<size_t>(count));
+  dish_missing_.clear();
   const IngredientIndex& ingredients = ingredient_index();
   for (int i = 0; i < count; ++i) {
     const int index = bludo_form->BludoAtListItem(i);
@@ -202,6 +203,7 @@ std::exception_ptr Tcalc_form::compute_dish_rows(int count) {
           dish_figures(dish ? *dish : Dish{}, ingredients, FigureLines::Skipped);
       figures.rethrow_if_failed();
       Totals per_100g = dish_per_100g(figures.amounts);
+      dish_missing_.push_back(missing_names_text(figures.missing));
       // The name as the dish window's name field shows it.
       dish_rows_.push_back({dish ? upper_case_1251(dish->name) : std::string(),
                             std::move(per_100g.mass), std::move(per_100g.fat),

@@ -72,6 +72,13 @@ class Tcalc_form : public ui::Form {
   ui::SpeedButton DiaryButton;
   // Puts the rows in place of the calculation (a meal brought back from the
   // diary) and recomputes the totals.
+  // What the dish table's row says of the dish's missing ingredients
+  // («Нет в справочнике ингредиентов: ТВОРОГ»); empty when it has none.
+  std::string DishMissing(int row) const {
+    return row >= 1 && static_cast<size_t>(row) <= dish_missing_.size()
+               ? dish_missing_[static_cast<size_t>(row) - 1]
+               : std::string();
+  }
   void SetCalculation(const std::vector<DishRow>& rows);
 
   // The totals of the calculation as the labels show them.
@@ -110,6 +117,9 @@ class Tcalc_form : public ui::Form {
   // from: a showing with neither changed lists them again. Computing them
   // takes ??? ms at 20,000 dishes, where the whole opening again has 80 ms.
   std::vector<DishRow> dish_rows_;
+  // For each of dish_rows_, the ingredients its lines name that the
+  // catalogue lacks (missing_names_text), empty for none.
+  std::vector<std::string> dish_missing_;
   std::pair<uint64_t, uint64_t> dish_rows_revisions_;
 };
 

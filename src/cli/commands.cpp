@@ -370,12 +370,17 @@ int run_dish(Session& s) {
     if (per100_row < 0) throw DataError{"the calculator lists no dish '" + o.args[0] + "'"};
   }
 
+  // As the window says it under the totals: on stderr, the output stays the dish's.
+  const std::string missing = missing_count_text(f.missing);
+  if (!missing.empty()) s.err << u8(missing) << '\n' << u8(missing_names_text(f.missing)) << '\n';
+
   if (o.json) {
     Json items = Json::array();
     for (const LineFigures& line : f.lines) {
       Json m = {{"ingredient", u8(line.name)},
                 {"category", u8(line.category)},
-                {"mass", figure(line.shown.mass)}};
+                {"mass", figure(line.shown.mass)},
+                {"missing", line.missing}};
       const Totals& t = line.shown;
       const std::string* values[] = {&t.fat, &t.water, &t.carbohydrates, &t.protein, &t.kcal};
       for (size_t k = 0; k < std::size(values); ++k) m[kValueKeys[k]] = figure(*values[k]);

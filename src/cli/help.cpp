@@ -206,6 +206,10 @@ EXAMPLES
     "from": food, name_rule or category, "source", "by_density").
 
     Exit status 1 when there is no such ingredient or the measures file is damaged.
+
+EXAMPLES
+    tarvela-cli measures "Яйцо куриное"
+    tarvela-cli measures "Мука пшеничная" --json
 )"},
       {"export-csv", R"(USAGE
     tarvela-cli export-csv ingredients|dishes [-o FILE]
@@ -272,6 +276,10 @@ EXAMPLES
     --save-as NAME adds the found lines, in order, as a new dish of that name
     (method and time empty, the type given by --type); a name the catalogue
     has already, or a recipe with no found line, is refused (exit status 1).
+
+EXAMPLES
+    printf '2 яйца\n200 мл молока\nсоль по вкусу\n' | tarvela-cli recipe -
+    printf '3 яйца\n50 г сыра\n' | tarvela-cli recipe - --save-as "Омлет с сыром"
 )"},
       {"diary", R"(USAGE
     tarvela-cli diary add DATE MEAL ITEM:MASS ...

@@ -113,8 +113,7 @@ std::string change_note(const Entry& e, const Sources& now) {
   if (e.per_100g.kcal.empty()) return {};  // kept without its source: nothing to compare
   const auto& table = e.dish ? now.dishes : now.ingredients;
   const auto found = table.find(ru_upper(e.name));
-  if (found == table.end())
-    return std::string(e.dish ? "блюда нет в справочнике"_cp : "ингредиента нет в справочнике"_cp);
+  if (found == table.end()) return std::string("нет в справочнике"_cp);
   const auto was = values(e.per_100g), is = values(found->second);
   for (size_t i = 0; i < was.size(); ++i)
     if (!same_number(*was[i], *is[i])) return std::string("состав изменился"_cp);

@@ -126,7 +126,8 @@ Tingred_form::Tingred_form()
       Edit7("Edit7", "0"),
       StringGrid1("StringGrid1", 7, 2),
       Search1("Search1"),
-      Filter1(Search1, StringGrid1, {0, 1}) {
+      Filter1(Search1, StringGrid1, {0, 1}),
+      measures_button("measures_button", s("Меры…"_cp)) {
   ToolButton2.SetHint(s("Добавить ингредиент"_cp));
   ToolButton3.SetHint(s("Удалить ингредиент"_cp));
   ToolButton5.SetHint(s("Сохранить справочник ингредиентов"_cp));
@@ -149,6 +150,7 @@ Tingred_form::Tingred_form()
   ToolButton3.OnClick = [this] { ToolButton3Click(); };
   ToolButton5.OnClick = [this] { ToolButton5Click(); };
   ToolButton7.OnClick = [this] { ToolButton7Click(); };
+  measures_button.OnClick = [this] { show_measures(); };
   for (ui::Edit* e : {&Edit1, &Edit2}) {
     e->OnKeyPress = [this](char& key) { Edit1KeyPress(key); };
     e->OnValidate = holds_no_separator;
@@ -190,7 +192,7 @@ void Tingred_form::ToolButton2Click() {
                          number_in(Edit7), "Всё равно добавить?"_cp);
   if (!question.empty() && !ui::application().Confirm(question)) return;
   ingred_sprav.push_back(row);
-  change_ = Change{ingred_sprav.size() - 1, std::nullopt, std::move(row), {}, {}};
+  change_ = Change{ingred_sprav.size() - 1, std::nullopt, std::move(row), {}, {}, {}};
 
   // The new ingredient is last: a search that would hide it goes.
   Search1.SetText("");
@@ -208,7 +210,9 @@ void Tingred_form::ToolButton3Click() {
   const size_t index = static_cast<size_t>(r - 1);
   TSpravRow removed = ingred_sprav[index].to_row();
   ingred_sprav.erase(index);
-  change_ = Change{index, std::move(removed), std::nullopt, {}, {}};
+  // The ingredient's own measures go with it, and come back with an undo.
+  std::optional<MeasureSet> own = measures.take_food(ingred_field(removed, IngredField::Name));
+  change_ = Change{index, std::move(removed), std::nullopt, {}, {}, std::move(own)};
   FormShow();
   const int shown = Filter1.count();
   if (shown == 0) return;
@@ -266,7 +270,7 @@ void Tingred_form::StringGrid1SetEditText(int col, int row, const std::string& t
   }
   if (after == before) return;
 
-  Change change{index, before, after, {}, {}};
+  Change change{index, before, after, {}, {}, {}};
   if (field == IngredField::Name && !same_ru_upper(before[field_index(field)], value)) {
     Renamed dishes = dishes_renamed(before[field_index(field)], value);
     if (!dishes.indexes.empty()) {
@@ -291,6 +295,7 @@ void Tingred_form::StringGrid1SetEditText(int col, int row, const std::string& t
     }
   }
   ingred_sprav.set_row(index, after);
+  if (field == IngredField::Name) measures.rename_food(before[field_index(field)], value);
   change_ = std::move(change);
   StringGrid1.SetCell(col, row, value);
 }
@@ -312,9 +317,11 @@ void Tingred_form::PutDishes(const std::vector<TSpravRow>& rows) {
 
 void Tingred_form::PutRow(size_t index, const std::optional<TSpravRow>& was,
                           const std::optional<TSpravRow>& becomes) {
-  if (was && becomes)
+  if (was && becomes) {
     ingred_sprav.set_row(index, *becomes);
-  else if (becomes)
+    measures.rename_food(ingred_field(*was, IngredField::Name),
+                         ingred_field(*becomes, IngredField::Name));
+  } else if (becomes)
     ingred_sprav.insert(index, *becomes);
   else if (was)
     ingred_sprav.erase(index);
@@ -330,20 +337,31 @@ void Tingred_form::PutRow(size_t index, const std::optional<TSpravRow>& was,
 void Tingred_form::UndoChange(const Change& change) {
   if (!change.dishes_before.empty()) PutDishes(change.dishes_before);
   PutRow(change.index, change.after, change.before);
+  if (change.measures && !change.after) measures.add_set(*change.measures);
 }
 
 void Tingred_form::RedoChange(const Change& change) {
   if (!change.dishes_after.empty()) PutDishes(change.dishes_after);
   PutRow(change.index, change.before, change.after);
+  if (change.measures && !change.after) measures.remove_food(change.measures->name);
 }
 
 void Tingred_form::ToolButton5Click() {
   SaveIngred();
+  // The measures beside the catalogue are saved with it.
+  if (measures.unsaved_changes()) SaveMeasures();
   FormShow();
 }
 
 bool Tingred_form::Modified() const {
-  return ingred_sprav.unsaved_changes();
+  return ingred_sprav.unsaved_changes() || measures.unsaved_changes();
+}
+
+void Tingred_form::show_measures() {
+  const int r = Filter1.current_row();
+  if (r < 1 || static_cast<size_t>(r - 1) >= ingred_sprav.size()) return;
+  const RowView row = ingred_sprav[static_cast<size_t>(r - 1)];
+  MeasuresForm.Show(ingred_field(row, IngredField::Name), ingred_field(row, IngredField::Category));
 }
 
 void Tingred_form::ToolButton7Click() {

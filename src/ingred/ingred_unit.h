@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "ingred/measures_unit.h"
+#include "store/measures.h"
 #include "store/tables.h"
 #include "ui/form.h"
 #include "ui/row_filter.h"
@@ -38,6 +40,8 @@ class Tingred_form : public ui::Form {
     std::optional<TSpravRow> after;
     std::vector<TSpravRow> dishes_before;
     std::vector<TSpravRow> dishes_after;
+    // The household measures a delete took with the ingredient.
+    std::optional<MeasureSet> measures;
   };
   // The change the last add, delete or cell edit made; taken, it is gone.
   std::optional<Change> TakeChange() { return std::exchange(change_, std::nullopt); }
@@ -55,6 +59,9 @@ class Tingred_form : public ui::Form {
   // An add or a delete since the catalogue was last loaded or saved. Closing
   // the window keeps such changes in memory; leaving the program asks.
   bool Modified() const override;
+
+  // «Меры…»: the household measures of the ingredient in the current row.
+  void show_measures();
 
   ui::Panel ToolBar1;
   ui::ToolButton ToolButton1;
@@ -85,6 +92,8 @@ class Tingred_form : public ui::Form {
   // rows it shows.
   ui::Edit Search1;
   ui::RowFilter Filter1;
+  ui::Button measures_button;
+  Tmeasures_form MeasuresForm;
 
  private:
   // Puts one row in place of another, or in or out of the table, and shows it.

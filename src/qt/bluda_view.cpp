@@ -21,9 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "bluda/dish_figures.h"
 #include "qt/column_fit.h"
 #include "qt/convert.h"
 #include "qt/energy_bar.h"
+#include "qt/grid_model.h"
 #include "qt/grid_view.h"
 #include "qt/icons.h"
 #include "qt/search_field.h"
@@ -239,7 +241,9 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   auto* grid = make_grid(panel);
   grid->setMinimumWidth(kWidth);
   grid->setMinimumHeight(104);
-  bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole lines
+  GridModel* lines = bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole lines
+  // A line whose ingredient is not in the catalogue is marked before its name.
+  lines->set_row_mark(1, [&f](int row) { return f.LineMissing(row) ? missing_line_text() : ""; });
   tidy_grid(grid);
   fit_columns(grid, 1, 0);
   grid->setAccessibleName(QString::fromUtf8("Ингредиенты блюда"));
@@ -395,6 +399,18 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   auto* energy = new EnergyBar(panel);
   energy->setMinimumWidth(kWidth);
   editor->addWidget(energy);
+  // How many lines have no ingredient, which as its tool tip; there only then.
+  auto* missing = new QLabel(panel);
+  missing->setObjectName("missing_label");
+  missing->setFixedHeight(18);
+  bindings_.watch({&f.missing_label}, [missing, &f] {
+    const QString text = to_q(f.missing_label.Caption());
+    missing->setText(text.isEmpty() ? QString() : QString::fromUtf8("⚠ ") + text);
+    missing->setToolTip(to_q(f.missing_label.Hint()));
+    missing->setAccessibleDescription(missing->toolTip());
+    missing->setVisible(!text.isEmpty());
+  });
+  editor->addWidget(missing);
   bindings_.watch({&f.Label8, &f.Label10, &f.Label11, &f.Label13, &f.Label16, &f.Label17}, [=, &f] {
     const Totals shown = f.ShownTotals();
     energy->show_totals(shown);

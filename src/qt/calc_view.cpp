@@ -97,6 +97,9 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
   layout->addWidget(panel1);
 
   QTableView* dishes = make_table(dialog_, bindings_, f.StringGrid2, &f.Filter2);
+  // A dish with a line whose ingredient is missing is marked before its name.
+  if (auto* rows = dynamic_cast<GridModel*>(dishes->model()))
+    rows->set_row_mark(0, [&f](int row) { return f.DishMissing(row); });
   dishes->setAccessibleName(QString::fromUtf8("Блюда"));
   fit_columns(dishes, 0);
   const SearchRow search2 =

@@ -87,14 +87,15 @@ DiaryView::DiaryView(DiaryForm& f) : DialogView(f) {
       {&f.GoalKcal, 1}, {&f.GoalFat, 2}, {&f.GoalProtein, 3}, {&f.GoalCarbohydrates, 4}};
   for (const auto& [model, row] : goals) {
     QLabel* l = make_label(dialog_, bindings_, *model);
+    // Room for the longest a day's figures and goals make it.
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(
+        QString::fromUtf8("99999,99 из 99999,99 ккал (9999 %)")));
     totals->addWidget(l, row, 2, 1, 3);
   }
   totals->setColumnStretch(5, 1);
   auto* energy = new EnergyBar(dialog_);
-  auto* totals_row = new QHBoxLayout;
-  totals_row->addLayout(totals, 1);
-  totals_row->addWidget(energy, 1, Qt::AlignTop);
-  right->addLayout(totals_row);
+  right->addLayout(totals);
+  right->addWidget(energy);
   bindings_.watch({&f.TotalMass, &f.TotalFat, &f.TotalProtein, &f.TotalCarbohydrates, &f.TotalWater,
                    &f.TotalKcal},
                   [energy, &f] { energy->show_totals(f.ShownTotals()); });

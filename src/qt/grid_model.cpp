@@ -1,5 +1,9 @@
 #include "qt/grid_model.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+
 #include "qt/convert.h"
 
 namespace tarvela::qt {
@@ -22,8 +26,23 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_) return {};
+  if ((role == kMarkRole || role == Qt::DecorationRole) && mark_tip_) {
+    const std::string tip = mark_tip_(grid_row(index.row()));
+    if (tip.empty()) return {};
+    if (role == kMarkRole) return to_q(tip);
+    if (index.column() != mark_column_) return {};
+    static const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return warning;
+  }
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::EditRole) return {};
   return to_q(grid_.Cell(index.column(), grid_row(index.row())));
+}
+
+void GridModel::set_row_mark(int column, std::function<std::string(int grid_row)> tip) {
+  beginResetModel();
+  mark_column_ = column;
+  mark_tip_ = std::move(tip);
+  endResetModel();
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
+#include <string>
 
 #include "ui/controls.h"
 #include "ui/row_filter.h"
@@ -21,6 +23,13 @@ class GridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+  // What a row marked by set_row_mark says (its tool tip), under this role.
+  static constexpr int kMarkRole = Qt::UserRole + 1;
+  // Marks the grid rows for which `tip` gives a text: a warning icon before
+  // the name in `column` (no colour alone tells it), and the text as the
+  // tool tip of every cell of the row.
+  void set_row_mark(int column, std::function<std::string(int grid_row)> tip);
+
   // Shows only the rows the filter shows (a filter over this model's grid).
   void set_filter(const ui::RowFilter* filter);
   // The grid row shown on a table row and back (-1 when it is not shown).
@@ -40,6 +49,8 @@ class GridModel : public QAbstractTableModel {
 
   const ui::StringGrid& grid_;
   const ui::RowFilter* filter_ = nullptr;
+  int mark_column_ = -1;
+  std::function<std::string(int)> mark_tip_;
   uint64_t seen_revision_;
   uint64_t seen_shape_;
   uint64_t seen_filter_ = 0;

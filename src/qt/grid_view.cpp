@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "qt/grid_model.h"
+
 namespace tarvela::qt {
 namespace {
 
@@ -86,6 +88,12 @@ class CellTips : public QObject {
       return true;
     }
     const QString text = cell.data().toString();
+    const QString mark = cell.data(GridModel::kMarkRole).toString();
+    if (!mark.isEmpty()) {  // a marked row says why, and the whole text of its cell
+      QToolTip::showText(e->globalPos(), text.isEmpty() ? mark : text + "\n" + mark,
+                         grid_->viewport());
+      return true;
+    }
     const QRect r = grid_->visualRect(cell);
     const int margin =
         grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;

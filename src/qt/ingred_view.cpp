@@ -82,7 +82,7 @@ IngredView::IngredView(Tingred_form& f) : DialogView(f) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  layout->addWidget(make_tool_bar(dialog_, bindings_,
+  QToolBar* tools = make_tool_bar(dialog_, bindings_,
                                   {{&f.ToolButton1, IconKind::Add},
                                    {&f.ToolButton2, IconKind::Add},
                                    {&f.ToolButton3, IconKind::Remove},
@@ -90,7 +90,13 @@ IngredView::IngredView(Tingred_form& f) : DialogView(f) {
                                    {&f.ToolButton5, IconKind::Save},
                                    {&f.ToolButton6, IconKind::Add},
                                    {&f.ToolButton7, IconKind::Exit},
-                                   {&f.ToolButton8, IconKind::Add}}));
+                                   {&f.ToolButton8, IconKind::Add}});
+  // The household measures of the current ingredient, after the catalogue's own buttons.
+  auto* measures = new QToolButton(tools);
+  measures->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bindings_.button(f.measures_button, measures);
+  tools->addWidget(measures);
+  layout->addWidget(tools);
 
   auto* panel = new QFrame(dialog_);
   panel->setObjectName("Panel1");
@@ -189,7 +195,7 @@ IngredView::IngredView(Tingred_form& f) : DialogView(f) {
   // As the window reads: the tool bar, the entry fields line by line, then
   // the search and the grid it searches. The window opens in the category.
   auto* exit = dialog_->findChild<QToolButton*>(QString::fromStdString(f.ToolButton7.Name()));
-  std::vector<QWidget*> order = {add, remove, save, exit};
+  std::vector<QWidget*> order = {add, remove, save, exit, measures};
   order.insert(order.end(), fields.begin(), fields.end());
   order.push_back(search.field);
   order.push_back(grid);

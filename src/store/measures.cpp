@@ -246,6 +246,18 @@ void Measures::remove_food(std::string_view name) {
   if (n) touch();
 }
 
+std::optional<MeasureSet> Measures::take_food(std::string_view name) {
+  for (auto it = sets_.begin(); it != sets_.end(); ++it) {
+    if (it->scope == MeasureScope::Food && same_ru_upper(it->name, name)) {
+      MeasureSet set = std::move(*it);
+      sets_.erase(it);
+      touch();
+      return set;
+    }
+  }
+  return std::nullopt;
+}
+
 void Measures::add_set(MeasureSet set) {
   sets_.push_back(std::move(set));
   touch();

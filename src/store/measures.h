@@ -84,6 +84,8 @@ class Measures {
   // Keeps the food's own measures in step with the catalogue.
   void rename_food(std::string_view old_name, std::string_view new_name);
   void remove_food(std::string_view name);
+  // Removes the food's own measures and hands them back, for an undo.
+  std::optional<MeasureSet> take_food(std::string_view name);
   void add_set(MeasureSet set);
 
   uint64_t revision() const { return revision_; }

@@ -131,6 +131,38 @@ TEST_F(DishWindow, TheEdgeCasesOfADishOnDisplay) {
   EXPECT_EQ(U(form->ComboBox1.Text()), "ОБЕД");
 }
 
+// A line whose ingredient is missing keeps those cells, and says so: the line
+// is marked, and under the totals how many there are and which.
+TEST_F(DishWindow, LinesWhoseIngredientIsMissingAreMarkedAndCounted) {
+  Dishes(
+      "СЫРНИКИ|ТВОРОГ 9%|200|РИС|50|ЯЙЦО|40|м|5|ЗАВТРАК#\n"
+      "КАША|РИС|200|м|5|ЗАВТРАК#\n");
+  form->FormShow();
+  Select(0);
+  EXPECT_EQ(GridRow(1), (Strings{"", "ТВОРОГ 9%", "200", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ((std::vector<bool>{form->LineMissing(1), form->LineMissing(2), form->LineMissing(3)}),
+            (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(U(form->missing_label.Caption()), "Не найдено в справочнике: 2 ингр.");
+  EXPECT_EQ(U(form->missing_label.Hint()), "Нет в справочнике ингредиентов: ТВОРОГ 9%, ЯЙЦО");
+
+  // A dish of known ingredients, and no dish at all, say nothing.
+  Select(1);
+  EXPECT_FALSE(form->LineMissing(1));
+  EXPECT_EQ(form->missing_label.Caption(), "");
+  Select(0);
+  form->BitBtn1Click();
+  EXPECT_EQ(form->missing_label.Caption(), "");
+  EXPECT_EQ(form->missing_label.Hint(), "");
+
+  // With no ingredient catalogue at all every line is missing; its cells stay empty.
+  Ingredients("");
+  form->FormShow();
+  Select(1);
+  EXPECT_EQ(GridRow(1), (Strings{"", "РИС", "200", "0", "0", "0", "0", "0"}));
+  EXPECT_TRUE(form->LineMissing(1));
+  EXPECT_EQ(U(form->missing_label.Caption()), "Не найдено в справочнике: 1 ингр.");
+}
+
 TEST_F(DishWindow, AValueThatIsNoNumberStopsTheShowWhereItStands) {
   Ingredients("Плохие|Плохое|0|abc|1|1|1|1#\n");
   Dishes("Д|ПЛОХОЕ|100|м|5|Т#\n");

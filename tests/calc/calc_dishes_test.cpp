@@ -46,6 +46,15 @@ TEST_F(CalcDishes, ShowListsEveryDishPer100GramsThroughTheHiddenDishWindow) {
   EXPECT_EQ(U(bludo_form->Edit1.Text()), "ПУСТО");
 }
 
+// The dish table says of each dish what the dish window says of its lines.
+TEST_F(CalcDishes, ADishWithAMissingIngredientIsMarkedInTheDishTable) {
+  bluda_sprav.push_back(Dish("Сырники", {"Творог", "200", "Сметана", "50", "Яйцо", "40"}));
+  form->ShowModal();
+  EXPECT_EQ(form->DishMissing(1), "");
+  EXPECT_EQ(U(form->DishMissing(4)), "Нет в справочнике ингредиентов: ТВОРОГ, ЯЙЦО");
+  EXPECT_EQ(form->DishMissing(5), "");  // beyond the table
+}
+
 TEST_F(CalcDishes, DrivingTheDishWindowAsksNothingAndLeavesNoChange) {
   // The user left the dish window with "Нет": its edits stay in memory until
   // the window is shown again, here by the calculator.

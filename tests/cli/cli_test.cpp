@@ -173,6 +173,23 @@ TEST_F(Cli, MeasuresListsAFoodsMeasuresAndCheckTheSetsWithoutAFood) {
   EXPECT_EQ(dir.Read("sprav/measures.json"), "{");  // a check writes nothing
 }
 
+// A line whose ingredient is missing is said as the window says it, on
+// stderr, and marked in the JSON; a dish of known ingredients says nothing.
+TEST_F(Cli, DishSaysWhichIngredientsAreMissing) {
+  dir.WriteUtf8("sprav/bluda.dat",
+                "ТЕСТ|МАСЛО ТЕСТОВОЕ|50|МОРКОВЬ|350|Смешать|10|САЛАТ#\r\n"
+                "СЫРНИКИ|ТВОРОГ 9%|200|МОРКОВЬ|10|м|5|#\r\n");
+  const Result r = Run({"dish", "сырники"});
+  ASSERT_EQ(r.status, kOk) << r.err;
+  EXPECT_EQ(r.err,
+            "Не найдено в справочнике: 1 ингр.\nНет в справочнике ингредиентов: ТВОРОГ 9%\n");
+  const Result j = Run({"dish", "сырники", "--json"});
+  const auto doc = nlohmann::json::parse(j.out);
+  EXPECT_EQ(doc["lines"][0]["missing"], true);
+  EXPECT_EQ(doc["lines"][1]["missing"], false);
+  EXPECT_EQ(Run({"dish", "тест"}).err, "");
+}
+
 TEST_F(Cli, DishAndMealPrintTheEnergyPer100GramsAndTheDaysShares) {
   const Result dish = Run({"dish", "тест"});
   ASSERT_EQ(dish.status, kOk) << dish.err;

@@ -157,7 +157,7 @@ TEST_F(DiaryWindows, TheDayAgainstItsGoalsAndWhatChangedSince) {
   LoadBluda();
   ShowDiary("2027-01-31");
   EXPECT_EQ(U(diary_form->ItemGrid.Cell(DiaryForm::kNoteCol, 1)), "");
-  EXPECT_EQ(U(diary_form->ItemGrid.Cell(DiaryForm::kNoteCol, 2)), "блюда нет в справочнике");
+  EXPECT_EQ(U(diary_form->ItemGrid.Cell(DiaryForm::kNoteCol, 2)), "нет в справочнике");
 }
 
 TEST_F(DiaryWindows, MovesAndRemovesItems) {

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "fakes.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
+#include "qt/grid_model.h"
 #include "qt/view.h"
 #include "qt/window_helpers.h"
 #include "screenshot.h"
@@ -419,6 +421,28 @@ TEST_F(BludaViewTest, UnderASearchTheHighlightedDishIsTheEditedOne) {
   EXPECT_TRUE(list->hasFocus());
   EXPECT_EQ(highlighted(), bludo_form->ListBox1.ItemIndex());
   testing::SaveScreenshot(window, "bluda_search_keys");
+}
+
+// A line whose ingredient is missing carries a warning icon and a tool tip,
+// and the count stands under the totals, its names as the tool tip.
+TEST_F(BludaViewTest, ALineWithoutItsIngredientIsMarkedAndCounted) {
+  bluda_sprav.push_back({W("СЫРНИКИ"), W("ТВОРОГ 9%"), "200", W("РИС"), "50", "", "1", ""});
+  qt::dispatch([] { bludo_form->FormShow(); });
+  ClickDish(3);
+  auto* grid = Find<QTableView>("StringGrid1");
+  const QModelIndex curd = grid->model()->index(0, 1);
+  const QModelIndex rice = grid->model()->index(1, 1);
+  EXPECT_FALSE(curd.data(Qt::DecorationRole).value<QIcon>().isNull());
+  EXPECT_TRUE(rice.data(Qt::DecorationRole).isNull());
+  EXPECT_EQ(grid->model()->index(0, 4).data(qt::GridModel::kMarkRole).toString(),
+            QString::fromUtf8("Нет в справочнике ингредиентов"));
+  auto* missing = Find<QLabel>("missing_label");
+  EXPECT_TRUE(missing->isVisible());
+  EXPECT_EQ(missing->text(), QString::fromUtf8("⚠ Не найдено в справочнике: 1 ингр."));
+  EXPECT_EQ(missing->toolTip(), QString::fromUtf8("Нет в справочнике ингредиентов: ТВОРОГ 9%"));
+  testing::SaveScreenshot(window, "bludo_form_missing_ingredient");
+  ClickDish(0);
+  EXPECT_FALSE(missing->isVisible());
 }
 
 // The mass dialog opens centred on the window that asked, wide enough for its

@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -386,7 +388,8 @@ TEST_F(IngredViews, EnterInAnEntryFieldAddsAndTabLeavesTheGrid) {
   grid->setFocus();
   QTest::keyClick(grid, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Find<QToolButton>(w, "ToolButton2"));
-  for (const char* next : {"ToolButton3", "ToolButton5", "ToolButton7", "Edit1"}) {
+  for (const char* next :
+       {"ToolButton3", "ToolButton5", "ToolButton7", "measures_button", "Edit1"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
   }
@@ -631,6 +634,35 @@ TEST_F(IngredViews, MassDialogForAFoodShowsTheGramsOfAnAmountInWordsAsItIsTyped)
   });
   edit_massa_form->ShowModalFor(W("Гречка"));
   EXPECT_EQ(handed, "105");
+  measures = Measures();
+}
+
+TEST_F(IngredViews, MeasuresOfTheCurrentIngredientOpenFromTheToolBar) {
+  measures = Measures::from_json(R"({"foods": {"Гречка": {"стакан": 165, "note": "ядрица"}},
+                                     "categories": {"Крупы": {"ст. л.": 25}}})");
+  QWidget* w = testing::show_window(*ingred_form);
+  auto* button = Find<QToolButton>(w, "measures_button");
+  EXPECT_EQ(button->text(), QString::fromUtf8("Меры…"));
+  ingred_form->StringGrid1.SetRow(3);  // Гречка
+  bool shown = false;
+  fakes.runner->Queue(ingred_form->MeasuresForm, [&](ui::Form& form) {
+    QWidget* d = testing::show_window(form);
+    auto* list = Find<QListView>(d, "ListBox1");
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(),
+              QString::fromUtf8("стакан — 165 г (своя)"));
+    EXPECT_EQ(Find<QLabel>(d, "Label2")->text(), QString::fromUtf8("ядрица"));
+    // A click on a line puts it below for changing.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(Find<QComboBox>(d, "ComboBox1")->currentText(), QString::fromUtf8("стакан"));
+    EXPECT_EQ(Find<QLineEdit>(d, "Edit1")->text(), "165");
+    testing::SaveScreenshot(d, "measures_form");
+    shown = true;
+    d->hide();
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(shown);
   measures = Measures();
 }
 

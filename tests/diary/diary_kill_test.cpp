@@ -1,0 +1,165 @@
+// The program and tarvela-cli killed while they write to the diary, 200 times
+// in all: the file stays whole, and every meal whose keeping was reported is there.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "app/main_unit.h"
+#include "calc/calc_unit.h"
+#include "diary/diary_unit.h"
+#include "fakes.h"
+
+namespace tarvela {
+namespace {
+
+using testing::W;
+constexpr int kKills = 100;  // each of the program and the CLI
+constexpr const char* kDate = "2027-01-31";
+
+struct Reaper {
+  pid_t pid;
+  ~Reaper() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
+
+// Every mass the child reported as kept, one a line.
+std::set<std::string> read_reported(int fd) {
+  std::string all;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) all.append(buf, static_cast<size_t>(n));
+  std::set<std::string> out;
+  for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+    out.insert(all.substr(start, end - start));
+  return out;
+}
+
+class DiaryKilled : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteUtf8("sprav/ingred.dat", "Овощи|Морковь|0|0,24|0,93|9,58|41|88,29#\r\n");
+    dir.WriteUtf8("sprav/bluda.dat", "");
+  }
+  std::set<std::string> kept_masses() {
+    diary::Diary d(diary::Diary::file_in(dir.path()));  // refused if damaged
+    EXPECT_EQ(d.integrity(), "ok");
+    std::set<std::string> masses;
+    for (const auto& it : d.day(kDate)) masses.insert(it.entry.mass);
+    return masses;
+  }
+  testing::ProgramDir dir;
+  testing::Fakes fakes;
+};
+
+// The program's own path: the calculator's «В дневник…» with the date and
+// meal window answered, one meal after another, each reported once kept.
+[[noreturn]] void program_child(const std::filesystem::path& dir, int first, int out) {
+  try {
+    CreateForms(dir);
+    calc_form->FormShow();
+    auto runner = std::make_shared<testing::ScriptedRunner>();
+    ui::application().SetModalRunner(runner);
+    runner->Always(*diary_entry_form, [](ui::Form&) {
+      diary_entry_form->DateEdit.UserEdited(kDate);
+      diary_entry_form->MealBox.UserPick(1);
+      diary_entry_form->OkButton.UserClick();
+    });
+    for (int n = first;; ++n) {
+      const std::string mass = std::to_string(n);
+      calc_form->SetCalculation(
+          {{W("Морковь"), mass, for_mass("0,24", mass), for_mass("88,29", mass),
+            for_mass("9,58", mass), for_mass("0,93", mass), for_mass("41", mass)}});
+      calc_form->DiaryButton.UserClick();
+      const std::string line = mass + "\n";
+      if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(2);
+    }
+  } catch (...) {
+    ::_exit(3);
+  }
+}
+
+TEST_F(DiaryKilled, TheProgramWhileItKeepsMeals) {
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::set<std::string> reported;
+  for (int kill = 0; kill < kKills; ++kill) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipe_fds[0]);
+      program_child(dir.path(), (kill + 1) * 1000, pipe_fds[1]);
+    }
+    ::close(pipe_fds[1]);
+    Reaper reaper{child};
+    // The start takes some milliseconds; a meal's commit some more.
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<long>(2000, 40000)(random)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    reaper.pid = 0;
+    const std::set<std::string> now = read_reported(pipe_fds[0]);
+    ::close(pipe_fds[0]);
+    reported.insert(now.begin(), now.end());
+  }
+  const std::set<std::string> kept = kept_masses();
+  RecordProperty("reported", static_cast<int>(reported.size()));
+  RecordProperty("kept", static_cast<int>(kept.size()));
+  EXPECT_GT(reported.size(), 0u) << "no kill fell after a meal was kept";
+  for (const std::string& mass : reported) EXPECT_TRUE(kept.count(mass)) << mass;
+}
+
+TEST_F(DiaryKilled, TheCliWhileItKeepsMeals) {
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::set<std::string> reported;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const std::string mass = std::to_string(kill + 1);
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(pipe_fds[1], 1);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 2);
+      const std::string data = dir.path().string(), item = "Морковь:" + mass;
+      ::execl(TARVELA_CLI, TARVELA_CLI, "--data", data.c_str(), "diary", "add", kDate, "Обед",
+              item.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(pipe_fds[1]);
+    Reaper reaper{child};
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<long>(0, 30000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    reaper.pid = 0;
+    // Its report comes after the commit.
+    const std::set<std::string> out = read_reported(pipe_fds[0]);
+    ::close(pipe_fds[0]);
+    if (!out.empty()) reported.insert(mass);
+  }
+  const std::set<std::string> kept = kept_masses();
+  RecordProperty("reported", static_cast<int>(reported.size()));
+  RecordProperty("kept", static_cast<int>(kept.size()));
+  EXPECT_GT(reported.size(), 0u) << "no kill fell after a meal was kept";
+  for (const std::string& mass : reported) EXPECT_TRUE(kept.count(mass)) << mass;
+}
+
+}  // namespace
+}  // namespace tarvela
