@@ -13,11 +13,13 @@
 #include "bluda/dish.h"
 #include "bluda/dish_figures.h"
 #include "bluda/nutrition.h"
+#include "bluda/portions.h"
 #include "bluda/shown_totals.h"
 #include "ingred/edit_massa_unit.h"
 #include "ingred/ingred_grid.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
+#include "store/errors.h"
 #include "store/html_page.h"
 #include "store/literal.h"
 #include "store/tables.h"
@@ -47,6 +49,24 @@ void set_headers(ui::StringGrid& grid, const std::array<std::string_view, kColum
 
 void set_grid_row(ui::StringGrid& grid, int row, const Row& cells) {
   for (int c = 0; c < kColumns; ++c) grid.SetCell(c, row, cells[c]);
+}
+
+// The mass and the count of portions of the dish of that name, as its
+// figures give them; nothing for a dish without a count, or of no mass.
+struct DishPortionsOf {
+  long double mass = 0;
+  int count = 0;
+};
+std::optional<DishPortionsOf> dish_portions_of(const std::string& name) {
+  const std::optional<int> count = dish_portions.count(name);
+  if (!count || !bludo_form) return std::nullopt;
+  const int index = bludo_form->FindBludo(name);
+  if (index < 0) return std::nullopt;
+  const std::optional<Dish> dish = dish_from_row(bluda_sprav[static_cast<size_t>(index)]);
+  if (!dish) return std::nullopt;
+  const DishFigures figures = dish_figures(*dish, ingredient_index());
+  if (!figures.ok() || !(figures.amounts.mass > 0)) return std::nullopt;
+  return DishPortionsOf{figures.amounts.mass, *count};
 }
 
 void setup_grid(ui::StringGrid& grid) {
@@ -223,10 +243,14 @@ void Tcalc_form::AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int
   CalcTotals();
 
   edit_massa_form->Edit1.SetText("0");
-  if (&source == &StringGrid1)
+  if (&source == &StringGrid1) {
     edit_massa_form->ShowModalFor(source.Cell(name_col, r));  // an ingredient has its measures
-  else
+  } else if (const auto portions = dish_portions_of(source.Cell(name_col, r))) {
+    // A dish with a count may be taken by portions.
+    edit_massa_form->ShowModalForDish(source.Cell(name_col, r), portions->mass, portions->count);
+  } else {
     edit_massa_form->ShowModalNamed(source.Cell(name_col, r));
+  }
   const std::string mass = edit_massa_form->Edit1.Text();
   if (mass == "0") return;
 
@@ -280,6 +304,30 @@ void Tcalc_form::SetCalculation(const std::vector<DishRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i)
     set_grid_row(StringGrid3, static_cast<int>(i) + 1, rows[i]);
   CalcTotals();
+}
+
+std::string Tcalc_form::PortionsNote(int row) const {
+  const std::string n = ItemPortions(row);
+  return n.empty() ? n : n + s(" порц."_cp);
+}
+
+std::string Tcalc_form::ItemPortions(int row) const {
+  if (row < 1 || row >= StringGrid3.RowCount()) return {};
+  const std::string& name = StringGrid3.Cell(0, row);
+  // Only an item of the dish table is a dish: an ingredient may bear its name.
+  bool listed = false;
+  for (int r = 1; r < StringGrid2.RowCount() && !listed; ++r)
+    listed = same_ru_upper(StringGrid2.Cell(0, r), name);
+  if (name.empty() || !listed) return {};
+  try {
+    const auto portions = dish_portions_of(name);
+    if (!portions) return {};
+    const long double n =
+        parse_decimal(StringGrid3.Cell(1, row)) * portions->count / portions->mass;
+    return format_hundredths(n);
+  } catch (const Exception&) {
+    return {};  // a mass that reads as no number has no portions either
+  }
 }
 
 Tcalc_form::Calculation Tcalc_form::calculation() const {

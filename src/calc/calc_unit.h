@@ -83,6 +83,11 @@ class Tcalc_form : public ui::Form {
 
   // The totals of the calculation as the labels show them.
   Totals ShownTotals() const;
+  // What an item of a dish with a count of portions weighs in portions
+  // («2 порц.»), which the line shows beside its grams; empty for others.
+  std::string PortionsNote(int row) const;
+  // The number alone («2»); empty as above.
+  std::string ItemPortions(int row) const;
 
   // The calculation as its table and its totals hold it, to be put back
   // exactly as it was (an undo): the items of rows 1.. (an empty calculation

@@ -12,13 +12,13 @@
 #include "bluda/nutrition.h"
 #include "bluda/portions.h"
 #include "calc/calc_unit.h"
+#include "cli/catalogue_commands.h"
 #include "cli/catalogue_tools.h"
 #include "cli/cli.h"
 #include "cli/diary_command.h"
-#include "cli/figures_output.h"
-#include "cli/folder_commands.h"
 #include "cli/help.h"
 #include "cli/meal_tools.h"
+#include "cli/output.h"
 #include "cli/recipe_command.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
@@ -38,6 +38,13 @@ namespace tarvela::cli {
 namespace {
 
 // --- the dish window and the calculator ------------------------------------------
+
+// A name as the CLI compares names: in capitals, with the letters the name
+// field's upper case shows capitalised first, so that any spelling on the
+// command line finds what the window shows.
+std::string name_key(std::string_view name) {
+  return ru_upper(upper_case_1251(name));
+}
 
 // The calculator's tables: the ingredient table holds the name in column 1;
 // the dish table and the calculation hold it in column 0, the mass in 1, and
@@ -218,8 +225,8 @@ void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& er
     return std::any_of(left_out.begin(), left_out.end(),
                        [&](const std::string& other) { return name_key(other) == key; });
   };
-  const Names ingredients = grid_names("ingredient", calc_form->StringGrid1, 1);
-  const Names dishes = grid_names("dish", calc_form->StringGrid2, 0);
+  const Names ingredients = grid_names("ingredient", calc_form->StringGrid1, kIngredientNameCol);
+  const Names dishes = grid_names("dish", calc_form->StringGrid2, kItemNameCol);
   Tcalc_form::Calculation meal;
   for (size_t i = 0; i < items.size(); ++i) {
     const MealItem& it = items[i];
@@ -234,6 +241,7 @@ void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& er
       calc_form->SpeedButton5Click();
     source.SetRow(row);
     w.runner->masses.push_back(it.mass);
+    w.runner->next_in_portions = !it.portions.empty();
     try {
       w.call([&] {
         if (it.dish)
@@ -243,8 +251,12 @@ void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& er
       });
     } catch (const DataError& e) {
       throw DataError{std::string(it.dish ? "dish '" : "ingredient '") +
-                      u8(source.Cell(it.dish ? 0 : 1, row)) + "' of " + u8(it.mass) +
-                      " g cannot be computed: " + e.message};
+                      u8(source.Cell(it.dish ? kItemNameCol : kIngredientNameCol, row)) + "' of " +
+                      u8(it.mass) + " g cannot be computed: " + e.message};
+    }
+    if (w.runner->next_in_portions) {
+      w.runner->next_in_portions = false;
+      throw DataError{"dish '" + u8(it.name) + "' has no count of portions"};
     }
     if (!last) meal.items.push_back(calc_form->calculation().items.at(0));
   }
@@ -274,6 +286,21 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
     if (name.empty()) throw UsageError{"'" + a + "' names no item"};
     it.name = to_1251(name, "the item name");
     it.mass = dot_to_comma(a.substr(colon + 1));
+    // Portions of a dish: «dish:БОРЩ:2п» (or 2p), a number the mass dialog
+    // would take, which it then turns into grams.
+    for (const std::string_view suffix : {std::string_view("п"), std::string_view("p")}) {
+      if (!it.dish || it.mass.size() <= suffix.size() || !it.mass.ends_with(suffix)) continue;
+      std::string number = it.mass.substr(0, it.mass.size() - suffix.size());
+      while (!number.empty() && number.back() == ' ') number.pop_back();
+      const std::string problem = number_problem(number, kMaxPortions);
+      if (!problem.empty()) throw UsageError{"the portions in '" + a + "' " + problem};
+      if (parse_decimal(number) == 0) throw UsageError{"the portions in '" + a + "' are 0"};
+      it.portions = it.mass = number;
+    }
+    if (!it.portions.empty()) {
+      items.push_back(std::move(it));
+      continue;
+    }
     // The mass dialog's rule: a number of its form, none at all when it reads
     // as 0 ("0", "00", "0,0" alike), at most 1 000 000 000 g.
     const std::string why = number_problem(it.mass, kMostGrams);
@@ -444,6 +471,8 @@ int run_meal(Session& s) {
     Json rows = Json::array();
     for (int r = 1; r < g.RowCount(); ++r) {
       Json m = {{"item", u8(g.Cell(kItemNameCol, r))}, {"mass", figure(g.Cell(kItemMassCol, r))}};
+      // A dish with a count of portions: how many of them the mass is.
+      if (const std::string n = calc_form->ItemPortions(r); !n.empty()) m["portions"] = figure(n);
       add_values(m, g, r, kFirstValueCol);
       rows.push_back(std::move(m));
     }
@@ -533,6 +562,13 @@ const std::vector<Command>& commands() {
       {"help", 0, Needs::Nothing, help_args, run_help},
   };
   return table;
+}
+
+std::optional<RowView> find_ingredient(std::string_view name) {
+  const std::string key = name_key(name);
+  for (const auto row : ingred_sprav)
+    if (name_key(ingred_field(row, IngredField::Name)) == key) return row;
+  return std::nullopt;
 }
 
 const Command* find_command(const std::string& name) {

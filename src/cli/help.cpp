@@ -22,9 +22,10 @@ DESCRIPTION
     comma). Output is UTF-8; the catalogue files stay Windows-1251.
 
 COMMANDS
-    dish NAME [--per100] [--json]
-        The dish's lines, its six totals, its values per 100 g and where its
-        energy comes from, as the dish window shows them.
+    dish NAME [--per100] [--scale 2x|4p|1500g] [--json]
+        The dish's lines, its six totals, its values per 100 g, what one portion
+        holds and where its energy comes from, as the dish window shows them;
+        with --scale, the dish scaled as «Пересчитать…» scales it, not saved.
     meal ITEM:MASS ... [--json]
         A meal as the calculator builds it: its rows, its six totals, where its
         energy comes from and its shares of a day's reference intake.
@@ -32,8 +33,9 @@ COMMANDS
     page meal ITEM:MASS ... -o FILE
         Writes the page the dish window or the calculator would write, without opening it.
     check [--json]
-        Lists what would trouble the windows in the two catalogues, and household
-        measures of sprav/measures.json that no ingredient answers to.
+        Lists what would trouble the windows in the two catalogues, household
+        measures of sprav/measures.json that no ingredient answers to, and counts
+        of sprav/portions.json that no dish answers to.
     measures NAME [--json]
         An ingredient's household measures (spoon, glass, piece...) in grams.
     export-csv ingredients|dishes [-o FILE]
@@ -95,7 +97,7 @@ commands: dish, meal, page, check, measures, export-csv, import-csv, diary, help
 const std::map<std::string, std::string>& commands() {
   static const std::map<std::string, std::string> c = {
       {"dish", R"(USAGE
-    tarvela-cli dish NAME [--per100] [--json]
+    tarvela-cli dish NAME [--per100] [--scale 2x|4p|1500g] [--json]
 
     Shows the dish NAME (upper or lower case alike) as the dish window shows it: one
     line per ingredient (ingredient, category, mass in grams, fat, water,
@@ -113,11 +115,27 @@ const std::map<std::string, std::string>& commands() {
     its decimal comma read as a point (a text that is not a number stays a string),
     and the total mass comes without its "г." suffix.
 
-    Exit status 1 when there is no such dish or a value of it does not parse.
+    A dish with a count of portions (the dish window's «Порций:», kept in
+    sprav/portions.json) also prints "на порцию (1 из 8): ..." with each of the six
+    totals divided by the count, rounded to hundredths; --json has "portions" (the
+    count, or null) and "per_portion" (the six figures named as in "totals", or
+    null).
+
+    --scale prints the dish made another size, as the dish window's «Пересчитать…»
+    makes it, and saves nothing: 2x is twice the dish (1,5x and 0.5x alike), 4p
+    is 4 portions (a whole number 1-99, for a dish with a count), 1500g a total of
+    1500 grams; the Russian х, п and г do as well. Every line's mass is rounded to
+    a whole gram when all the dish's masses are whole, else to a tenth, and the
+    count of portions follows the dish. --per100 does not go with --scale.
+
+    Exit status 1 when there is no such dish or a value of it does not parse, or
+    when --scale asks for portions of a dish without a count; 2 for a --scale that
+    is none of the three forms.
 
 EXAMPLES
     tarvela-cli dish "Борщ"
     tarvela-cli dish "сырники" --per100 --json
+    tarvela-cli dish "борщ" --scale 4p
 )"},
       {"meal", R"(USAGE
     tarvela-cli meal ITEM:MASS ... [--json]
@@ -140,7 +158,10 @@ EXAMPLES
     counts as its middle), "3 шт.", "пучок", "щепотка", "кусок", "ломтик", "250 мл",
     "1 л". Grams and kilograms need nothing more; every other unit is weighed by the
     ingredient's household measures (see measures), and the row gets the grams, so
-    --json's "mass" is always grams. A dish takes grams only.
+    --json's "mass" is always grams. A dish takes grams, or portions when it has
+    a count of them: "dish:борщ:2п" (or 2p; 1,5п too) is 2 of its portions, the
+    grams the calculator's mass dialog gives for them, and --json's item then
+    has "portions" too.
 
     Exit status 1 when an item is not in the catalogues or cannot be computed or its
     ingredient lacks the measure, 2 for a mass that is neither such a number nor an
@@ -151,6 +172,7 @@ EXAMPLES
     tarvela-cli meal "Гречка варёная:150" "Молоко 3,2%:200"
     tarvela-cli meal "dish:омлет:166" "Хлеб ржаной:30,5" --json
     tarvela-cli meal "Мука пшеничная:2 ст. л."
+    tarvela-cli meal "dish:борщ:2п" "Хлеб ржаной:50"
 )"},
       {"page", R"(USAGE
     tarvela-cli page dish NAME -o FILE

@@ -1,15 +1,17 @@
 #pragma once
 
-// What the meal command and the diary command share: the meal built in the
+// What the commands share: the ingredient lookup, the meal built in the
 // calculator from the command line's items, and its figures as JSON.
 
 #include <iosfwd>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/session.h"
+#include "store/sprav.h"
 #include "store/totals.h"
 
 namespace tarvela::cli {
@@ -23,6 +25,8 @@ void print_json(std::ostream& out, const Json& doc);
 Json figure(std::string_view shown);
 // The six totals, named as `meal --json` names them.
 Json json_totals(const Totals& totals);
+// The ingredient row of a name, compared as the command line compares names.
+std::optional<RowView> find_ingredient(std::string_view name);
 // ITEM:MASS and dish:NAME:MASS arguments.
 std::vector<MealItem> read_items(const std::vector<std::string>& args);
 // Builds the meal in the calculator as a user would: picks each row, gives its mass.

@@ -22,6 +22,19 @@ std::string to_1251(const std::string& utf8, const char* what) {
 
 void CliRunner::Run(ui::Form& form) {
   if (&form == edit_massa_form && !masses.empty()) {
+    if (next_in_portions) {
+      if (!edit_massa_form->Button3.Visible()) {
+        edit_massa_form->Edit1.SetText("0");  // a dish without a count: nothing is added
+        masses.pop_front();
+        return;
+      }
+      next_in_portions = false;
+      edit_massa_form->Button3Click();
+      edit_massa_form->Edit1.SetText(masses.front());
+      masses.pop_front();
+      edit_massa_form->Button1Click();  // the portions become grams
+      return;
+    }
     edit_massa_form->Edit1.SetText(masses.front());
     masses.pop_front();
   }

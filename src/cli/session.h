@@ -42,6 +42,10 @@ struct MealItem {
   // are read; mass is then empty until resolve_amounts fills it.
   std::optional<Amount> amount;
   std::string amount_text;  // as written, UTF-8
+  // For a dish: how many of its portions («2п»), Windows-1251 with a decimal
+  // comma; mass is then the same number, which the mass dialog turns into
+  // grams.
+  std::string portions;
 };
 
 // What the command line asks for.
@@ -69,6 +73,10 @@ class CliRunner : public ui::ModalRunner {
  public:
   void Run(ui::Form& form) override;
   std::deque<std::string> masses;
+  // The next mass given is a number of portions of the dish: the dialog is
+  // switched to portions first. Still set after the dialog when the dish had
+  // no count to take portions of.
+  bool next_in_portions = false;
 };
 
 class CliMessages : public ui::MessageService {

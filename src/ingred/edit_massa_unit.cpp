@@ -5,6 +5,7 @@
 #include "store/amount.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
+#include "store/errors.h"
 #include "store/literal.h"
 #include "store/measures.h"
 #include "store/rows.h"
@@ -22,7 +23,11 @@ Tedit_massa_form::Tedit_massa_form()
       Button1("Button1", std::string("Принять"_cp)),
       Button2("Button2", std::string("Закрыть"_cp)),
       grams_label("grams_label"),
-      what_label("what_label") {
+      what_label("what_label"),
+      Button3("Button3", std::string("г"_cp)) {
+  Button3.SetVisible(false);
+  Button3.SetHint(std::string("Масса в граммах или число порций блюда"_cp));
+  Button3.OnClick = [this] { Button3Click(); };
   Edit1.OnKeyPress = [this](char& key) { Edit1KeyPress(key); };
   Edit1.OnChange = [this] { show_grams(); };
   Button1.OnClick = [this] { Button1Click(); };
@@ -79,6 +84,36 @@ void Tedit_massa_form::ShowModalNamed(std::string_view what) {
   what_label.SetCaption("");
 }
 
+void Tedit_massa_form::ShowModalForDish(std::string_view dish, long double dish_mass, int count) {
+  dish_mass_ = dish_mass;
+  dish_count_ = count;
+  in_portions_ = false;
+  Button3.SetCaption(std::string("г"_cp));
+  Button3.SetVisible(true);
+  show_grams();
+  const auto done = [this] {
+    dish_count_ = 0;
+    in_portions_ = false;
+    Button3.SetVisible(false);
+    Button3.SetCaption(std::string("г"_cp));
+    show_grams();
+  };
+  try {
+    ShowModalNamed(dish);
+  } catch (...) {
+    done();
+    throw;
+  }
+  done();
+}
+
+void Tedit_massa_form::Button3Click() {
+  if (dish_count_ == 0) return;
+  in_portions_ = !in_portions_;
+  Button3.SetCaption(in_portions_ ? std::string("порций"_cp) : std::string("г"_cp));
+  show_grams();
+}
+
 bool Tedit_massa_form::in_words(std::string_view text) const {
   return !food_.empty() && text.find_first_not_of("0123456789,") != std::string_view::npos;
 }
@@ -86,7 +121,17 @@ bool Tedit_massa_form::in_words(std::string_view text) const {
 void Tedit_massa_form::show_grams() {
   const std::string& text = Edit1.Text();
   std::string caption;
-  if (in_words(text)) {
+  if (in_portions_) {
+    try {
+      if (!text.empty() && text != "0")
+        caption =
+            s("= "_cp) +
+            format_hundredths(portions_to_grams(dish_mass_, dish_count_, parse_decimal(text))) +
+            s(" г из "_cp) + std::to_string(dish_count_) + s(" порций"_cp);
+    } catch (const Exception&) {
+      // A lone comma is not yet a number.
+    }
+  } else if (in_words(text)) {
     if (const auto a = parse_amount(cp1251_to_utf8(text))) {
       const auto g = amount_grams(measures, food_, category_of(food_), *a);
       if (g.grams) {
@@ -139,6 +184,18 @@ void Tedit_massa_form::accept_mass() {
   if (Edit1.Text().empty()) return;
   if (in_words(Edit1.Text())) {
     accept_amount();
+    return;
+  }
+  if (in_portions_) {
+    // The line keeps grams: the portions become the grams they weigh.
+    const long double grams =
+        portions_to_grams(dish_mass_, dish_count_, parse_decimal(Edit1.Text()));
+    if (grams > kMaxGrams) {
+      ui::application().ShowMessage(std::string("Масса должна быть не больше 1 000 000 000 г."_cp));
+      return;
+    }
+    Edit1.SetText(grams > 0 ? format_hundredths(grams) : std::string("0"));
+    Close();
     return;
   }
   const long double grams = parse_decimal(Edit1.Text());

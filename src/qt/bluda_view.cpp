@@ -42,6 +42,9 @@ constexpr int kPanelWidth = 544;
 constexpr int kWidth = 522;  // the width of the grid and of the fields above it
 // Wider by 56 than designed, so that most dish names show whole.
 constexpr int kListWidth = 240;
+// The ingredient lines the window shows without scrolling at its first size
+// (the designed height showed three).
+constexpr int kLinesInSight = 6;
 
 // The method is stored in the catalogue file, which cannot hold "|" or "#":
 // those keys are swallowed as they are typed (a paste holding them is refused
@@ -72,6 +75,31 @@ class RightClickSelects : public QObject {
 
  private:
   QTableView* table_;
+};
+
+// At its first showing the window is as tall as its editor needs with six
+// ingredient lines in sight (what is hidden until a dish needs it left out),
+// some 600 pixels: the whole window on a 1366 x 768 screen.
+class FirstShowHeight : public QObject {
+ public:
+  FirstShowHeight(QObject* parent, QTableView* lines) : QObject(parent), lines_(lines) {}
+  bool eventFilter(QObject* watched, QEvent* ev) override {
+    if (ev->type() != QEvent::Show || sized_) return false;
+    sized_ = true;
+    // The header's height is the grid's own once it is shown (a row's and 2).
+    const QHeaderView* header = lines_->horizontalHeader();
+    lines_->setMinimumHeight(std::max(header->sizeHint().height(), header->minimumHeight()) +
+                             kLinesInSight * lines_->verticalHeader()->defaultSectionSize() +
+                             2 * lines_->frameWidth());
+    auto* window = static_cast<QWidget*>(watched);
+    window->resize(window->width(), window->minimumSizeHint().height());
+    place_on_screen(window, {335, 132});
+    return false;
+  }
+
+ private:
+  QTableView* lines_;
+  bool sized_ = false;
 };
 
 QLabel* make_label(QWidget* parent, Bindings& b, ui::Label& model) {
@@ -212,7 +240,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   layout->addWidget(panel, 4);
 
   // The editor top to bottom at its designed places; the height a taller
-  // window gives goes to the ingredient lines and the method, two to one,
+  // window gives goes to the ingredient lines and the method, three to one,
   // and the width a wider one gives widens the fields, the lines and the method.
   auto* editor = new QVBoxLayout(panel);
   editor->setContentsMargins(8, 6, kPanelWidth - 8 - kWidth, 14);
@@ -240,18 +268,19 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   editor->addWidget(make_label(panel, bindings_, f.Label3));
   auto* grid = make_grid(panel);
   grid->setMinimumWidth(kWidth);
-  grid->setMinimumHeight(104);
   GridModel* lines = bindings_.grid(f.StringGrid1, grid);  // RowSelect is set: whole lines
   // A line whose ingredient is not in the catalogue is marked before its name.
   lines->set_row_mark(1, [&f](int row) { return f.LineMissing(row) ? missing_line_text() : ""; });
   tidy_grid(grid);
   fit_columns(grid, 1, 0);
   grid->setAccessibleName(QString::fromUtf8("Ингредиенты блюда"));
+  grid->setMinimumHeight(104);  // until the first showing sets room for six lines
+
   // Left-aligned headers keep the start of a narrow column's title readable.
   grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   bindings_.popup(f.PopupMenu1, grid);
   grid->viewport()->installEventFilter(new RightClickSelects(grid));
-  editor->addWidget(grid, 2);
+  editor->addWidget(grid, 3);
 
   // The method's caption, and the three small buttons under the grid's right
   // end: add, remove, re-weigh.
@@ -403,6 +432,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   auto* missing = new QLabel(panel);
   missing->setObjectName("missing_label");
   missing->setFixedHeight(18);
+  missing->hide();  // until a dish has a line without its ingredient
   bindings_.watch({&f.missing_label}, [missing, &f] {
     const QString text = to_q(f.missing_label.Caption());
     missing->setText(text.isEmpty() ? QString() : QString::fromUtf8("⚠ ") + text);
@@ -495,6 +525,8 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   history_->add_to(grid);  // after the pop-up menu's own items
   for (QWidget* field : std::initializer_list<QWidget*>{name, method, time, type->lineEdit()})
     if (field) field->installEventFilter(new WindowUndoKeys(field));
+
+  dialog_->installEventFilter(new FirstShowHeight(dialog_, grid));
 }
 
 TARVELA_REGISTER_VIEW(Tbludo_form, BludaView);

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <tuple>
@@ -51,6 +52,22 @@ QTableView* make_table(QWidget* parent, Bindings& bindings, ui::StringGrid& mode
   tidy_grid(table);
   return table;
 }
+
+// The mass of a dish taken by portions shows its portions beside its grams
+// («1131,5 (2 порц.)»); the cell itself keeps the grams the totals add up.
+class MassWithPortions : public QStyledItemDelegate {
+ public:
+  MassWithPortions(QObject* parent, const Tcalc_form& f) : QStyledItemDelegate(parent), f_(f) {}
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The calculation has no search: table row r is grid row r + 1.
+    const std::string note = f_.PortionsNote(index.row() + 1);
+    if (!note.empty()) option->text += QString(" (%1)").arg(to_q(note));
+  }
+
+ private:
+  const Tcalc_form& f_;
+};
 
 // How many items a calculation holds: an empty one is a single empty row.
 int item_count(const Tcalc_form::Calculation& c) {
@@ -111,6 +128,7 @@ CalcView::CalcView(Tcalc_form& f) : DialogView(f) {
 
   QTableView* calculation = make_table(dialog_, bindings_, f.StringGrid3, nullptr);
   calculation->setAccessibleName(QString::fromUtf8("Калькуляция"));
+  calculation->setItemDelegateForColumn(1, new MassWithPortions(calculation, f));
   fit_columns(calculation, 0);
   // What the outer 550 x 566 left it below the other tables and panels.
   add_table(nullptr, calculation, 111);

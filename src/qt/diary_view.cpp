@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
+#include <vector>
 
 #include "qt/column_fit.h"
 #include "qt/convert.h"
@@ -34,6 +35,15 @@ QComboBox* make_choice(QWidget* parent, Bindings& bindings, ui::ComboBox& model)
   bindings.combo(model, box);
   box->setEditable(false);
   return box;
+}
+
+// The small windows answer as a question does: Enter in a field is OK, Esc is
+// Cancel (the windows' own dialogs leave both keys to their buttons).
+void answer_keys(QWidget* window, const std::vector<QWidget*>& fields, QPushButton* ok,
+                 QPushButton* cancel) {
+  for (QWidget* field : fields) keys_click(field, {Qt::Key_Return, Qt::Key_Enter}, ok);
+  name_keys(ok, "Enter");
+  shortcut_click(window, QKeySequence(Qt::Key_Escape), cancel, "Esc");
 }
 
 QLabel* make_label(QWidget* parent, Bindings& bindings, ui::Label& model) {
@@ -154,10 +164,11 @@ DiaryEntryView::DiaryEntryView(DiaryEntryForm& f) : DialogView(f) {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   QPushButton* ok = make_button(dialog_, bindings_, f.OkButton);
-  ok->setDefault(true);
+  QPushButton* cancel = make_button(dialog_, bindings_, f.CancelButton);
   buttons->addWidget(ok);
-  buttons->addWidget(make_button(dialog_, bindings_, f.CancelButton));
+  buttons->addWidget(cancel);
   layout->addLayout(buttons);
+  answer_keys(dialog_, {date, meal}, ok, cancel);
   dialog_->setFixedSize(260, dialog_->sizeHint().height());
   centre_on_screen(dialog_);
   date->setFocus();
@@ -173,12 +184,14 @@ GoalsView::GoalsView(GoalsForm& f) : DialogView(f) {
                                                    {&f.ProteinLabel, &f.ProteinEdit},
                                                    {&f.CarbohydratesLabel, &f.CarbohydratesEdit}};
   QLineEdit* first = nullptr;
+  std::vector<QWidget*> fields;
   for (const auto& [label_model, edit_model] : rows) {
     QLabel* label = make_label(dialog_, bindings_, *label_model);
     auto* edit = new QLineEdit(dialog_);
     bindings_.edit(*edit_model, edit);
     label->setBuddy(edit);
     form->addRow(label, edit);
+    fields.push_back(edit);
     if (!first) first = edit;
   }
   layout->addLayout(form);
@@ -186,10 +199,11 @@ GoalsView::GoalsView(GoalsForm& f) : DialogView(f) {
   buttons->addWidget(make_button(dialog_, bindings_, f.DefaultsButton));
   buttons->addStretch(1);
   QPushButton* ok = make_button(dialog_, bindings_, f.OkButton);
-  ok->setDefault(true);
+  QPushButton* cancel = make_button(dialog_, bindings_, f.CancelButton);
   buttons->addWidget(ok);
-  buttons->addWidget(make_button(dialog_, bindings_, f.CancelButton));
+  buttons->addWidget(cancel);
   layout->addLayout(buttons);
+  answer_keys(dialog_, fields, ok, cancel);
   dialog_->setFixedSize(330, dialog_->sizeHint().height());
   centre_on_screen(dialog_);
   first->setFocus();

@@ -88,6 +88,17 @@ EditMassaView::EditMassaView(Tedit_massa_form& f) : DialogView(f) {
   close->setGeometry(86, 88, 73, 25);
   bindings_.button(f.Button2, close);
 
+  // For a dish with portions: grams or portions, beside a narrower field.
+  auto* unit = new QPushButton(dialog_);
+  unit->setAutoDefault(false);
+  unit->setGeometry(84, 46, 75, 22);
+  bindings_.button(f.Button3, unit);
+  bindings_.watch({&f.Button3}, [edit, unit, &f] {
+    const bool shown = f.Button3.Visible();
+    unit->setVisible(shown);
+    edit->setGeometry(8, 46, shown ? 72 : 121, 22);
+  });
+
   dialog_->installEventFilter(new OnShow(dialog_, edit, f));
 }
 

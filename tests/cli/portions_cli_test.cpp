@@ -120,6 +120,24 @@ TEST_F(CliPortions, ScalePrintsTheScaledDishAndSavesNothing) {
   EXPECT_EQ(Run({"meal", "dish:БОРЩ:100", "--scale", "2x"}).status, kUsage);
 }
 
+TEST_F(CliPortions, AMealItemMayGiveADishInPortions) {
+  const Result r = Run({"meal", "dish:борщ:2п", "Вода:100"});
+  ASSERT_EQ(r.status, kOk) << r.err;
+  EXPECT_NE(r.out.find("БОРЩ\t750\t"), std::string::npos) << r.out;  // a quarter of 3 000 g
+
+  const json doc = json::parse(Run({"meal", "dish:БОРЩ:1,5p", "--json"}).out);
+  EXPECT_EQ(doc["items"][0]["mass"], 562.5);
+  EXPECT_EQ(doc["items"][0]["portions"], 1.5);
+  const json grams = json::parse(Run({"meal", "dish:БОРЩ:375", "--json"}).out);
+  EXPECT_EQ(grams["items"][0]["portions"], 1);
+
+  const Result no_count = Run({"meal", "dish:бульон:2п"});
+  EXPECT_EQ(no_count.status, kBadData);
+  EXPECT_NE(no_count.err.find("has no count of portions"), std::string::npos) << no_count.err;
+  EXPECT_EQ(Run({"meal", "dish:БОРЩ:0п"}).status, kUsage);
+  EXPECT_EQ(Run({"meal", "dish:БОРЩ:двап"}).status, kUsage);
+}
+
 TEST_F(CliPortions, CheckReportsCountsOfNoDishAndWhatTheFileCannotHold) {
   EXPECT_EQ(Run({"check"}).status, kOk);
 

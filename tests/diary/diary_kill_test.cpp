@@ -52,6 +52,7 @@ class DiaryKilled : public ::testing::Test {
     dir.WriteUtf8("sprav/ingred.dat", "Овощи|Морковь|0|0,24|0,93|9,58|41|88,29#\r\n");
     dir.WriteUtf8("sprav/bluda.dat", "");
   }
+  void TearDown() override { DestroyForms(); }
   std::set<std::string> kept_masses() {
     diary::Diary d(diary::Diary::file_in(dir.path()));  // refused if damaged
     EXPECT_EQ(d.integrity(), "ok");
@@ -159,6 +160,57 @@ TEST_F(DiaryKilled, TheCliWhileItKeepsMeals) {
   RecordProperty("kept", static_cast<int>(kept.size()));
   EXPECT_GT(reported.size(), 0u) << "no kill fell after a meal was kept";
   for (const std::string& mass : reported) EXPECT_TRUE(kept.count(mass)) << mass;
+}
+
+// Not killed: the diary window open over the file while tarvela-cli keeps
+// meals and the calculator keeps its own; neither waits long or loses one.
+TEST_F(DiaryKilled, TheWindowAndTheCliAtOnce) {
+  CreateForms(dir.path());
+  calc_form->FormShow();
+  fakes.runner->Always(*diary_entry_form, [](ui::Form&) {
+    diary_entry_form->DateEdit.UserEdited(kDate);
+    diary_entry_form->MealBox.UserPick(2);
+    diary_entry_form->OkButton.UserClick();
+  });
+  diary_form->ShowModal();  // its connection stays open
+  const pid_t cli = ::fork();
+  if (cli == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    for (int n = 1; n <= 20; ++n) {
+      const pid_t one = ::fork();
+      if (one == 0) {
+        const std::string data = dir.path().string(), item = "Морковь:" + std::to_string(n);
+        ::execl(TARVELA_CLI, TARVELA_CLI, "--data", data.c_str(), "diary", "add", kDate, "Обед",
+                item.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      int status = 0;
+      ::waitpid(one, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  Reaper reaper{cli};
+  for (int n = 101; n <= 120; ++n) {
+    const std::string mass = std::to_string(n);
+    calc_form->SetCalculation(
+        {{W("Морковь"), mass, for_mass("0,24", mass), for_mass("88,29", mass),
+          for_mass("9,58", mass), for_mass("0,93", mass), for_mass("41", mass)}});
+    calc_form->DiaryButton.UserClick();
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(cli, &status, 0), cli);
+  reaper.pid = 0;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a CLI run failed";
+  diary_form->ShowModal();  // and the window, shown again, has them all
+  const auto& days = diary_form->DayList.Items();
+  for (size_t i = 0; i < days.size(); ++i)
+    if (days[i].find("31.01.2027") != std::string::npos)
+      diary_form->DayList.UserSelect(static_cast<int>(i));
+  EXPECT_EQ(diary_form->ShownItems().size(), 40u);
+  EXPECT_EQ(kept_masses().size(), 40u);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ class BludaViewTest : public ::testing::Test {
 void ExpectNothingCovered(QWidget* panel) {
   std::vector<QWidget*> children;
   for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (w->isVisible()) children.push_back(w);
+    if (!w->isHidden()) children.push_back(w);
   for (QWidget* a : children) {
     if (auto* label = qobject_cast<QLabel*>(a)) {
       EXPECT_GE(label->width(), label->sizeHint().width()) << a->objectName().toStdString();
@@ -145,9 +145,11 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   ClickDish(0);
   testing::SaveScreenshot(window, "bludo_form");
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Справочник блюд"));
-  // The outer 640 x 577 less frame and caption, 96 more for the ingredient
-  // lines and 56 more for the dish names.
-  EXPECT_EQ(window->size(), QSize(784, 550));
+  // The outer 640 less the frame, 96 more for the ingredient lines and 56
+  // more for the dish names; as tall as six lines in sight need, and the
+  // whole window on a 1366 x 768 screen below a title bar, above a panel.
+  EXPECT_EQ(window->width(), 784);
+  EXPECT_LE(window->height(), 768 - 30 - 40);
   // The designed place (335, 132) is kept where the desktop is large enough;
   // the test's small one moves the window in so that it stays whole.
   const QRect desktop = window->screen()->availableGeometry();
@@ -173,7 +175,9 @@ TEST_F(BludaViewTest, LaysOutTheListBesideTheEditorAsDesigned) {
   for (size_t i = 1; i < std::size(order); ++i)
     EXPECT_LT(top(order[i - 1]), top(order[i])) << order[i];
   auto* grid = Find<QTableView>("StringGrid1");
-  EXPECT_EQ(grid->size(), QSize(522, 104));
+  EXPECT_EQ(grid->width(), 522);
+  EXPECT_GE(grid->viewport()->height(), 6 * grid->verticalHeader()->defaultSectionSize());
+  testing::SaveScreenshot(window, "bludo_form_first_size");
   EXPECT_EQ(Find<QWidget>("SpeedButton3")->geometry().right(), grid->geometry().right());
   for (const char* b : {"SpeedButton2", "SpeedButton3"}) EXPECT_EQ(top(b), top("SpeedButton1"));
   EXPECT_EQ(Find<QWidget>("Memo1")->size(), QSize(522, 75));
@@ -670,26 +674,29 @@ TEST_F(BludaViewTest, ATallerWindowGivesTheRoomToTheLinesAndTheMethod) {
   auto* grid = Find<QTableView>("StringGrid1");
   auto* method = Find<QPlainTextEdit>("Memo1");
   auto* panel = Find<QWidget>("Panel1");
-  window->resize(784, 850);
+  const int first_height = window->height();
+  const int lines_height = grid->height();
+  const int button_top = Find<QWidget>("BitBtn1")->geometry().top();
+  window->resize(784, first_height + 300);
   QApplication::processEvents();
-  // The two share the editor's height two to one.
+  // The two share the editor's height, three parts to the lines for one to the method.
   EXPECT_EQ(grid->width(), 522);
-  EXPECT_EQ(grid->height() + method->height(), 104 + 75 + 300);
-  EXPECT_NEAR(grid->height(), 2 * method->height(), 2);
+  EXPECT_EQ(grid->height() + method->height(), lines_height + 75 + 300);
+  EXPECT_NEAR(grid->height(), 3 * method->height(), 3);
   EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().bottom(), panel->height() - 15);
   ExpectNothingCovered(panel);
 
-  window->resize(784, 550);
+  window->resize(784, first_height);
   QApplication::processEvents();
-  EXPECT_EQ(grid->height(), 104);
-  EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().top(), 506);
+  EXPECT_EQ(grid->height(), lines_height);
+  EXPECT_EQ(Find<QWidget>("BitBtn1")->geometry().top(), button_top);
 
   // A wider window widens the editor and its lines; the lines' names take the
   // room, and the list, whose names show whole, stays as it is.
   auto* list = Find<QListView>("ListBox1");
   EXPECT_EQ(list->width(), 240);
   const int name_width = grid->columnWidth(1);
-  window->resize(1084, 550);
+  window->resize(1084, first_height);
   QApplication::processEvents();
   EXPECT_EQ(list->width(), 240);
   EXPECT_EQ(grid->width(), 522 + 300);

@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/main_unit.h"
+#include "bluda/portions.h"
 #include "calc/calc_unit.h"
 #include "column_checks.h"
 #include "fakes.h"
@@ -366,6 +368,50 @@ TEST_F(CalcView, HeaderClicksNeverMoveTheCurrentRowOfAnyTable) {
   QTest::keyClick(table("StringGrid1"), Qt::Key_Return);
   for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3"})
     testing::ExpectHeaderClicksKeepTheRow(table(name));
+}
+
+}  // namespace
+}  // namespace tarvela
+
+namespace tarvela {
+namespace {
+
+TEST_F(CalcView, ADishWithACountIsTakenByPortionsAndItsLineShowsThem) {
+  dir.WriteBytes("sprav/portions.json", R"({"ПЮРЕ": 2})");
+  ASSERT_EQ(dish_portions.load(), "");
+  ClickRow(table("StringGrid2"), 0);
+  fakes.runner->Queue(*edit_massa_form, [](ui::Form& f) {
+    qt::View& v = qt::view_of(f);
+    v.sync(true);
+    v.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.widget()));
+    auto* unit = v.widget()->findChild<QPushButton*>("Button3");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->isVisible());
+    EXPECT_EQ(unit->text(), QString::fromUtf8("г"));
+    QTest::mouseClick(unit, Qt::LeftButton);
+    v.sync();
+    EXPECT_EQ(unit->text(), QString::fromUtf8("порций"));
+    auto* field = v.widget()->findChild<QLineEdit*>("Edit1");
+    field->selectAll();
+    QTest::keyClicks(field, "1");
+    v.sync();
+    EXPECT_EQ(v.widget()->findChild<QLabel*>("grams_label")->text(),
+              QString::fromUtf8("= 175 г из 2 порций"));
+    testing::SaveScreenshot(v.widget(), "edit_massa_form_portions");
+    QTest::mouseClick(v.widget()->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    v.widget()->hide();
+  });
+  QTest::mouseClick(button("SpeedButton2"), Qt::LeftButton);
+  QTableView* calc = table("StringGrid3");
+  EXPECT_EQ(Shown(calc, 0, 0), QString::fromUtf8("ПЮРЕ"));
+  EXPECT_EQ(Shown(calc, 0, 1), "175");  // the cell keeps the grams
+  EXPECT_EQ(label("Label8"), "175");
+  // The mass column says both: its cells are drawn with the portions after the grams.
+  EXPECT_EQ(testing::U(calc_form->PortionsNote(1)), "1 порц.");
+  EXPECT_NE(calc->itemDelegateForColumn(1), nullptr);
+  testing::SaveScreenshot(window, "calc_form_portions");
+  dish_portions.reset();
 }
 
 }  // namespace

@@ -138,6 +138,13 @@ TEST_F(DiaryView, TheSmallWindowsShowTheirFields) {
   EXPECT_EQ(child<QComboBox>(entry, "MealBox")->currentText(), QString::fromUtf8("Обед"));
   EXPECT_FALSE(child<QComboBox>(entry, "MealBox")->isEditable());
   testing::SaveScreenshot(entry, "diary_entry_form");
+  // Enter in the field takes the answer; Esc, shown again, cancels.
+  auto* date = child<QLineEdit>(entry, "DateEdit");
+  QTest::keyClick(date, Qt::Key_Return);
+  EXPECT_EQ(diary_entry_form->Tag(), 1);
+  entry = testing::show_window(*diary_entry_form);
+  QTest::keyClick(child<QLineEdit>(entry, "DateEdit"), Qt::Key_Escape);
+  EXPECT_EQ(diary_entry_form->Tag(), 0);
   entry->hide();
   goals_form->KcalEdit.SetText("2000");
   QWidget* goals = testing::show_window(*goals_form);

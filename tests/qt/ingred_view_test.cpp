@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <vector>
 
 #include "column_checks.h"
 #include "fakes.h"
@@ -83,8 +84,11 @@ class IngredViews : public ::testing::Test {
   }
   // No child of the panel covers another, and each label shows its whole text.
   // No child of the panel covers another, and each label shows its whole text.
+  // (A widget hidden for now, as the mass dialog's «г»/«порций», covers nothing.)
   static void ExpectLaidOutCleanly(QWidget* parent) {
-    const auto children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::vector<QWidget*> children;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!w->isHidden()) children.push_back(w);
     for (QWidget* a : children) {
       const std::string name = a->objectName().toStdString();
       if (auto* label = qobject_cast<QLabel*>(a)) {

@@ -1,14 +1,26 @@
-#include "cli/folder_commands.h"
+#include "cli/catalogue_commands.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
-#include <string>
-#include <vector>
+#include <unordered_map>
 
+#include "bluda/bluda_unit.h"
+#include "bluda/nutrition.h"
 #include "bluda/portions.h"
+#include "calc/calc_unit.h"
+#include "cli/catalogue_commands.h"
 #include "cli/catalogue_tools.h"
 #include "cli/cli.h"
+#include "cli/diary_command.h"
+#include "cli/help.h"
 #include "cli/meal_tools.h"
+#include "cli/recipe_command.h"
+#include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
 #include "store/folder_lock.h"
@@ -16,25 +28,13 @@
 #include "store/measures.h"
 #include "store/rows.h"
 #include "store/side_file.h"
-#include "store/tables.h"
 #include "store/text.h"
+#include "store/totals.h"
+#include "ui/row_filter.h"
+
+namespace fs = std::filesystem;
 
 namespace tarvela::cli {
-
-// A name as the CLI compares names: in capitals, with the letters the name
-// field's upper case shows capitalised first, so that any spelling on the
-// command line finds what the window shows.
-std::string name_key(std::string_view name) {
-  return ru_upper(upper_case_1251(name));
-}
-
-// The ingredient row of a name, compared as the CLI compares names.
-std::optional<RowView> find_ingredient(std::string_view name) {
-  const std::string key = name_key(name);
-  for (const auto row : ingred_sprav)
-    if (name_key(ingred_field(row, IngredField::Name)) == key) return row;
-  return std::nullopt;
-}
 
 namespace {
 

@@ -1,13 +1,14 @@
 #pragma once
 
-// The figures of dishes and meals as tarvela-cli prints them: lines of text
-// with the windows' captions, and JSON.
+// How the commands print what the windows show: tab-separated rows, the
+// totals with their captions, and the energy and daily shares beside them.
 
-#include <iosfwd>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
+#include "cli/catalogue_tools.h"
 #include "cli/meal_tools.h"
 #include "store/totals.h"
 #include "ui/controls.h"
@@ -15,9 +16,9 @@
 namespace tarvela::cli {
 
 std::string join_tab(const std::vector<std::string>& cells);
-// The cells of a grid's row, as UTF-8.
+// A grid row's cells in UTF-8.
 std::vector<std::string> grid_row(const ui::StringGrid& g, int row);
-// The mass label's text without the "г." the dish window shows after it.
+// The mass label carries "г." after the number, as the dish window shows it.
 std::string without_grams(const std::string& label);
 
 // The six totals in the order the windows show them, each with its caption.
@@ -44,17 +45,18 @@ void print_totals(std::ostream& out, const Form& f, const Totals& totals) {
     out << u8(captions[k]->Caption()) << ' ' << u8(totals.*kTotalLines[k].value) << '\n';
 }
 
-// The value columns of the calculator's tables from first_value_col on, by name.
-const char* const kValueKeys[] = {"fat", "water", "carbohydrates", "protein", "kcal"};
-
-// Where the energy comes from; a dish's values per 100 g; a meal's shares of
-// a day's reference intake. As lines of text and as JSON.
+// What the windows draw beside the totals: where the energy comes from, with
+// the dish's values per 100 g or the meal's shares of a day's reference.
 void print_energy(std::ostream& out, const Totals& totals);
 void print_per_100g(std::ostream& out, const Totals& dish);
 void print_daily_shares(std::ostream& out, const Totals& meal);
+// The percentages are whole numbers, as the picture writes them; the energy
+// by composition is rounded to hundredths.
 Json json_energy(const Totals& totals);
 Json json_daily_shares(const Totals& meal);
-// The five values of a calculator table's row, from first_value_col on, by name.
+// The five values by name, in the order of the windows' columns.
+inline constexpr const char* kValueKeys[] = {"fat", "water", "carbohydrates", "protein", "kcal"};
+// The value columns of the calculator's tables from first_value_col on, by name.
 void add_values(Json& m, const ui::StringGrid& g, int row, int first_value_col);
 
 }  // namespace tarvela::cli

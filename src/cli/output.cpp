@@ -1,4 +1,4 @@
-#include "cli/figures_output.h"
+#include "cli/output.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,11 +19,9 @@ void print_json(std::ostream& out, const Json& doc) {
 }
 
 namespace {
-
 bool is_digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-
 }  // namespace
 
 // A figure as the windows show it (Windows-1251), as a JSON number with its
@@ -83,7 +81,6 @@ std::vector<std::string> grid_row(const ui::StringGrid& g, int row) {
   return cells;
 }
 
-// The mass label carries "г." after the number, as the dish window shows it.
 std::string without_grams(const std::string& label) {
   const std::string suffix(std::string_view("г."_cp));
   if (label.size() >= suffix.size() &&
@@ -100,8 +97,6 @@ Json json_totals(const Totals& totals) {
   return m;
 }
 
-// What the windows draw beside the totals: where the energy comes from, with
-// the dish's values per 100 g or the meal's shares of a day's reference.
 void print_energy(std::ostream& out, const Totals& totals) {
   out << u8("Энергия: "_cp) << u8(energy_description(split_energy(read_amounts(totals)))) << '\n';
 }
@@ -130,8 +125,6 @@ void print_daily_shares(std::ostream& out, const Totals& meal) {
   out << '\n';
 }
 
-// The percentages are whole numbers, as the picture writes them; the energy
-// by composition is rounded to hundredths.
 Json json_energy(const Totals& totals) {
   const EnergySplit split = split_energy(read_amounts(totals));
   return {{"protein", split.percent[kProtein]},
@@ -148,8 +141,7 @@ Json json_daily_shares(const Totals& meal) {
 }
 
 void add_values(Json& m, const ui::StringGrid& g, int row, int first_value_col) {
-  for (int k = 0; k < static_cast<int>(std::size(kValueKeys)); ++k)
-    m[kValueKeys[k]] = figure(g.Cell(first_value_col + k, row));
+  for (int k = 0; k < 5; ++k) m[kValueKeys[k]] = figure(g.Cell(first_value_col + k, row));
 }
 
 }  // namespace tarvela::cli
