@@ -123,7 +123,8 @@ Tbludo_form::Tbludo_form()
       Filter1(Search1, ListBox1),
       Label19("Label19", s("Порций:"_cp)),
       Edit3("Edit3"),
-      BitBtn5("BitBtn5", s("Пересчитать…"_cp)) {
+      BitBtn5("BitBtn5", s("Пересчитать…"_cp)),
+      BitBtn6("BitBtn6", s("Вставить рецепт…"_cp)) {
   StringGrid1.SetColWidths({107, 63, 64, 64, 64, 64, 64, 64});
   StringGrid1.SetDefaultRowHeight(22);
   StringGrid1.RowSelect = true;
@@ -168,6 +169,8 @@ Tbludo_form::Tbludo_form()
   BitBtn3.OnClick = [this] { questions_.DeleteClick(); };
   BitBtn4.OnClick = [this] { BitBtn4Click(); };
   BitBtn5.OnClick = [this] { BitBtn5Click(); };
+  BitBtn6.SetHint(s("Вставить список ингредиентов рецепта"_cp));
+  BitBtn6.OnClick = [this] { BitBtn6Click(); };
 }
 
 // --- the editing buffer -----------------------------------------------------
@@ -480,6 +483,22 @@ std::optional<Totals> Tbludo_form::PortionTotals() const {
   const DishFigures figures = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
   if (!figures.ok()) return std::nullopt;
   return per_portion(figures.totals, *count);
+}
+
+void Tbludo_form::BitBtn6Click() {
+  AddLines(RecipeForm.Ask());
+}
+
+void Tbludo_form::AddLines(const std::vector<DishLine>& lines) {
+  if (lines.empty()) return;
+  if (!is_dish(bludo_buf)) BitBtn1Click();  // nothing in the editor to lose
+  TakeMethodAndTime();
+  for (const DishLine& line : lines)
+    if (fits_field(line.ingredient) && fits_field(line.mass))
+      AddBufIngred(line.ingredient, line.mass);
+  ShowBuf();
+  CalcTotals();
+  StringGrid1.ScrollIntoView(StringGrid1.RowCount() - 1);
 }
 
 void Tbludo_form::BitBtn5Click() {

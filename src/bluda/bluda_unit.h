@@ -9,6 +9,7 @@
 #include "bluda/dish_figures.h"
 #include "bluda/dish_questions.h"
 #include "bluda/name_index.h"
+#include "bluda/recipe_unit.h"
 #include "bluda/scale_unit.h"
 #include "store/literal.h"
 #include "store/tables.h"
@@ -111,6 +112,13 @@ class Tbludo_form : public ui::Form {
   Tscale_form ScaleForm;
   void Edit3KeyPress(char& key);
   void BitBtn5Click();
+  // «Вставить рецепт…»: a pasted ingredient list's lines, added to the dish.
+  ui::BitBtn BitBtn6;
+  Trecipe_form RecipeForm;
+  void BitBtn6Click();
+  // The lines appended to the dish in the editor as the picker's would be; a
+  // dish is begun when the editor has none.
+  void AddLines(const std::vector<DishLine>& lines);
   // What «Пересчитать…» does once the target is known. Raises Exception for
   // a target the dish cannot be scaled to (portions without a count).
   void ScaleDish(const ScaleTarget& target);

@@ -314,11 +314,11 @@ std::string Tcalc_form::PortionsNote(int row) const {
 std::string Tcalc_form::ItemPortions(int row) const {
   if (row < 1 || row >= StringGrid3.RowCount()) return {};
   const std::string& name = StringGrid3.Cell(0, row);
-  // Only an item of the dish table is a dish: an ingredient may bear its name.
-  bool listed = false;
-  for (int r = 1; r < StringGrid2.RowCount() && !listed; ++r)
-    listed = same_ru_upper(StringGrid2.Cell(0, r), name);
-  if (name.empty() || !listed) return {};
+  // An item of a name that an ingredient bears too may be that ingredient:
+  // it is said nothing of. (Looked up by name, not by a walk of the tables:
+  // the view asks for every line it draws.)
+  if (name.empty() || !dish_portions.count(name) || ingredient_index().find_folded(ru_upper(name)))
+    return {};
   try {
     const auto portions = dish_portions_of(name);
     if (!portions) return {};

@@ -276,7 +276,9 @@ Diary::Diary(const fs::path& file, bool read_only) : file_(file), read_only_(rea
 std::optional<Diary> Diary::open_existing(const fs::path& file) {
   std::error_code ec;
   if (!fs::exists(file, ec)) return std::nullopt;
-  return Diary(file, true);
+  Diary d(file, true);
+  if (d.version_ == 0) return std::nullopt;
+  return d;
 }
 
 Diary::~Diary() {
@@ -286,7 +288,8 @@ Diary::~Diary() {
 Diary::Diary(Diary&& other) noexcept
     : file_(std::move(other.file_)),
       db_(std::exchange(other.db_, nullptr)),
-      read_only_(other.read_only_) {}
+      read_only_(other.read_only_),
+      version_(other.version_) {}
 
 void Diary::fail(const std::string& what) const {
   throw DiaryError(std::string("Дневник питания \""_cp) + path_text(file_) + "\" " + what +
@@ -306,6 +309,7 @@ void Diary::check_readable() {
     fail(std::string("не является дневником этой программы"_cp));
   if (application_id == 0 && pragma_integer(db_, "SELECT count(*) FROM sqlite_schema") != 0)
     fail(std::string("не является дневником этой программы"_cp));
+  version_ = version;
   if (version > kSchemaVersion)
     fail(std::string("записан более новой версией программы (схема "_cp) + std::to_string(version) +
          std::string(", эта версия знает схему "_cp) + std::to_string(kSchemaVersion) + ")");

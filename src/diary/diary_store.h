@@ -88,7 +88,8 @@ class Diary {
   // bringing an older schema up to date. A damaged file, one that is no diary
   // or one written by a newer program is refused, and left as it is.
   explicit Diary(const std::filesystem::path& file);
-  // Opens an existing diary for reading only; none when there is no file.
+  // Opens an existing diary for reading only; none when there is no file, or
+  // one that holds no diary yet (an empty file).
   static std::optional<Diary> open_existing(const std::filesystem::path& file);
   ~Diary();
   Diary(Diary&& other) noexcept;
@@ -130,6 +131,7 @@ class Diary {
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
   bool read_only_ = false;
+  int64_t version_ = 0;  // of the file as it was opened
 };
 
 // The totals of a list of items, as the calculator sums its columns: each

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "calc/calc_unit.h"
 #include "store/cp1251.h"
@@ -461,6 +462,11 @@ void DiaryForm::ExportButtonClick() {
   if (!SaveDialog1.Execute() || SaveDialog1.FileName.empty()) return;
   std::string path = SaveDialog1.FileName;
   if (path.size() < 4 || path.compare(path.size() - 4, 4, ".csv") != 0) path += ".csv";
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) &&
+      !ui::application().Confirm(std::string("Файл «"_cp) + utf8_to_cp1251_lossy(path) +
+                                 std::string("» уже существует. Заменить его?"_cp)))
+    return;
   const std::string today = diary::today();
   write_file_atomic(
       path, diary::items_csv(open()->period(diary::add_days(today, -(Period() - 1)), today)));

@@ -149,6 +149,7 @@ class DishEdits : public UndoHistory::Tracker {
   static std::pair<QString, int> describe(const State& a, const State& b) {
     const size_t lines_a = dish_line_count(a.buf);
     const size_t lines_b = dish_line_count(b.buf);
+    if (lines_b > lines_a + 1) return {QString::fromUtf8("вставка рецепта"), 0};
     if (lines_b > lines_a)
       return {QString::fromUtf8("добавление «%1»").arg(to_q(dish_line_name(b.buf, lines_b - 1))),
               0};
@@ -290,6 +291,13 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   QLabel* method_caption = make_label(panel, bindings_, f.Label4);
   under_grid->addWidget(method_caption, 0, Qt::AlignBottom);
   under_grid->addStretch(1);
+  // A recipe's ingredient list, pasted, becomes lines of the dish.
+  auto* paste_recipe = new QToolButton(panel);
+  paste_recipe->setAutoRaise(true);
+  paste_recipe->setFixedHeight(24);
+  bindings_.button(f.BitBtn6, paste_recipe);
+  under_grid->addWidget(paste_recipe);
+  under_grid->addSpacing(4);
   const std::pair<ui::SpeedButton*, IconKind> small[] = {{&f.SpeedButton1, IconKind::Add},
                                                          {&f.SpeedButton2, IconKind::Remove},
                                                          {&f.SpeedButton3, IconKind::Edit}};
@@ -497,6 +505,8 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   keys_click(list, {Qt::Key_Delete}, bottom_buttons[2]);
   name_keys(bottom_buttons[2], "Delete");
   shortcut_click(dialog_, QKeySequence::Save, bottom_buttons[1], "Ctrl+S");
+  shortcut_click(dialog_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), paste_recipe,
+                 "Ctrl+Shift+V");
   // A new dish starts with its name.
   QObject::connect(bottom_buttons[0], &QPushButton::clicked, name,
                    [name] { name->setFocus(Qt::OtherFocusReason); });
@@ -507,6 +517,7 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
                                        name,
                                        type,
                                        grid,
+                                       paste_recipe,
                                        small_buttons[0],
                                        small_buttons[1],
                                        small_buttons[2],

@@ -72,6 +72,14 @@ TEST_F(DishPortionsWindow, ADishWithACountShowsWhatOnePortionHolds) {
   EXPECT_EQ(form->Edit3.Text(), "");
   EXPECT_EQ(Portion(), Strings{});
 
+  // The dish page is the page of the dish as ever, count or none.
+  Select(0);
+  const std::string page = form->PageText();
+  EXPECT_EQ(U(page).find("порц"), std::string::npos);
+  form->Edit3.UserEdited("");
+  EXPECT_EQ(form->PageText(), page);
+  Select(1);
+
   // A count typed in is a change of the dish.
   form->Edit3.UserTypeText("1");
   EXPECT_TRUE(form->Modified());

@@ -78,5 +78,14 @@ TEST_F(CalcPortions, ADishWithoutACountAndAnIngredientAreWeighedInGramsAlone) {
   EXPECT_FALSE(offered);
 }
 
+TEST_F(CalcPortions, AnItemThatMayBeAnIngredientOfTheSameNameShowsNoPortions) {
+  TSpravRow soup = Ingredient("Супы", "Борщ", "1");
+  ingred_sprav.push_back(soup);
+  form->FormShow();
+  AddDish(1, "1131,5");
+  EXPECT_EQ(Item(1)[0], "БОРЩ");
+  EXPECT_EQ(form->PortionsNote(1), "");
+}
+
 }  // namespace
 }  // namespace tarvela::testing

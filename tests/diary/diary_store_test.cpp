@@ -187,6 +187,9 @@ TEST_F(DiaryStore, RefusesWhatItCannotTrustAndLeavesTheFileAsItIs) {
 TEST_F(DiaryStore, ReadingOnlyNeverCreatesTheFile) {
   EXPECT_FALSE(Diary::open_existing(file).has_value());
   EXPECT_FALSE(std::filesystem::exists(file));
+  dir.WriteBytes("usr/diary.sqlite", "");  // an empty file is an empty diary
+  EXPECT_FALSE(Diary::open_existing(file).has_value());
+  EXPECT_EQ(dir.Read("usr/diary.sqlite"), "");
   { Diary(file).set_goals({1500, 50, 80, 150, true}); }
   auto d = Diary::open_existing(file);
   ASSERT_TRUE(d.has_value());

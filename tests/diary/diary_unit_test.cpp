@@ -280,6 +280,18 @@ TEST_F(DiaryWindows, TheChartAndTheExportCoverTheChosenPeriod) {
   const std::string csv = dir.Read("week.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 4);  // the header, two meals of two
   EXPECT_EQ(csv.find(diary::add_days(today, -7)), std::string::npos);
+
+  // A file that is there is replaced only when the user agrees.
+  fakes.messages->confirm_answer = false;
+  diary_form->PeriodBox.UserPick(2);
+  fakes.save_dialogs->answers.push_back(path + ".csv");
+  diary_form->ExportButton.UserClick();
+  EXPECT_EQ(dir.Read("week.csv"), csv);
+  fakes.messages->confirm_answer = true;
+  fakes.save_dialogs->answers.push_back(path + ".csv");
+  diary_form->ExportButton.UserClick();
+  const std::string quarter = dir.Read("week.csv");
+  EXPECT_EQ(std::count(quarter.begin(), quarter.end(), '\n'), 1 + 6);
 }
 
 TEST_F(DiaryWindows, ADamagedDiaryIsReportedAndLeftAsItIs) {

@@ -621,10 +621,10 @@ TEST_F(BludaViewTest, TabGoesDownTheEditorAndTheArrowsWorkTheSpinner) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   // From the search over the list, down the list and the editor, and round again.
   Find<QLineEdit>("Search1")->setFocus(Qt::TabFocusReason);
-  const char* order[] = {"ListBox1",     "Edit1",        "ComboBox1",    "StringGrid1",
-                         "SpeedButton1", "SpeedButton2", "SpeedButton3", "Memo1",
-                         "Edit2",        "Edit3",        "BitBtn5",      "BitBtn1",
-                         "BitBtn2",      "BitBtn3",      "BitBtn4",      "Search1"};
+  const char* order[] = {"ListBox1",     "Edit1",        "ComboBox1",    "StringGrid1", "BitBtn6",
+                         "SpeedButton1", "SpeedButton2", "SpeedButton3", "Memo1",       "Edit2",
+                         "Edit3",        "BitBtn5",      "BitBtn1",      "BitBtn2",     "BitBtn3",
+                         "BitBtn4",      "Search1"};
   for (const char* name : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focused = QApplication::focusWidget();

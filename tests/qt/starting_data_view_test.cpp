@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
@@ -38,7 +39,7 @@ class StartingData : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::filesystem::path data = std::filesystem::path(TARVELA_SOURCE_DIR) / "data/sprav";
-    for (const char* file : {"ingred.dat", "bluda.dat"})
+    for (const char* file : {"ingred.dat", "bluda.dat", "portions.json"})
       std::filesystem::copy_file(data / file, dir / (std::string("sprav/") + file),
                                  std::filesystem::copy_options::overwrite_existing);
     CreateForms(dir.path());
@@ -151,6 +152,9 @@ TEST_F(StartingData, TheDishWindowShowingADish) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
   ASSERT_EQ(bludo_form->ListBox1.ItemIndex(), 0);
   ExpectKcalInView(w, "StringGrid1");
+  // The borscht of the starting catalogue is a pot for 8.
+  EXPECT_EQ(w->findChild<QLineEdit*>("Edit3")->text(), "8");
+  EXPECT_EQ(w->findChild<QLabel*>("PortionMass")->text(), QString::fromUtf8("на порцию: 565,75 г"));
   testing::SaveScreenshot(w, "readme_dish");
 }
 
