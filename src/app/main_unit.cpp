@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/about_unit.h"
+#include "app/help_unit.h"
 #include "bluda/bluda_unit.h"
 #include "bluda/portions.h"
 #include "calc/calc_unit.h"
@@ -201,8 +202,10 @@ void Tmain_form::Button10Click() {
   diary_form->ShowModal();
 }
 
+// The program's own help window, which opens help.rtf on request: the file
+// itself read as raw text where no program opens RTF.
 void Tmain_form::Button7Click() {
-  ui::application().shell().Open((prog_path / kHelpFile).string());
+  help_form->ShowModal();
 }
 
 void Tmain_form::Button8Click() {
@@ -287,6 +290,7 @@ void CreateForms(const std::filesystem::path& program_dir) {
   create_form(diary_entry_form);
   create_form(goals_form);
   create_form(diary_form);
+  create_form(help_form);
 }
 
 void DestroyForms() {
@@ -304,6 +308,7 @@ void DestroyForms() {
   diary_entry_form = nullptr;
   goals_form = nullptr;
   diary_form = nullptr;
+  help_form = nullptr;
 }
 
 }  // namespace tarvela

@@ -205,6 +205,8 @@ std::vector<MealItem> weighed(std::vector<MealItem> items) {
     if (!g.grams) throw DataError{u8(g.message)};
     it.mass = format_hundredths(*g.grams);
     if (it.mass == "0") throw DataError{"'" + it.amount_text + "' of '" + u8(it.name) + "' is 0 g"};
+    if (*g.grams > kMostGrams)
+      throw DataError{"'" + it.amount_text + "' of '" + u8(it.name) + "' is above 1 000 000 000 g"};
   }
   return items;
 }
@@ -326,6 +328,8 @@ std::vector<MealItem> read_items(const std::vector<std::string>& args) {
     }
     if (!it.mass.empty() && parse_decimal(it.mass) == 0)
       throw UsageError{"the mass in '" + a + "' is 0"};
+    if (!it.mass.empty() && parse_decimal(it.mass) > kMostGrams)
+      throw UsageError{"the mass in '" + a + "' is above 1 000 000 000 g"};
     items.push_back(std::move(it));
   }
   return items;

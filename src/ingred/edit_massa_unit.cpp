@@ -61,6 +61,7 @@ std::string category_of(std::string_view food) {
 
 void Tedit_massa_form::ShowModalFor(std::string_view food) {
   food_ = std::string(food);
+  category_ = category_of(food_);  // once, not at every key
   show_grams();
   try {
     ShowModalNamed(food);
@@ -133,7 +134,7 @@ void Tedit_massa_form::show_grams() {
     }
   } else if (in_words(text)) {
     if (const auto a = parse_amount(cp1251_to_utf8(text))) {
-      const auto g = amount_grams(measures, food_, category_of(food_), *a);
+      const auto g = amount_grams(measures, food_, category_, *a);
       if (g.grams) {
         caption = s("= "_cp) + format_hundredths(*g.grams) + s(" г"_cp);
         if (a->is_range()) caption += s(" (середина)"_cp);
@@ -217,7 +218,7 @@ void Tedit_massa_form::accept_amount() {
         s("«"_cp) + text + s("» — не количество. Например: 150, 2 ст. л., 1 стакан, 3 шт."_cp));
     return;
   }
-  const auto g = amount_grams(measures, food_, category_of(food_), *a);
+  const auto g = amount_grams(measures, food_, category_, *a);
   if (!g.grams) {
     ui::application().ShowMessage(g.message);
     return;

@@ -52,6 +52,7 @@ class Tedit_massa_form : public ui::Form {
   void show_grams();
 
   std::string food_;
+  std::string category_;
   // The dish the dialog is shown for: its mass and count; no count for none.
   long double dish_mass_ = 0;
   int dish_count_ = 0;

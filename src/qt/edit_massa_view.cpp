@@ -98,6 +98,10 @@ EditMassaView::EditMassaView(Tedit_massa_form& f) : DialogView(f) {
     unit->setVisible(shown);
     edit->setGeometry(8, 46, shown ? 72 : 121, 22);
   });
+  // Tab goes from the number to what it counts, then to the buttons.
+  QWidget::setTabOrder(edit, unit);
+  QWidget::setTabOrder(unit, accept);
+  QWidget::setTabOrder(accept, close);
 
   dialog_->installEventFilter(new OnShow(dialog_, edit, f));
 }

@@ -81,7 +81,7 @@ Measures Measures::from_json(std::string_view utf8) {
   Json doc;
   try {
     doc = Json::parse(utf8.begin(), utf8.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // out_of_range too: a number past a double
     bad(std::string("не JSON: ") + e.what());
   }
   if (!doc.is_object()) bad("не объект JSON");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/help_unit.h"
 #include "app/main_unit.h"
 #include "fakes.h"
 #include "ingred/ingred_unit.h"
@@ -115,11 +116,20 @@ TEST_F(StartUp, AnUnloadedCatalogueIsNeverSavedOverItsFile) {
   EXPECT_EQ(dir.Read("sprav/bluda.dat"), before);
 }
 
+// «Помощь» shows the program's own help window; its link opens help.rtf as
+// the button once did.
 TEST_F(StartUp, ShowAndLogoOpenTheHomePageAndHelpOpensTheDocument) {
   Start();
   main_form->FormShow();
   main_form->Image1.UserClick();
+  fakes.runner->Queue(*help_form, [](ui::Form& f) {
+    help_form->OpenRtf.UserClick();
+    f.Close();
+  });
   main_form->Button7.UserClick();
+  ASSERT_EQ(fakes.runner->shown, std::vector<ui::Form*>{help_form});
+  EXPECT_EQ(U(help_form->Caption()), "Справка");
+  EXPECT_EQ(U(help_form->OpenRtf.Caption()), "Открыть help.rtf");
   ASSERT_EQ(fakes.shell->opened.size(), 3u);
   EXPECT_EQ(fakes.shell->opened[0], settings().site_url);
   EXPECT_EQ(fakes.shell->opened[1], settings().site_url);

@@ -548,6 +548,7 @@ TEST_F(Cli, UsageErrorsAndBadDataHaveTheirExitStatuses) {
       {{"meal", "Морковь:2 ложки"}, kUsage},
       {{"meal", "dish:тест:2 ст. л."}, kUsage},
       {{"meal", "Морковь:2 шт."}, kBadData},
+      {{"meal", "Морковь:2000000 кг"}, kUsage},
       {{"meal", "Щавель:2 шт."}, kBadData},
       {{"measures"}, kUsage},
       {{"measures", "Щавель"}, kBadData},

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
+#include "app/help_unit.h"
 #include "app/main_unit.h"
 #include "bluda/bluda_unit.h"
 #include "fakes.h"
@@ -14,6 +18,7 @@
 #include "qt/view.h"
 #include "screenshot.h"
 #include "store/settings.h"
+#include "user_input.h"
 
 namespace tarvela {
 namespace {
@@ -130,6 +135,51 @@ TEST_F(MainWindowView, LogoClickOpensTheHomePage) {
 TEST_F(MainWindowView, ExitEndsTheRun) {
   QTest::mouseClick(button("Button8"), Qt::LeftButton);
   EXPECT_TRUE(ui::application().Terminated());
+}
+
+// The help window shows the sections of help.rtf from the same source, finds
+// what is searched, and opens help.rtf itself on request.
+TEST_F(MainWindowView, HelpShowsItsSectionsSearchesAndOpensTheRtf) {
+  qt::View& view = qt::view_of(*help_form);
+  view.sync(true);
+  QWidget* help = view.widget();
+  help->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+  auto* text = help->findChild<QTextBrowser*>("HelpText");
+  ASSERT_NE(text, nullptr);
+  QFile source(TARVELA_SOURCE_DIR "/tools/catalogue/help.txt");
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QString plain = text->toPlainText();
+  int sections = 0;
+  for (const QString& line : QString::fromUtf8(source.readAll()).split('\n')) {
+    if (!line.startsWith("== ")) continue;
+    ++sections;
+    EXPECT_TRUE(plain.contains(line.mid(3).trimmed())) << line.toStdString();
+  }
+  EXPECT_GE(sections, 4);
+  EXPECT_TRUE(plain.startsWith(QString::fromUtf8("Тарвела — справка")));
+
+  auto* search = help->findChild<QLineEdit*>("Search1");
+  ASSERT_NE(search, nullptr);
+  search->setFocus();
+  testing::type_text(search, QString::fromUtf8("ЗВЁЗДОЧКА"));
+  EXPECT_FALSE(text->extraSelections().isEmpty());
+  EXPECT_EQ(text->textCursor().selectedText().toLower(), QString::fromUtf8("звёздочка"));
+  const int first = text->textCursor().selectionStart();
+  QTest::keyClick(search, Qt::Key_Return);
+  EXPECT_GT(text->textCursor().selectionStart(), first);  // the next place found
+  testing::SaveScreenshot(help, "help_form");
+  search->clear();
+  QTest::keyClicks(search, "qqqq");
+  EXPECT_TRUE(text->extraSelections().isEmpty());
+  EXPECT_EQ(help->findChild<QLabel*>("found_label")->text(), QString::fromUtf8("Не найдено"));
+
+  auto* rtf = help->findChild<QPushButton*>("OpenRtf");
+  ASSERT_NE(rtf, nullptr);
+  EXPECT_EQ(rtf->text(), QString::fromUtf8("Открыть help.rtf"));
+  QTest::mouseClick(rtf, Qt::LeftButton);
+  ASSERT_FALSE(fakes.shell->opened.empty());
+  EXPECT_EQ(fakes.shell->opened.back(), (dir.path() / "help.rtf").string());
 }
 
 }  // namespace

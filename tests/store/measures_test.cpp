@@ -128,6 +128,7 @@ TEST(Measures, RefusesAFileThatIsNoMeasuresTable) {
            "{\"foods\": {\"Мука\": {\"шт.\": -1}}}",
            "{\"foods\": {\"Emoji 😀\": {\"шт.\": 1}}}",
            "{\"foods\": {\"\": {\"шт.\": 1}}}",
+           "{\"foods\": {\"Мука\": {\"шт.\": 2e3322}}}",  // past a double
            "{\"foods\": {\"Мука\": {\"шт.\": 1}",
        }) {
     SCOPED_TRACE(text);
