@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
+#include "number_key_cases.h"
 #include "store/errors.h"
 #include "store/measures.h"
 #include "store/tables.h"
@@ -36,36 +37,14 @@ TEST_F(MassDialog, StartsWithZero) {
 }
 
 TEST_F(MassDialog, KeyFilterPassesDigitsOneCommaAndBackspace) {
-  struct Case {
-    const char* text;
-    char key;
-    char result;
-  };
-  const Case cases[] = {
-      {"", '0', '0'},  {"", '5', '5'},
-      {"1", ',', ','}, {"1", '.', ','},
-      {"1,5", ',', 0}, {"1,5", '.', 0},
-      {",", '.', 0},   {"", 'a', 0},
-      {"", '-', 0},    {"", '+', 0},
-      {"", ' ', 0},    {"", 'e', 0},
-      {"", '\xE0', 0}, {"15", ui::kBackspace, ui::kBackspace},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : testing::kNumberKeyCases) {
     SCOPED_TRACE(std::string("'") + c.text + "' + " + std::to_string(int(c.key)));
     m->Edit1.SetText(c.text);
     EXPECT_EQ(m->Edit1.FilterKey(c.key), c.result);
     EXPECT_EQ(m->Edit1.Text(), c.text);
     EXPECT_EQ(closes, 0);
   }
-  struct Typing {
-    const char* keys;
-    const char* text;
-  };
-  const Typing typed[] = {
-      {"1.5", "1,5"}, {"1.5.5", "1,55"}, {"1,5,", "1,5"},
-      {"ab-1x", "1"}, {"125\b", "12"},   {"1,\b.5", "1,5"},
-  };
-  for (const auto& t : typed) {
+  for (const auto& t : testing::kNumberTypingCases) {
     SCOPED_TRACE(t.keys);
     m->Edit1.SetText("");
     m->Edit1.UserTypeText(t.keys);

@@ -8,6 +8,7 @@
 
 #include "fakes.h"
 #include "ingred_test_util.h"
+#include "number_key_cases.h"
 #include "store/errors.h"
 #include "store/rows.h"
 #include "store/tables.h"
@@ -424,43 +425,15 @@ TEST_F(IngredWindow, KnowsWhetherTheCatalogueDiffersFromTheFile) {
 }
 
 TEST_F(IngredWindow, NumberFieldsTakeDigitsOneCommaAndBackspace) {
-  struct Case {
-    const char* text;
-    char key;
-    char result;
-  };
-  const Case keys[] = {
-      {"", '0', '0'},
-      {"", '9', '9'},
-      {"12", ',', ','},
-      {"1,2", ',', 0},
-      {"", '.', ','},
-      {"1,2", '.', 0},
-      {"", 'a', 0},
-      {"", '-', 0},
-      {"", ' ', 0},
-      {"", '+', 0},
-      {"12", ui::kBackspace, ui::kBackspace},
-      {"", ui::kEnter, 0},
-      {"", ui::kEscape, 0},
-      {"", '\xE0', 0},
-  };
   for (ui::Edit* e : NumberFields()) {
-    for (const auto& k : keys) {
+    for (const auto& k : testing::kNumberKeyCases) {
       SCOPED_TRACE(e->Name() + " '" + k.text + "' + " + std::to_string(int(k.key)));
       e->SetText(k.text);
       EXPECT_EQ(e->FilterKey(k.key), k.result);
     }
-  }
-  struct Typing {
-    const char* keys;
-    const char* text;
-  };
-  const Typing typed[] = {{"1.5", "1,5"},       {"16.7", "16,7"}, {"1,,5", "1,5"},
-                          {"1.5.3", "1,53"},    {"1,5.", "1,5"},  {"12\b3", "13"},
-                          {"2,5\b\b,7", "2,7"}, {".5", ",5"}};
-  for (ui::Edit* e : NumberFields()) {
-    for (const auto& t : typed) {
+    // Enter and Esc are refused here; the mass dialog takes them as its buttons.
+    for (const char key : {ui::kEnter, ui::kEscape}) EXPECT_EQ(e->FilterKey(key), 0) << e->Name();
+    for (const auto& t : testing::kNumberTypingCases) {
       SCOPED_TRACE(e->Name() + " " + t.keys);
       e->SetText("");
       e->UserTypeText(t.keys);
