@@ -66,7 +66,12 @@ void show_found(QTextBrowser* text, QLabel* count, const QString& needle, bool n
   count->setText(needle.isEmpty()  ? QString()
                  : marks.isEmpty() ? QString::fromUtf8("Не найдено")
                                    : QString::fromUtf8("Найдено: %1").arg(marks.size()));
-  if (marks.isEmpty()) return;
+  if (marks.isEmpty()) {  // what an earlier search found is no longer shown as found
+    QTextCursor none = text->textCursor();
+    none.clearSelection();
+    text->setTextCursor(none);
+    return;
+  }
   const int from = next ? text->textCursor().selectionEnd() : 0;
   QTextCursor go = marks.front().cursor;
   for (const auto& m : marks) {

@@ -172,6 +172,7 @@ TEST_F(MainWindowView, HelpShowsItsSectionsSearchesAndOpensTheRtf) {
   search->clear();
   QTest::keyClicks(search, "qqqq");
   EXPECT_TRUE(text->extraSelections().isEmpty());
+  EXPECT_FALSE(text->textCursor().hasSelection());
   EXPECT_EQ(help->findChild<QLabel*>("found_label")->text(), QString::fromUtf8("Не найдено"));
 
   auto* rtf = help->findChild<QPushButton*>("OpenRtf");
