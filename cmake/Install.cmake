@@ -13,14 +13,28 @@ install(FILES ${TARVELA_DATA_DIR}/sprav/ingred.dat ${TARVELA_DATA_DIR}/sprav/blu
 install(FILES ${TARVELA_DATA_DIR}/help.rtf DESTINATION ${TARVELA_SHARE})
 install(DIRECTORY DESTINATION ${TARVELA_SHARE}/usr)
 
-# Manual pages go compressed, as Debian keeps them.
+# Manual pages and the Debian changelog go compressed, as Debian keeps them
+# (gzip -n: no name or time inside, so the package builds the same twice).
+set(TARVELA_GZIPPED)
+function(tarvela_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND gzip -9 -n -c ${source} > ${output}
+    DEPENDS ${source}
+    VERBATIM)
+  set(TARVELA_GZIPPED ${TARVELA_GZIPPED} ${output} PARENT_SCOPE)
+endfunction()
 set(TARVELA_MAN_PAGE ${CMAKE_BINARY_DIR}/packaging/tarvela-cli.1.gz)
-add_custom_command(OUTPUT ${TARVELA_MAN_PAGE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-  COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/docs/tarvela-cli.1 > ${TARVELA_MAN_PAGE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/docs/tarvela-cli.1
-  VERBATIM)
-install(FILES ${TARVELA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+tarvela_gzip(${CMAKE_SOURCE_DIR}/docs/tarvela-cli.1 ${TARVELA_MAN_PAGE})
+tarvela_gzip(${CMAKE_SOURCE_DIR}/docs/tarvela.1 ${CMAKE_BINARY_DIR}/packaging/tarvela.1.gz)
+install(FILES ${TARVELA_MAN_PAGE} ${CMAKE_BINARY_DIR}/packaging/tarvela.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The licence, in the machine-readable form Debian reads, and the package's history.
+tarvela_gzip(${TARVELA_PACKAGING_DIR}/changelog.Debian ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
+install(FILES ${TARVELA_PACKAGING_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${TARVELA_PACKAGING_DIR}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tarvela)
 
 install(FILES ${TARVELA_PACKAGING_DIR}/${TARVELA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -44,7 +58,7 @@ foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${png} DESTINATION ${TARVELA_ICONS_DIR}/${size}x${size}/apps)
   list(APPEND TARVELA_ICON_PNGS ${png})
 endforeach()
-add_custom_target(install_files ALL DEPENDS ${TARVELA_MAN_PAGE} ${TARVELA_ICON_PNGS})
+add_custom_target(install_files ALL DEPENDS ${TARVELA_GZIPPED} ${TARVELA_ICON_PNGS})
 
 # The Debian package: its dependencies read from the binaries, xdg-utils so
 # that pages and help open.
@@ -74,5 +88,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://tarvela.velmora.example/")
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TARVELA_DEB_ARCH})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
-set(CPACK_DEBIAN_FILE_NAME tarvela_${PROJECT_VERSION}_${TARVELA_DEB_ARCH}.deb)
+# The first Debian revision of the program's version: a package of its own
+# history (changelog.Debian), not a native one.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(TARVELA_DEB_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+set(CPACK_DEBIAN_FILE_NAME tarvela_${TARVELA_DEB_VERSION}_${TARVELA_DEB_ARCH}.deb)
 include(CPack)

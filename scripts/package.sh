@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set up and build, then make the Debian package build/tarvela_VERSION_ARCH.deb.
+# Set up and build, then make the Debian package build/tarvela_VERSION-1_ARCH.deb.
 # Install it with: sudo apt install ./build/tarvela_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."

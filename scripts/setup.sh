@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libboost1.81-dev libgte
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n xvfb xauth xdotool
           libxcb1-dev)
 # The installed form: icons rendered from their drawing, the Debian package and its checks.
-packages+=(librsvg2-bin dpkg-dev file desktop-file-utils appstream)
+packages+=(librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian binutils)
 # tarvela-cli: CLI11 reads its options, nlohmann-json writes its JSON.
 packages+=(libcli11-dev nlohmann-json3-dev)
 # Recipe text: Snowball's Russian stemmer matches «творога» to «Творог».

@@ -179,6 +179,8 @@ void CookieJar::store(std::string_view set_cookie, std::string_view request_host
     const auto u = static_cast<unsigned char>(c);
     if ((u < 0x20 && u != '\t') || u == 0x7f) return;
   }
+  // Larger than browsers keep (RFC 6265, 6.1): it would ride on every request.
+  if (set_cookie.size() > kMaxCookieBytes) return;
   const std::string request_host = ascii_lower(request_host_in);
   const auto semicolon = set_cookie.find(';');
   const std::string_view name_value = set_cookie.substr(0, semicolon);
@@ -248,9 +250,21 @@ void CookieJar::store(std::string_view set_cookie, std::string_view request_host
     *old = std::move(cookie);
   } else {
     cookie.creation = next_creation_++;
+    const std::string host = cookie.domain;
     cookies_.push_back(std::move(cookie));
+    drop_oldest_beyond_limits(host);
   }
   remove_expired();
+}
+
+// The vector is in creation order (a replaced cookie keeps its place), so the
+// first cookie of a host is its oldest.
+void CookieJar::drop_oldest_beyond_limits(const std::string& host) {
+  const auto of_host = [&](const Cookie& c) { return c.domain == host; };
+  if (static_cast<size_t>(std::count_if(cookies_.begin(), cookies_.end(), of_host)) >
+      kMaxCookiesPerHost)
+    cookies_.erase(std::find_if(cookies_.begin(), cookies_.end(), of_host));
+  if (cookies_.size() > kMaxCookies) cookies_.erase(cookies_.begin());
 }
 
 void CookieJar::remove_expired() {

@@ -28,8 +28,16 @@ struct Cookie {
 };
 
 // Cookies in memory, stored and sent back the way browsers do (RFC 6265), for plain http only.
+// Within the limits browsers keep, so that a server cannot make every request
+// carry megabytes: a cookie of more than 4096 bytes (name, value and
+// attributes) is dropped, and beyond 50 cookies a host or 3000 in all the
+// oldest goes.
 class CookieJar {
  public:
+  static constexpr size_t kMaxCookieBytes = 4096;
+  static constexpr size_t kMaxCookiesPerHost = 50;
+  static constexpr size_t kMaxCookies = 3000;
+
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
   explicit CookieJar(Clock now = {});
@@ -48,6 +56,7 @@ class CookieJar {
  private:
   std::chrono::sys_seconds current_time() const;
   void remove_expired();
+  void drop_oldest_beyond_limits(const std::string& host);
 
   Clock now_;
   std::vector<Cookie> cookies_;

@@ -223,5 +223,46 @@ TEST_F(CookieJarTest, SecureCookiesNeverGoOverPlainHttp) {
   EXPECT_EQ(jar_.header_for("h", "/"), "p=2");
 }
 
+TEST_F(CookieJarTest, ACookieOfMoreThan4096BytesIsDroppedAndOneOfThatSizeKept) {
+  const std::string attributes = "; Path=/";
+  const std::string fits = "a=" + std::string(4096 - 2 - attributes.size(), 'x') + attributes;
+  ASSERT_EQ(fits.size(), 4096u);
+  jar_.store(fits, "h", "/");
+  jar_.store("b=" + std::string(4095 - attributes.size(), 'y') + attributes, "h", "/");
+  // The attributes count too.
+  jar_.store("c=1; Path=/" + std::string(4096, 'p'), "h", "/");
+  ASSERT_EQ(jar_.cookies().size(), 1u);
+  EXPECT_EQ(jar_.cookies()[0].name, "a");
+}
+
+// A server that sets a new cookie with every reply would otherwise make each
+// request carry all of them.
+TEST_F(CookieJarTest, AHostKeepsItsFiftyNewestCookiesAndTheJarThreeThousand) {
+  for (int i = 0; i < 1000; ++i)
+    jar_.store("c" + std::to_string(i) + "=" + std::string(4000, 'v'), "h", "/");
+  std::vector<Cookie> kept = jar_.cookies();
+  ASSERT_EQ(kept.size(), 50u);
+  EXPECT_EQ(kept.front().name, "c950");
+  EXPECT_EQ(kept.back().name, "c999");
+  EXPECT_LE(jar_.header_for("h", "/").size(), 50u * 4100);
+  // A replaced cookie keeps its age: re-setting the oldest does not save it.
+  jar_.store("c950=again", "h", "/");
+  jar_.store("new=1", "h", "/");
+  kept = jar_.cookies();
+  EXPECT_EQ(kept.front().name, "c951");
+  EXPECT_EQ(kept.back().name, "new");
+
+  // Across hosts, the oldest of all goes beyond 3000; other hosts' limits are their own.
+  CookieJar many([this] { return now_; });
+  for (int host = 0; host < 70; ++host)
+    for (int i = 0; i < 50; ++i)
+      many.store("c" + std::to_string(i) + "=1", "h" + std::to_string(host), "/");
+  const std::vector<Cookie> all = many.cookies();
+  ASSERT_EQ(all.size(), 3000u);
+  EXPECT_EQ(all.front().domain, "h10");  // 500 beyond: the first ten hosts' cookies
+  EXPECT_EQ(many.header_for("h0", "/"), "");
+  EXPECT_NE(many.header_for("h69", "/"), "");
+}
+
 }  // namespace
 }  // namespace tarvela::net

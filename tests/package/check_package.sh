@@ -17,7 +17,7 @@ fail() {
 # --- the package ---------------------------------------------------------------
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack did not make the package"; }
-deb=$work/out/tarvela_${version}_$(dpkg --print-architecture).deb
+deb=$work/out/tarvela_${version}-1_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb"), only: $(ls "$work/out")"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libstdc++6 libqt6widgets6; do
@@ -33,7 +33,9 @@ for f in usr/bin/tarvela usr/bin/tarvela-cli \
   usr/share/tarvela/sprav/ingred.dat usr/share/tarvela/sprav/bluda.dat \
   usr/share/tarvela/sprav/portions.json usr/share/tarvela/sprav/measures.json \
   usr/share/tarvela/help.rtf \
-  usr/share/man/man1/tarvela-cli.1.gz usr/share/applications/$id.desktop \
+  usr/share/man/man1/tarvela-cli.1.gz usr/share/man/man1/tarvela.1.gz \
+  usr/share/doc/tarvela/copyright usr/share/doc/tarvela/changelog.Debian.gz \
+  usr/share/applications/$id.desktop \
   usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg; do
   [ -s "$root/$f" ] || fail "the package lacks $f"
 done
@@ -45,13 +47,41 @@ for size in 16 22 24 32 48 64 128 256; do
   [[ $(file -b "$png") == "PNG image data, $size x $size, "* ]] || fail "icon $size: $(file -b "$png")"
 done
 zcat "$share/man/man1/tarvela-cli.1.gz" | grep -q '^\.TH TARVELA-CLI 1' || fail "the manual page"
+zcat "$share/man/man1/tarvela.1.gz" | grep -q '^\.TH TARVELA 1' || fail "the program's manual page"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$share/doc/tarvela/copyright" || fail "the copyright file is not machine-readable"
+grep -q '^License: GPL-3+' "$share/doc/tarvela/copyright" || fail "the copyright file names no GPL-3+"
+zcat "$share/doc/tarvela/changelog.Debian.gz" | head -n1 | grep -q "^tarvela ($version-1) " ||
+  fail "changelog.Debian.gz does not start at $version-1"
+# Built with the hardening Debian builds with: a bound, read-only relocation
+# table and the checked string functions.
+for prog in tarvela tarvela-cli; do
+  headers=$(readelf -lW "$root/usr/bin/$prog") dynamic=$(readelf -dW "$root/usr/bin/$prog")
+  [[ $headers == *GNU_RELRO* ]] || fail "$prog has no RELRO"
+  [[ $dynamic == *BIND_NOW* || $dynamic == *"Flags: NOW"* ]] || fail "$prog is not bound at start"
+  symbols=$(readelf -W --dyn-syms "$root/usr/bin/$prog")
+  [[ $symbols =~ __[a-z]+printf_chk|__mem[a-z]+_chk|__str[a-z]+_chk ]] ||
+    fail "$prog calls no checked function (_FORTIFY_SOURCE)"
+  [[ $symbols == *__stack_chk_fail* ]] || fail "$prog has no stack protector"
+done
+# Lintian, where it is installed, finds neither an error nor a warning.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log"; fail "lintian"; }
+else
+  echo "lintian is not installed: the package's lintian check is skipped"
+fi
 
 desktop=$share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx 'Exec=tarvela' "$desktop" && grep -qx "Icon=$id" "$desktop" ||
   fail "the desktop entry does not start tarvela with its icon"
 grep -q '^Keywords\[ru\]=.*калории' "$desktop" || fail "no Russian keywords"
+main_categories=$(grep '^Categories=' "$desktop" | tr ';=' '\n\n' |
+  grep -cxE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' || true)
+[ "$main_categories" = 1 ] || fail "the desktop entry has $main_categories main categories, not one"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+grep -q '<p xml:lang="ru">' "$share/metainfo/$id.metainfo.xml" || fail "no Russian description"
 
 # --- tarvela-cli on a new user's data folder -------------------------------------
 cli() { env -u XDG_DATA_HOME HOME="$work/home" "$root/usr/bin/tarvela-cli" "$@"; }
