@@ -9,6 +9,7 @@
 
 #include "app/help_unit.h"
 #include "qt/convert.h"
+#include "qt/search_field.h"
 #include "qt/view.h"
 #include "qt/window_helpers.h"
 
@@ -95,7 +96,7 @@ class HelpView : public DialogView {
     auto* search = new QLineEdit(dialog_);
     bindings_.edit(f.Search1, search);
     search->setPlaceholderText(QString::fromUtf8("Слово из справки"));
-    search->setClearButtonEnabled(true);
+    enable_clear_button(search);
     search->setAccessibleName(QString::fromUtf8("Поиск в справке"));
     caption->setBuddy(search);
     auto* count = new QLabel(dialog_);

@@ -76,6 +76,17 @@ class SearchKeys : public QObject {
 
 }  // namespace
 
+void enable_clear_button(QLineEdit* field) {
+  field->setClearButtonEnabled(true);
+  // Qt's clear button has no name of its own.
+  for (QAction* a : field->actions()) {
+    a->setText(QString::fromUtf8("Очистить поиск"));
+    a->setToolTip(a->text());
+  }
+  for (QToolButton* b : field->findChildren<QToolButton*>())
+    b->setAccessibleName(QString::fromUtf8("Очистить поиск"));
+}
+
 SearchRow make_search_row(QWidget* parent, Bindings& bindings, ui::Edit& model,
                           QAbstractItemView* table, const QString& what, SearchKeysGo keys) {
   auto* row = new QWidget(parent);
@@ -87,14 +98,7 @@ SearchRow make_search_row(QWidget* parent, Bindings& bindings, ui::Edit& model,
   auto* field = new QLineEdit(row);
   bindings.edit(model, field);
   field->setPlaceholderText(QString::fromUtf8("Поиск по названию"));
-  field->setClearButtonEnabled(true);
-  // Qt's clear button has no name of its own.
-  for (QAction* a : field->actions()) {
-    a->setText(QString::fromUtf8("Очистить поиск"));
-    a->setToolTip(a->text());
-  }
-  for (QToolButton* b : field->findChildren<QToolButton*>())
-    b->setAccessibleName(QString::fromUtf8("Очистить поиск"));
+  enable_clear_button(field);
   field->setAccessibleName(what);
   caption->setBuddy(field);
   field->installEventFilter(new SearchKeys(field, model, table, keys == SearchKeysGo::IntoTable));

@@ -28,6 +28,9 @@ struct SearchRow {
 // the dish being edited, which the user goes on to work with).
 enum class SearchKeysGo { ToTable, IntoTable };
 
+// Gives a search field Qt's clear button, named «Очистить поиск».
+void enable_clear_button(QLineEdit* field);
+
 // `what` is the accessible name of the field: what it searches.
 SearchRow make_search_row(QWidget* parent, Bindings& bindings, ui::Edit& model,
                           QAbstractItemView* table, const QString& what,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_unit.h"
 #include "app/main_unit.h"
 #include "bluda/bluda_unit.h"
 #include "calc/calc_unit.h"
@@ -84,8 +85,8 @@ class Accessibility : public ::testing::Test {
 };
 
 TEST_F(Accessibility, EveryControlOfEveryWindowHasARussianName) {
-  ui::Form* forms[] = {main_form,  ingred_form, add_ingred_form, edit_massa_form,
-                       bludo_form, calc_form,   profile_form,    upgrate_form};
+  ui::Form* forms[] = {main_form, ingred_form,  add_ingred_form, edit_massa_form, bludo_form,
+                       calc_form, profile_form, upgrate_form,    help_form};
   for (ui::Form* form : forms) {
     SCOPED_TRACE(form->Name());
     qt::dispatch([form] {
@@ -136,7 +137,7 @@ TEST_F(Accessibility, TheLogoTheClearButtonsTheTypeBoxAndTheCalculatorAreNamed) 
   EXPECT_EQ(name_of(main.widget()->findChild<QWidget*>("Image1")),
             QString::fromUtf8("Логотип — открыть сайт"));
 
-  ui::Form* searched[] = {ingred_form, add_ingred_form, bludo_form, calc_form};
+  ui::Form* searched[] = {ingred_form, add_ingred_form, bludo_form, calc_form, help_form};
   for (ui::Form* form : searched) {
     SCOPED_TRACE(form->Name());
     qt::View& view = qt::view_of(*form);
