@@ -17,6 +17,8 @@ packages+=(libstemmer-dev)
 # The food diary: SQLite for the store, Qt Charts for its chart.
 # Qt Charts finds its OpenGL module through CMake, whose files Debian keeps apart.
 packages+=(libsqlite3-dev qt6-charts-dev libqt6opengl6-dev)
+# The help window's text is a Qt resource: rcc, which qt6-base-dev pulls in, named here.
+packages+=(qt6-base-dev-tools)
 # The style checks: clang-format in the test command, clang-tidy in scripts/tidy.sh.
 packages+=(clang-format clang-tidy-16)
 # The sanitizer build and the fuzz targets: clang 16 and its libFuzzer runtime.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <boost/unordered/unordered_flat_set.hpp>
-#include <cerrno>
 #include <cstring>
 
 #include "bluda/portions.h"
@@ -25,13 +24,10 @@ Tbludo_form* bludo_form = nullptr;
 namespace {
 
 // The ingredient grid: category, name, mass, then the five values.
-constexpr int kGridCols = 8;
+constexpr int kGridCols = static_cast<int>(kDishGridHeaders.size());
 constexpr int kCategoryCol = 0;
 constexpr int kNameCol = 1;
 constexpr int kMassCol = 2;
-constexpr std::string_view kGridHeaders[kGridCols] = {
-    "Категория"_cp, "Наименование"_cp, "Масса, г"_cp, "жиры"_cp,
-    "вода"_cp,      "углеводы"_cp,     "белок"_cp,    "ККал"_cp};
 // The line's figures in the columns from the mass on; each column's sum is one total.
 constexpr std::string Totals::*kFigureCols[] = {&Totals::mass,    &Totals::fat,
                                                 &Totals::water,   &Totals::carbohydrates,
@@ -60,7 +56,7 @@ void refuse_separator_key(char& key) {
 }
 
 void write_headers(ui::StringGrid& grid) {
-  for (int c = 0; c < kGridCols; ++c) grid.SetCell(c, 0, kGridHeaders[c]);
+  for (int c = 0; c < kGridCols; ++c) grid.SetCell(c, 0, kDishGridHeaders[static_cast<size_t>(c)]);
 }
 
 // The catalogue holds one record a line: there a method's line breaks are blanks.
@@ -176,38 +172,11 @@ Tbludo_form::Tbludo_form()
 
 // --- the editing buffer -----------------------------------------------------
 
-void Tbludo_form::LoadBuf(int index) {
-  if (index < 0 || index > static_cast<int>(bluda_sprav.size()) - 1) return;
-  bludo_buf = bluda_sprav[static_cast<size_t>(index)].to_row();
-}
-
 void Tbludo_form::CollectBuf() {
   if (Edit1.Text().empty() || StringGrid1.Cell(kNameCol, 1).empty() || !is_dish(bludo_buf)) return;
   bludo_buf = {Edit1.Text(), MethodText(), Edit2.Text(), TypeText()};
   for (int r = 1; r < StringGrid1.RowCount(); ++r)
     AddBufIngred(StringGrid1.Cell(kNameCol, r), StringGrid1.Cell(kMassCol, r));
-}
-
-void Tbludo_form::AddBufIngred(const std::string& name, const std::string& mass) {
-  if (!is_dish(bludo_buf)) return;
-  append_dish_line(bludo_buf, ru_upper(name), mass);
-}
-
-void Tbludo_form::SetBufMass(const std::string& name, const std::string& mass) {
-  const std::string key = ru_upper(name);
-  for (size_t line = 0; line < dish_line_count(bludo_buf); ++line)
-    if (ru_upper(dish_line_name(bludo_buf, line)) == key) dish_line_mass(bludo_buf, line) = mass;
-}
-
-void Tbludo_form::RemoveBufIngred(const std::string& name) {
-  if (!is_dish(bludo_buf)) return;
-  const std::string key = ru_upper(name);
-  TSpravRow row = {dish_name(bludo_buf), dish_method(bludo_buf), dish_time(bludo_buf),
-                   dish_type(bludo_buf)};
-  for (size_t line = 0; line < dish_line_count(bludo_buf); ++line)
-    if (ru_upper(dish_line_name(bludo_buf, line)) != key)
-      append_dish_line(row, dish_line_name(bludo_buf, line), dish_line_mass(bludo_buf, line));
-  bludo_buf = std::move(row);
 }
 
 TSpravRow Tbludo_form::StoredBuf() const {
@@ -216,44 +185,7 @@ TSpravRow Tbludo_form::StoredBuf() const {
   return row;
 }
 
-void Tbludo_form::StoreBuf() {
-  const int index = ListBox1.ItemIndex();
-  if (!is_dish(bludo_buf) || index < 0 || index > static_cast<int>(bluda_sprav.size()) - 1) return;
-  bluda_sprav.set_row(static_cast<size_t>(index), StoredBuf());
-  SaveBluda();
-}
-
-void Tbludo_form::AppendBuf() {
-  if (!is_dish(bludo_buf) || Edit1.Text().empty()) return;
-  if (FindBludo(Edit1.Text()) >= 0) {
-    ui::application().ShowMessage(
-        s("Блюдо с таким наименование уже существует! Измените наименование ..."_cp));
-    return;
-  }
-  bluda_sprav.push_back(StoredBuf());
-  SaveBluda();
-}
-
-void Tbludo_form::DeleteBludo(int index) {
-  if (index < 0 || index > static_cast<int>(bluda_sprav.size()) - 1) return;
-  bluda_sprav.erase(static_cast<size_t>(index));
-  SaveBluda();
-  // Not read back when the user kept another program's file on disk: the
-  // window keeps the change.
-  if (!bluda_sprav.unsaved_changes()) LoadBluda();
-}
-
-int Tbludo_form::FindBludo(const std::string& name) {
-  const NameIndex::Entry* dish = BludoIndex().find(name);
-  return dish ? static_cast<int>(dish->first) : -1;
-}
-
 // --- lookups ------------------------------------------------------------------
-
-const NameIndex& Tbludo_form::BludoIndex() {
-  bludo_index_.update(bluda_sprav, 0, 1);
-  return bludo_index_;
-}
 
 // The type box's items, each type once in the order of first appearance.
 std::vector<std::string> Tbludo_form::Types() const {
@@ -273,15 +205,6 @@ int Tbludo_form::TypeItemIn(const std::vector<std::string>& items, const std::st
   for (size_t i = 0; i < items.size(); ++i)
     if (same_ru_upper(items[i], type)) return static_cast<int>(i);
   return -1;
-}
-
-int Tbludo_form::BludoAtListItem(int item) {
-  const std::string& name = ListBox1.Items()[static_cast<size_t>(item)];
-  if (item < static_cast<int>(bluda_sprav.size())) {
-    const RowView row = bluda_sprav[static_cast<size_t>(item)];
-    if (!row.empty() && same_name(dish_name(row), name)) return item;
-  }
-  return FindBludo(name);
 }
 
 // --- the editor -----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +11,18 @@
 #include "bluda/name_index.h"
 #include "bluda/recipe_unit.h"
 #include "bluda/scale_unit.h"
+#include "store/literal.h"
 #include "store/tables.h"
 #include "store/totals.h"
 #include "ui/form.h"
 #include "ui/row_filter.h"
 
 namespace tarvela {
+
+// The ingredient grid's header texts: category, name, mass, then the five values.
+inline constexpr std::array<std::string_view, 8> kDishGridHeaders = {
+    "Категория"_cp, "Наименование"_cp, "Масса, г"_cp, "жиры"_cp,
+    "вода"_cp,      "углеводы"_cp,     "белок"_cp,    "ККал"_cp};
 
 // The dish being edited: a copy of a catalogue row until it is stored.
 extern TSpravRow bludo_buf;

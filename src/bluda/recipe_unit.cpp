@@ -47,7 +47,7 @@ Trecipe_form::Trecipe_form()
       reader_(ingred_sprav, measures) {
   StringGrid1.RowSelect = true;
   StringGrid1.Editable = true;
-  StringGrid1.SetColWidths({150, 170, 90, 60, 80});
+  StringGrid1.SetColWidths({120, 150, 80, 56, 84});
   StringGrid1.OnSetEditText = [this](int col, int row, const std::string& text) {
     GridSetEditText(col, row, text);
   };

@@ -1,15 +1,14 @@
 #include "cli/commands.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <set>
 #include <unordered_map>
 
 #include "bluda/bluda_unit.h"
+#include "bluda/dish.h"
+#include "bluda/dish_figures.h"
 #include "bluda/nutrition.h"
 #include "bluda/portions.h"
 #include "calc/calc_unit.h"
@@ -36,58 +35,6 @@
 namespace fs = std::filesystem;
 
 namespace tarvela::cli {
-void print_json(std::ostream& out, const Json& doc) {
-  out << doc.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-}
-
-namespace {
-bool is_digits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-}  // namespace
-
-// A figure as the windows show it (Windows-1251), as a JSON number with its
-// decimal comma read as a point. A text that is not a plain number (an empty
-// cell, a mass typed with blanks) stays a string.
-Json figure(std::string_view shown) {
-  std::string text(shown);
-  std::replace(text.begin(), text.end(), ',', '.');
-  std::string_view rest = text;
-  if (!rest.empty() && rest.front() == '-') rest.remove_prefix(1);
-  const size_t e = rest.find_first_of("eE");
-  std::string_view mantissa = rest.substr(0, e), exponent;
-  if (e != std::string_view::npos) {
-    exponent = rest.substr(e + 1);
-    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-'))
-      exponent.remove_prefix(1);
-    if (!is_digits(exponent)) return u8(shown);
-  }
-  const size_t point = mantissa.find('.');
-  // "5," and ",5" are masses the mass dialog takes: a side of the comma may
-  // be empty, not both.
-  const std::string_view whole_part = mantissa.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view("0") : mantissa.substr(point + 1);
-  if ((!is_digits(whole_part) && !(whole_part.empty() && is_digits(fraction))) ||
-      (!is_digits(fraction) && !(fraction.empty() && is_digits(whole_part))))
-    return u8(shown);
-  const auto at = static_cast<size_t>(mantissa.data() - text.data());
-  if (fraction.empty()) text.insert(at + point + 1, "0");  // the later place first
-  if (whole_part.empty()) text.insert(at, "0");
-
-  const char* const first = text.data();
-  const char* const last = text.data() + text.size();
-  if (point == std::string_view::npos && e == std::string_view::npos) {
-    std::int64_t whole = 0;
-    const auto [end, ec] = std::from_chars(first, last, whole);
-    if (ec == std::errc() && end == last) return whole;
-  }
-  double value = 0;
-  const auto [end, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || end != last || !std::isfinite(value)) return u8(shown);
-  return value;
-}
-
 namespace {
 
 // --- the dish window and the calculator ------------------------------------------
@@ -98,6 +45,14 @@ namespace {
 std::string name_key(std::string_view name) {
   return ru_upper(upper_case_1251(name));
 }
+
+// The calculator's tables: the ingredient table holds the name in column 1;
+// the dish table and the calculation hold it in column 0, the mass in 1, and
+// all three the five values from column 2 on.
+constexpr int kIngredientNameCol = 1;
+constexpr int kItemNameCol = 0;
+constexpr int kItemMassCol = 1;
+constexpr int kFirstValueCol = 2;
 
 // The names a command line may mean, looked up as the windows find them: a
 // name equal to the given one in capitals (the first, as the windows take the
@@ -161,6 +116,31 @@ int find_row(const ui::StringGrid& g, int col, const std::string& name) {
   for (int r = 1; r < g.RowCount(); ++r)
     if (!g.Cell(col, r).empty() && name_key(g.Cell(col, r)) == key) return r;
   return -1;
+}
+
+// The dish of that name as the dish window shows it, and its figures; raises
+// DataError for no such dish and for a dish that cannot be computed.
+struct ShownDish {
+  Dish dish;
+  DishFigures figures;
+};
+ShownDish figure_dish(const std::string& name_utf8, std::ostream& err) {
+  // The names as the dish window lists them.
+  std::vector<std::string> names;
+  names.reserve(bluda_sprav.size());
+  for (const RowView row : bluda_sprav)
+    names.emplace_back(row.empty() ? std::string_view() : dish_name(row));
+  const int item =
+      Names("dish", std::move(names), 0).find(to_1251(name_utf8, "the dish name"), err);
+  std::optional<Dish> dish = dish_from_row(bluda_sprav[static_cast<size_t>(item)]);
+  if (!dish) throw DataError{"no dish '" + name_utf8 + "'"};
+  DishFigures figures = dish_figures(*dish, ingredient_index());
+  try {
+    figures.rethrow_if_failed();
+  } catch (const std::exception& e) {
+    throw DataError{"dish '" + name_utf8 + "' cannot be computed: " + u8(e.what())};
+  }
+  return {std::move(*dish), std::move(figures)};
 }
 
 void show_dish(Windows& w, const std::string& name_utf8, std::ostream& err) {
@@ -247,8 +227,8 @@ void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& er
     return std::any_of(left_out.begin(), left_out.end(),
                        [&](const std::string& other) { return name_key(other) == key; });
   };
-  const Names ingredients = grid_names("ingredient", calc_form->StringGrid1, 1);
-  const Names dishes = grid_names("dish", calc_form->StringGrid2, 0);
+  const Names ingredients = grid_names("ingredient", calc_form->StringGrid1, kIngredientNameCol);
+  const Names dishes = grid_names("dish", calc_form->StringGrid2, kItemNameCol);
   Tcalc_form::Calculation meal;
   for (size_t i = 0; i < items.size(); ++i) {
     const MealItem& it = items[i];
@@ -273,8 +253,8 @@ void build_meal(Windows& w, const std::vector<MealItem>& asked, std::ostream& er
       });
     } catch (const DataError& e) {
       throw DataError{std::string(it.dish ? "dish '" : "ingredient '") +
-                      u8(source.Cell(it.dish ? 0 : 1, row)) + "' of " + u8(it.mass) +
-                      " g cannot be computed: " + e.message};
+                      u8(source.Cell(it.dish ? kItemNameCol : kIngredientNameCol, row)) + "' of " +
+                      u8(it.mass) + " g cannot be computed: " + e.message};
     }
     if (w.runner->next_in_portions) {
       w.runner->next_in_portions = false;
@@ -370,19 +350,11 @@ void dish_args(Request& r) {
   }
 }
 
-// What one portion of the dish on display holds, and the count: nothing
-// without a count.
+// What one portion of the dish holds, and the count.
 struct PortionFigures {
   int count = 0;
   Totals totals;
 };
-std::optional<PortionFigures> shown_portion() {
-  const std::optional<int> count = parse_portions(bludo_form->Edit3.Text());
-  const std::optional<Totals> totals = bludo_form->PortionTotals();
-  if (!count || !totals) return std::nullopt;
-  return PortionFigures{*count, *totals};
-}
-
 void print_per_portion(std::ostream& out, const PortionFigures& portion) {
   const auto captions = total_captions(*bludo_form);
   out << u8("на порцию (1 из "_cp) << portion.count << "): ";
@@ -395,73 +367,94 @@ void print_per_portion(std::ostream& out, const PortionFigures& portion) {
 int run_dish(Session& s) {
   const Request& o = s.request();
   Windows& w = s.windows();
-  show_dish(w, o.args[0], s.err);
+  ShownDish shown = figure_dish(o.args[0], s.err);
+  Dish& dish = shown.dish;
+  DishFigures f = std::move(shown.figures);
+  // The name and the type as the dish window's upper-case fields show them.
+  const std::string name = upper_case_1251(dish.name);
+  const std::string type = upper_case_1251(ru_upper(dish.type));
+  std::optional<int> count = dish_portions.count(name);
   // Scaled as «Пересчитать…» scales it, and not saved.
-  if (o.scale) w.call([&] { bludo_form->ScaleDish(*parse_scale_target(*o.scale)); });
-  const ui::StringGrid& g = bludo_form->StringGrid1;
-  const std::optional<PortionFigures> portion = shown_portion();
-  const int lines = static_cast<int>(dish_line_count(bludo_buf));
+  if (o.scale && !dish.lines.empty()) {
+    try {
+      const ScaleTarget target = *parse_scale_target(*o.scale);
+      const long double factor = scale_factor(target, f.amounts.mass, count);
+      std::vector<std::string> masses;
+      for (const DishLine& line : dish.lines) masses.push_back(line.mass);
+      const std::vector<std::string> scaled = scale_masses(masses, factor);
+      for (size_t line = 0; line < scaled.size(); ++line) dish.lines[line].mass = scaled[line];
+      count = scaled_portions(target, factor, count);
+      f = dish_figures(dish, ingredient_index());
+      f.rethrow_if_failed();
+    } catch (const std::exception& e) {
+      throw DataError{u8(e.what())};
+    }
+  }
+  std::optional<PortionFigures> portion;
+  if (count) portion = PortionFigures{*count, per_portion(f.totals, *count)};
 
   // The calculator's row for the dish, if asked for.
   int per100_row = -1;
   if (o.per100) {
-    const std::string name = dish_name(bludo_buf);
     show_calculator(w, s.err);
-    per100_row = find_row(calc_form->StringGrid2, 0, name);
+    per100_row = find_row(calc_form->StringGrid2, kItemNameCol, shown.dish.name);
     if (per100_row < 0) throw DataError{"the calculator lists no dish '" + o.args[0] + "'"};
-    show_dish(w, u8(name), s.err);  // the calculator's filling moved the dish window on
   }
 
   // As the window says it under the totals: on stderr, the output stays the dish's.
-  const std::string missing = bludo_form->missing_label.Caption();
-  if (!missing.empty())
-    s.err << u8(missing) << '\n' << u8(bludo_form->missing_label.Hint()) << '\n';
+  const std::string missing = missing_count_text(f.missing);
+  if (!missing.empty()) s.err << u8(missing) << '\n' << u8(missing_names_text(f.missing)) << '\n';
 
   if (o.json) {
     Json items = Json::array();
-    for (int r = 1; r <= lines; ++r) {
-      Json m = {{"ingredient", u8(g.Cell(1, r))},
-                {"category", u8(g.Cell(0, r))},
-                {"mass", figure(g.Cell(2, r))},
-                {"missing", bludo_form->LineMissing(r)}};
-      add_values(m, g, r, 3);
+    for (const LineFigures& line : f.lines) {
+      Json m = {{"ingredient", u8(line.name)},
+                {"category", u8(line.category)},
+                {"mass", figure(line.shown.mass)},
+                {"missing", line.missing}};
+      const Totals& t = line.shown;
+      const std::string* values[] = {&t.fat, &t.water, &t.carbohydrates, &t.protein, &t.kcal};
+      for (size_t k = 0; k < std::size(values); ++k) m[kValueKeys[k]] = figure(*values[k]);
       items.push_back(std::move(m));
     }
-    Json doc = {{"dish", u8(bludo_form->Edit1.Text())},
-                {"type", u8(bludo_form->ComboBox1.Text())},
+    Json doc = {{"dish", u8(name)},
+                {"type", u8(type)},
                 {"lines", std::move(items)},
-                {"totals", json_totals(bludo_form->ShownTotals())}};
+                {"totals", json_totals(f.totals)}};
     Json per100 = Json::object();
     if (o.per100) {
-      add_values(per100, calc_form->StringGrid2, per100_row, 2);
+      add_values(per100, calc_form->StringGrid2, per100_row, kFirstValueCol);
     } else {
-      const Totals values = dish_per_100g(bludo_form->ShownTotals());
+      const Totals values = dish_per_100g(f.totals);
       for (const auto& t : kTotalLines)
         if (t.value != &Totals::mass) per100[t.key] = figure(values.*t.value);
     }
     doc["per100"] = std::move(per100);
     doc["portions"] = portion ? Json(portion->count) : Json(nullptr);
     doc["per_portion"] = portion ? json_totals(portion->totals) : Json(nullptr);
-    doc["energy"] = json_energy(bludo_form->ShownTotals());
+    doc["energy"] = json_energy(f.totals);
     print_json(s.out, doc);
     return kOk;
   }
   std::ostream& out = s.out;
-  out << u8(bludo_form->Edit1.Text());
-  if (!bludo_form->ComboBox1.Text().empty()) out << " (" << u8(bludo_form->ComboBox1.Text()) << ')';
+  out << u8(name);
+  if (!type.empty()) out << " (" << u8(type) << ')';
   out << '\n';
-  std::vector<std::string> header = grid_row(g, 0);
+  // The ingredient first, then its category, then the figures in the dish window's order.
+  std::vector<std::string> header(kDishGridHeaders.begin(), kDishGridHeaders.end());
   std::swap(header[0], header[1]);
+  for (std::string& cell : header) cell = u8(cell);
   out << join_tab(header) << '\n';
-  for (int r = 1; r <= lines; ++r) {
-    std::vector<std::string> cells = grid_row(g, r);
-    std::swap(cells[0], cells[1]);  // the ingredient first, then its category
-    out << join_tab(cells) << '\n';
+  for (const LineFigures& line : f.lines) {
+    const Totals& t = line.shown;
+    out << join_tab({u8(line.name), u8(line.category), u8(t.mass), u8(t.fat), u8(t.water),
+                     u8(t.carbohydrates), u8(t.protein), u8(t.kcal)})
+        << '\n';
   }
-  print_totals(out, *bludo_form);
-  print_per_100g(out, bludo_form->ShownTotals());
+  print_totals(out, *bludo_form, f.totals);
+  print_per_100g(out, f.totals);
   if (portion) print_per_portion(out, *portion);
-  print_energy(out, bludo_form->ShownTotals());
+  print_energy(out, f.totals);
   if (o.per100) {
     out << join_tab(grid_row(calc_form->StringGrid2, 0)) << '\n';
     out << join_tab(grid_row(calc_form->StringGrid2, per100_row)) << '\n';
@@ -481,10 +474,10 @@ int run_meal(Session& s) {
   if (o.json) {
     Json rows = Json::array();
     for (int r = 1; r < g.RowCount(); ++r) {
-      Json m = {{"item", u8(g.Cell(0, r))}, {"mass", figure(g.Cell(1, r))}};
+      Json m = {{"item", u8(g.Cell(kItemNameCol, r))}, {"mass", figure(g.Cell(kItemMassCol, r))}};
       // A dish with a count of portions: how many of them the mass is.
       if (const std::string n = calc_form->ItemPortions(r); !n.empty()) m["portions"] = figure(n);
-      add_values(m, g, r, 2);
+      add_values(m, g, r, kFirstValueCol);
       rows.push_back(std::move(m));
     }
     const Totals totals = calc_form->ShownTotals();
@@ -495,7 +488,7 @@ int run_meal(Session& s) {
     return kOk;
   }
   for (int r = 0; r < g.RowCount(); ++r) s.out << join_tab(grid_row(g, r)) << '\n';
-  print_totals(s.out, *calc_form);
+  print_totals(s.out, *calc_form, calc_form->ShownTotals());
   print_energy(s.out, calc_form->ShownTotals());
   print_daily_shares(s.out, calc_form->ShownTotals());
   return kOk;

@@ -1,5 +1,9 @@
 #include "cli/output.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <ostream>
 
 #include "bluda/bluda_unit.h"
@@ -9,6 +13,58 @@
 #include "store/literal.h"
 
 namespace tarvela::cli {
+
+void print_json(std::ostream& out, const Json& doc) {
+  out << doc.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+namespace {
+bool is_digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+}  // namespace
+
+// A figure as the windows show it (Windows-1251), as a JSON number with its
+// decimal comma read as a point. A text that is not a plain number (an empty
+// cell, a mass typed with blanks) stays a string.
+Json figure(std::string_view shown) {
+  std::string text(shown);
+  std::replace(text.begin(), text.end(), ',', '.');
+  std::string_view rest = text;
+  if (!rest.empty() && rest.front() == '-') rest.remove_prefix(1);
+  const size_t e = rest.find_first_of("eE");
+  std::string_view mantissa = rest.substr(0, e), exponent;
+  if (e != std::string_view::npos) {
+    exponent = rest.substr(e + 1);
+    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-'))
+      exponent.remove_prefix(1);
+    if (!is_digits(exponent)) return u8(shown);
+  }
+  const size_t point = mantissa.find('.');
+  // "5," and ",5" are masses the mass dialog takes: a side of the comma may
+  // be empty, not both.
+  const std::string_view whole_part = mantissa.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view("0") : mantissa.substr(point + 1);
+  if ((!is_digits(whole_part) && !(whole_part.empty() && is_digits(fraction))) ||
+      (!is_digits(fraction) && !(fraction.empty() && is_digits(whole_part))))
+    return u8(shown);
+  const auto at = static_cast<size_t>(mantissa.data() - text.data());
+  if (fraction.empty()) text.insert(at + point + 1, "0");  // the later place first
+  if (whole_part.empty()) text.insert(at, "0");
+
+  const char* const first = text.data();
+  const char* const last = text.data() + text.size();
+  if (point == std::string_view::npos && e == std::string_view::npos) {
+    std::int64_t whole = 0;
+    const auto [end, ec] = std::from_chars(first, last, whole);
+    if (ec == std::errc() && end == last) return whole;
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last || !std::isfinite(value)) return u8(shown);
+  return value;
+}
 
 std::string join_tab(const std::vector<std::string>& cells) {
   std::string out;
@@ -83,12 +139,6 @@ Json json_daily_shares(const Totals& meal) {
   return {
       {"fat", s.fat}, {"protein", s.protein}, {"carbohydrates", s.carbohydrates}, {"kcal", s.kcal}};
 }
-
-namespace {
-
-const char* const kValueKeys[] = {"fat", "water", "carbohydrates", "protein", "kcal"};
-
-}  // namespace
 
 void add_values(Json& m, const ui::StringGrid& g, int row, int first_value_col) {
   for (int k = 0; k < 5; ++k) m[kValueKeys[k]] = figure(g.Cell(first_value_col + k, row));

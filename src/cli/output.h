@@ -39,8 +39,7 @@ std::vector<const ui::Label*> total_captions(const Form& f) {
 }
 
 template <typename Form>
-void print_totals(std::ostream& out, const Form& f) {
-  const Totals totals = f.ShownTotals();
+void print_totals(std::ostream& out, const Form& f, const Totals& totals) {
   const auto captions = total_captions(f);
   for (size_t k = 0; k < std::size(kTotalLines); ++k)
     out << u8(captions[k]->Caption()) << ' ' << u8(totals.*kTotalLines[k].value) << '\n';
@@ -55,6 +54,8 @@ void print_daily_shares(std::ostream& out, const Totals& meal);
 // by composition is rounded to hundredths.
 Json json_energy(const Totals& totals);
 Json json_daily_shares(const Totals& meal);
+// The five values by name, in the order of the windows' columns.
+inline constexpr const char* kValueKeys[] = {"fat", "water", "carbohydrates", "protein", "kcal"};
 // The value columns of the calculator's tables from first_value_col on, by name.
 void add_values(Json& m, const ui::StringGrid& g, int row, int first_value_col);
 

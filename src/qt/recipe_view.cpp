@@ -77,7 +77,7 @@ class TextOnShow : public QObject {
 }  // namespace
 
 RecipeView::RecipeView(Trecipe_form& f) : DialogView(f) {
-  dialog_->resize(920, 460);
+  dialog_->resize(940, 460);
   auto* layout = new QVBoxLayout(dialog_);
   layout->setContentsMargins(10, 8, 10, 10);
   layout->setSpacing(6);
@@ -125,7 +125,7 @@ RecipeView::RecipeView(Trecipe_form& f) : DialogView(f) {
   right_column->addWidget(table, 1);
   split->addWidget(left);
   split->addWidget(right);
-  split->setStretchFactor(0, 4);
+  split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 5);
   layout->addWidget(split, 1);
 

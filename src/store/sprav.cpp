@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "store/errors.h"
+#include "store/literal.h"
 
 namespace tarvela {
 
@@ -22,7 +23,8 @@ void TSprav::touch() {
 }
 
 void TSprav::too_large() {
-  throw EInOutError("The catalogue is too large (over 2 GiB of text)");
+  throw EInOutError("The catalogue is too large (over 2 GiB of text)",
+                    s("Справочник слишком велик (больше 2 ГиБ текста)"_cp));
 }
 
 std::string_view RowView::at(size_t i) const {

@@ -18,8 +18,10 @@
 #include "column_checks.h"
 #include "fakes.h"
 #include "ingred/edit_massa_unit.h"
+#include "qt/grid_model.h"
 #include "qt/view.h"
 #include "screenshot.h"
+#include "store/tables.h"
 #include "user_input.h"
 
 namespace tarvela {
@@ -412,6 +414,22 @@ TEST_F(CalcView, ADishWithACountIsTakenByPortionsAndItsLineShowsThem) {
   EXPECT_NE(calc->itemDelegateForColumn(1), nullptr);
   testing::SaveScreenshot(window, "calc_form_portions");
   dish_portions.reset();
+}
+
+// A dish whose lines name an ingredient the catalogue lacks is marked in the
+// dish table with the names as its tool tip.
+TEST_F(CalcView, ADishWithAMissingIngredientIsMarked) {
+  using testing::W;
+  bluda_sprav.push_back({W("СЫРНИКИ"), W("ТВОРОГ"), "200", W("СМЕТАНА 20%"), "20", "", "1", ""});
+  qt::dispatch([] { calc_form->FormShow(); });
+  view->sync(true);
+  QTableView* dishes = table("StringGrid2");
+  ASSERT_EQ(dishes->model()->rowCount(), 3);
+  EXPECT_TRUE(dishes->model()->index(0, 0).data(Qt::DecorationRole).isNull());
+  EXPECT_FALSE(dishes->model()->index(2, 0).data(Qt::DecorationRole).isNull());
+  EXPECT_EQ(dishes->model()->index(2, 3).data(qt::GridModel::kMarkRole).toString(),
+            QString::fromUtf8("Нет в справочнике ингредиентов: ТВОРОГ"));
+  testing::SaveScreenshot(window, "calc_form_missing_ingredient");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/folder_lock.h"
 
 namespace tarvela {
 namespace {
@@ -188,6 +189,31 @@ TEST(MeasuresFile, AFileThatWasNotReadIsNotWrittenOver) {
   measures.set_food_measure(W("Сахар"), Unit::Teaspoon, 8);  // the load was skipped
   EXPECT_THROW(SaveMeasures(), EInOutError);
   EXPECT_EQ(dir.Read(kMeasuresFile), kTable);
+}
+
+TEST(MeasuresFile, AFileAnotherProgramChangedIsReplacedOnlyWhenTheUserSaysSo) {
+  ProgramDir dir;
+  dir.WriteBytes(kMeasuresFile, std::string(kTable));
+  LoadMeasures();
+  const std::string theirs = R"({"foods": {"Соль": {"ч. л.": 10}}})";
+  dir.WriteBytes(kMeasuresFile, theirs);  // tarvela-cli or a second window saved meanwhile
+  bool answer = false;
+  int asked = 0;
+  confirm_replace_changed = [&](const std::string&) {
+    ++asked;
+    return answer;
+  };
+  measures.set_food_measure(W("Сахар"), Unit::Teaspoon, 8);
+  SaveMeasures();  // «Нет»: their file stays, our change waits
+  EXPECT_EQ(dir.Read(kMeasuresFile), theirs);
+  EXPECT_TRUE(measures.unsaved_changes());
+  answer = true;
+  SaveMeasures();
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(measures.unsaved_changes());
+  EXPECT_TRUE(Measures::from_json(dir.Read(kMeasuresFile)).find(W("Сахар"), "", Unit::Teaspoon));
+  confirm_replace_changed = nullptr;
+  forget_remembered_files();
 }
 
 }  // namespace
