@@ -257,11 +257,25 @@ std::optional<std::filesystem::path> OpenDataFolder(const std::function<DataFold
     prepare_data_folder(folder);
     return folder.path;
   } catch (const DataFolderError& e) {
-    app.messages().Show(app.Title(),
-                        s("Не удаётся создать папку данных программы \""_cp) +
-                            utf8_to_cp1251_lossy(e.folder().string()) + "\" (" +
-                            utf8_to_cp1251_lossy(e.reason()) + ").",
-                        ui::MessageService::Icon::Error);
+    const std::string folder = utf8_to_cp1251_lossy(e.folder().string());
+    const std::string reason = utf8_to_cp1251_lossy(e.reason());
+    std::string text;
+    switch (e.kind()) {
+      case DataFolderError::Kind::CannotCreate:
+        text =
+            s("Не удаётся создать папку данных программы \""_cp) + folder + "\" (" + reason + ").";
+        break;
+      case DataFolderError::Kind::NotSafe:
+        text = s("Папка данных программы \""_cp) + folder +
+               s("\" не используется: она или её файлы доступны другим пользователям ("_cp) +
+               reason + ").";
+        break;
+      case DataFolderError::Kind::CannotCopy:
+        text = s("Не удаётся заполнить папку данных программы \""_cp) + folder + "\" (" + reason +
+               ").";
+        break;
+    }
+    app.messages().Show(app.Title(), text, ui::MessageService::Icon::Error);
     return std::nullopt;
   }
 }

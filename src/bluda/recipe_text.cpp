@@ -335,6 +335,12 @@ RecipeLineText read_recipe_line(std::string_view utf8_line) {
       if (starts_with(fold(t), about)) t = trim(t.substr(about.size()));
     auto a = amount_at(t);
     if (!a || !a->unit_given || !a->number_given || has_letter(trim(t.substr(a->length)))) continue;
+    // «2 стакана (500 мл)»: the millilitres say how big the glass is.
+    if (found && found->amount.unit_given && found->amount.unit == Unit::Glass &&
+        a->unit == Unit::Millilitre && found->amount.value > 0) {
+      line.glass_ml = a->value / found->amount.value;
+      continue;
+    }
     if (!found || precision(*a) > precision(found->amount)) {
       found = Found{*a, 0};
       line.amount_text = std::string(trim(t.substr(0, a->length)));

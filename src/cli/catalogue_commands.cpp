@@ -79,6 +79,16 @@ int run_check(Session& s) {
     found.push_back({kMeasuresFile, 0,
                      e.message.starts_with(prefix) ? e.message.substr(prefix.size()) : e.message});
   }
+  // A last profile record cut short: its bytes go at the first save (kept as .bak).
+  std::error_code ec;
+  const auto profiles_size = fs::file_size(prog_path / kProfilesFile, ec);
+  if (!ec && profiles_size % TProfile::kSize != 0) {
+    const auto whole = profiles_size - profiles_size % TProfile::kSize;
+    found.push_back(
+        {kProfilesFile, 0,
+         "partial record the reading ignores: " + std::to_string(profiles_size - whole) +
+             " bytes at byte offset " + std::to_string(whole)});
+  }
   for (const auto& p : s.leftovers_removed())
     found.push_back({p.lexically_relative(prog_path).string(), 0,
                      "temporary file left by an interrupted save, removed"});

@@ -201,8 +201,10 @@ EXAMPLES
     dish name used twice (compared in capitals, as the windows compare names).
     As FILE: PROBLEM it also lists text that the reading of a catalogue skips (its
     length and byte offset; the first save over such a file keeps the old one as
-    FILE.bak) and the temporary files of an interrupted save, which opening the
-    folder has removed.
+    FILE.bak, or FILE.bak.N when that is taken), a last record of profiles.dat
+    cut short (its bytes and offset; the first save keeps the file as
+    profiles.dat.bak), and the temporary files of an interrupted save, which
+    opening the folder has removed.
 
     It also reads sprav/measures.json and lists, as sprav/measures.json: PROBLEM, a
     file that cannot be read, measures of a food not in the catalogue, a name rule

@@ -77,8 +77,11 @@ void Session::open_folder() {
       prepare_data_folder(folder);
       dir = folder.path;
     } catch (const DataFolderError& e) {
-      throw DataError{"cannot create the data folder " + e.folder().string() + " (" + e.reason() +
-                      ")"};
+      const char* what =
+          e.kind() == DataFolderError::Kind::NotSafe      ? "will not use the data folder "
+          : e.kind() == DataFolderError::Kind::CannotCopy ? "cannot fill the data folder "
+                                                          : "cannot create the data folder ";
+      throw DataError{what + e.folder().string() + " (" + e.reason() + ")"};
     }
   }
   std::error_code ec;

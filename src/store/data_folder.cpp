@@ -56,10 +56,45 @@ void make_folder(const fs::path& dir, const fs::path& shown_as) {
 
 }  // namespace
 
-DataFolderError::DataFolderError(fs::path folder, const std::string& reason)
+DataFolderError::DataFolderError(fs::path folder, const std::string& reason, Kind kind)
     : std::runtime_error(folder.string() + ": " + reason),
       folder_(std::move(folder)),
-      reason_(reason) {}
+      reason_(reason),
+      kind_(kind) {}
+
+namespace {
+
+// Why the folder is not safe to keep the user's data in, or empty.
+std::string unsafe_folder(const fs::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0)
+    return std::system_category().message(errno) + ": " + dir.string();
+  if (!S_ISDIR(st.st_mode)) return "not a folder: " + dir.string();
+  if (st.st_uid != ::geteuid()) return "the folder belongs to another user: " + dir.string();
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) return "other users may write the folder: " + dir.string();
+  return {};
+}
+
+// Why the data file, when it is a symbolic link, may not be followed, or empty.
+std::string unsafe_link(const fs::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+  if (::stat(file.c_str(), &st) != 0) return "a symbolic link to nothing: " + file.string();
+  if (st.st_uid != ::geteuid())
+    return "a symbolic link to a file of another user: " + file.string();
+  return {};
+}
+
+void refuse_unsafe(const DataFolder& folder) {
+  for (const fs::path& dir : {folder.path, folder.path / "sprav", folder.path / kUsrDir})
+    if (const std::string why = unsafe_folder(dir); !why.empty())
+      throw DataFolderError(folder.path, why, DataFolderError::Kind::NotSafe);
+  for (const char* rel : {kIngredFile, kBludaFile, kProfilesFile, kPortionsFile, kMeasuresFile})
+    if (const std::string why = unsafe_link(folder.path / rel); !why.empty())
+      throw DataFolderError(folder.path, why, DataFolderError::Kind::NotSafe);
+}
+
+}  // namespace
 
 DataFolder locate_data_folder(const fs::path& exe_dir, const DataFolderEnv& e) {
   std::error_code ec;
@@ -87,6 +122,7 @@ void prepare_data_folder(const DataFolder& folder) {
   if (folder.seed_from.empty()) return;
   make_folder(folder.path, folder.path);
   for (const char* dir : {"sprav", kUsrDir}) make_folder(folder.path / dir, folder.path);
+  refuse_unsafe(folder);
   bool dishes_copied = false, ingredients_copied = false;
   for (const char* rel : {kIngredFile, kBludaFile, kHelpFile, kPortionsFile, kMeasuresFile}) {
     const fs::path target = folder.path / rel;
@@ -99,13 +135,21 @@ void prepare_data_folder(const DataFolder& folder) {
     if (rel == kPortionsFile && !dishes_copied) continue;
     // So do the starting measures to the starting foods.
     if (rel == kMeasuresFile && !ingredients_copied) continue;
+    std::string bytes;
     try {
-      write_file_atomic(target, read_file(folder.seed_from / rel));
-      if (rel == kBludaFile) dishes_copied = true;
-      if (rel == kIngredFile) ingredients_copied = true;
+      bytes = read_file(folder.seed_from / rel);
     } catch (const EInOutError&) {
-      // Left out: the program reports the file as missing when it loads it.
+      continue;  // not installed: the program reports the file as missing when it loads it
     }
+    try {
+      write_file_atomic(target, bytes);
+    } catch (const EInOutError& e) {
+      // What the copy met (a full disk), rather than a missing file at the load.
+      throw DataFolderError(folder.path, std::string(rel) + ": " + e.what(),
+                            DataFolderError::Kind::CannotCopy);
+    }
+    if (rel == kBludaFile) dishes_copied = true;
+    if (rel == kIngredFile) ingredients_copied = true;
   }
 }
 

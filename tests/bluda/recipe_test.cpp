@@ -97,13 +97,15 @@ TEST_F(RecipeTest, AGlassTheRecipeDeclaresHoldsForTheLinesAfterIt) {
       "Стакан — 250 мл\n"
       "1 стакан сахара\n"
       "1 стакан молока\n"
-      "Мука — 1 стакан\n");
-  ASSERT_EQ(lines.size(), 5u);
+      "Мука — 1 стакан\n"
+      "Мука — 2 стакана (300 мл)\n");
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].grams, 180);
   EXPECT_EQ(lines[1].state, RecipeState::Skipped);
   EXPECT_EQ(lines[2].grams, 225);  // the measures' 200 ml glass, scaled
   EXPECT_NEAR(static_cast<double>(*lines[3].grams), 257.5, 1e-9);  // by the milk's density
   EXPECT_EQ(lines[4].grams, 162.5);
+  EXPECT_EQ(lines[5].grams, 195);  // its own glass of 150 ml
 }
 
 TEST_F(RecipeTest, MillilitresAndLitresGoByDensity) {

@@ -134,6 +134,13 @@ TEST(RecipeLine, HeadersDeclareAGlass) {
   ASSERT_TRUE(flour.amount);
   EXPECT_EQ(flour.amount->unit, Unit::Glass);
   EXPECT_FALSE(read_recipe_line("Сахар — 1 стакан (200 г)").glass_ml);
+  // Millilitres after glasses tell the glass, not the amount.
+  const RecipeLineText flour2 = read_recipe_line("Мука — 2 стакана (500 мл)");
+  ASSERT_TRUE(flour2.amount);
+  EXPECT_EQ(flour2.amount->unit, Unit::Glass);
+  EXPECT_EQ(flour2.amount->value, 2);
+  ASSERT_TRUE(flour2.glass_ml);
+  EXPECT_EQ(*flour2.glass_ml, 250);
 }
 
 TEST(RecipeLine, StepsHeaderEndsTheIngredients) {

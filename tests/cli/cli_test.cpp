@@ -428,6 +428,18 @@ TEST_F(Cli, CheckListsIgnoredTextAndRemovesLeftoversOfKilledSaves) {
   EXPECT_FALSE(fs::exists(dir / leftover));
 }
 
+TEST_F(Cli, CheckReportsAPartialProfileRecordWithItsBytesAndOffset) {
+  dir.WriteBytes("profiles.dat", std::string(2 * 512 + 76, '\0'));
+  const Result r = Run({"check"});
+  EXPECT_EQ(r.status, kBadData);
+  EXPECT_NE(r.out.find(
+                "profiles.dat: partial record the reading ignores: 76 bytes at byte offset 1024\n"),
+            std::string::npos)
+      << r.out;
+  dir.WriteBytes("profiles.dat", std::string(512, '\0'));
+  EXPECT_EQ(Run({"check"}).status, kOk);
+}
+
 TEST_F(Cli, AFifoIsRefusedNotWaitedOn) {
   fs::remove(dir / "sprav/bluda.dat");
   ASSERT_EQ(::mkfifo((dir / "sprav/bluda.dat").c_str(), 0644), 0);
