@@ -1,6 +1,8 @@
 #include "ingred/edit_massa_unit.h"
 
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "store/amount.h"
 #include "store/cp1251.h"
@@ -49,22 +51,23 @@ bool is_word_char_1251(char key) {
   return is_letter_1251(c) || key == ' ' || key == '.' || key == '/' || key == '-' || c == 0x96;
 }
 
-// The food's category, for the measures of its class.
-std::string category_of(std::string_view food) {
+// The food as the catalogue spells it (a dish line holds it in capitals) and
+// its category, for the measures of its class.
+std::pair<std::string, std::string> catalogue_food(std::string_view food) {
   for (const auto row : ingred_sprav)
     if (same_ru_upper(ingred_field(row, IngredField::Name), food))
-      return std::string(ingred_field(row, IngredField::Category));
-  return {};
+      return {std::string(ingred_field(row, IngredField::Name)),
+              std::string(ingred_field(row, IngredField::Category))};
+  return {std::string(food), {}};
 }
 
 }  // namespace
 
 void Tedit_massa_form::ShowModalFor(std::string_view food) {
-  food_ = std::string(food);
-  category_ = category_of(food_);  // once, not at every key
+  std::tie(food_, category_) = catalogue_food(food);  // once, not at every key
   show_grams();
   try {
-    ShowModalNamed(food);
+    ShowModalNamed(food);  // as the asker names it
   } catch (...) {
     food_.clear();
     show_grams();

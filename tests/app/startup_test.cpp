@@ -307,5 +307,21 @@ TEST_F(StartUp, ADataFolderThatCannotBeCreatedIsNamedInOneErrorBox) {
   EXPECT_EQ(box.text.back(), '.');
 }
 
+TEST_F(StartUp, ADataFolderOthersMayWriteIsNamedInOneErrorBoxAndNotUsed) {
+  const DataFolder installed{dir / "home/tarvela", dir.path()};
+  ASSERT_TRUE(OpenDataFolder([&] { return installed; }));
+  ::chmod(installed.path.c_str(), 0777);
+  EXPECT_FALSE(OpenDataFolder([&] { return installed; }));
+  ASSERT_EQ(fakes.messages->shown.size(), 1u);
+  const std::string text = U(fakes.messages->shown[0].text);
+  EXPECT_EQ(text.rfind("Папка данных программы \"" + installed.path.string() +
+                           "\" не используется: она или её файлы доступны другим пользователям (",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("other users may write the folder"), std::string::npos) << text;
+  ::chmod(installed.path.c_str(), 0700);
+}
+
 }  // namespace
 }  // namespace tarvela

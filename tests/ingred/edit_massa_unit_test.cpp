@@ -238,6 +238,15 @@ TEST_F(MassDialogForAFood, AMeasureTheFoodLacksIsOneMessageAndNothingCloses) {
     m->Button2.UserClick();
   });
   EXPECT_EQ(m->Edit1.Text(), "0");
+  // A dish line names its food in capitals; the message names it as the catalogue does.
+  fakes.messages->shown.clear();
+  Run("МУКА ПШЕНИЧНАЯ", [&] {
+    m->Edit1.SetText(W("1 шт"));
+    m->Button1.UserClick();
+    m->Button2.UserClick();
+  });
+  ASSERT_EQ(fakes.messages->shown.size(), 1u);
+  EXPECT_EQ(U(fakes.messages->shown[0].text), "Для «Мука пшеничная» нет меры «шт.».");
 }
 
 TEST_F(MassDialogForAFood, DigitsMeetThePlainDialog) {
