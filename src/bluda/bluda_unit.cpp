@@ -344,14 +344,10 @@ void Tbludo_form::ComboBox1Change() {
 
 void Tbludo_form::N1Click() {
   if (!is_dish(bludo_buf)) return;
-  add_ingred_form->ShowModal();
-  const int row = add_ingred_form->Tag();
-  if (row == -1) return;
-  const std::string name = add_ingred_form->StringGrid1.Cell(1, row);
-  const std::string mass = edit_massa_form->Edit1.Text();
-  if (!fits_field(name) || !fits_field(mass)) return;
+  const std::optional<PickedIngredient> picked = pick_ingredient();
+  if (!picked || !fits_field(picked->name) || !fits_field(picked->mass)) return;
   TakeMethodAndTime();
-  AddBufIngred(name, mass);
+  AddBufIngred(picked->name, picked->mass);
   ShowBuf();
   CalcTotals();
   StringGrid1.ScrollIntoView(StringGrid1.RowCount() - 1);  // the new line, in sight
@@ -375,10 +371,10 @@ void Tbludo_form::N3Click() {
   const std::string name = StringGrid1.Cell(kNameCol, row);
   edit_massa_form->Edit1.SetText(StringGrid1.Cell(kMassCol, row));
   edit_massa_form->ShowModalFor(name);
-  const std::string mass = edit_massa_form->Edit1.Text();
-  if (mass == "0" || !fits_field(mass)) return;
+  const std::optional<std::string> mass = edit_massa_form->given_mass();
+  if (!mass || !fits_field(*mass)) return;
   TakeMethodAndTime();
-  SetBufMass(ru_upper(name), mass);
+  SetBufMass(ru_upper(name), *mass);
   ShowBuf();
   CalcTotals();
   KeepCurrentLine(row);
