@@ -1,15 +1,19 @@
 // The dish window and the calculator over a random small catalogue: showing
 // every dish and adding ingredients and dishes to a meal raises nothing but
-// the program's own errors, and a computed total is a number.
+// the program's own errors, each dish's figures computed directly are what
+// the window shows, and a computed total is a number.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bluda/bluda_unit.h"
+#include "bluda/dish.h"
+#include "bluda/dish_figures.h"
 #include "calc/calc_unit.h"
 #include "fakes.h"
 #include "fuzz_common.h"
@@ -51,6 +55,15 @@ void act(F f) {
   }
 }
 
+std::string error_of(const DishFigures& figures) {
+  try {
+    figures.rethrow_if_failed();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,7 +102,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   act([] { bludo_form->FormShow(); });
   for (int i = 0; i < static_cast<int>(bludo_form->ListBox1.Items().size()); ++i) {
     bludo_form->ListBox1.SetItemIndex(i);
-    act([] { bludo_form->ListBox1Click(); });
+    std::string shown_error;
+    try {
+      bludo_form->ListBox1Click();
+    } catch (const Exception& e) {
+      shown_error = e.what();
+    }
+    // The dish's figures computed directly, with its lines and without, are
+    // what the window shows: the same totals, or the same failure.
+    const int index = bludo_form->BludoAtListItem(i);
+    const std::optional<Dish> row =
+        index >= 0 ? dish_from_row(bluda_sprav[static_cast<size_t>(index)]) : std::nullopt;
+    for (const FigureLines lines : {FigureLines::Shown, FigureLines::Skipped}) {
+      const DishFigures figures = dish_figures(row ? *row : Dish{}, ingredient_index(), lines);
+      fuzz::require(error_of(figures) == shown_error, "the figures fail as the window does",
+                    shown_error);
+      if (figures.ok() && !(figures.totals == bludo_form->ShownTotals()))
+        fuzz::fail("the figures' totals differ from the window's", figures.totals.kcal);
+    }
   }
 
   act([] { calc_form->FormShow(); });

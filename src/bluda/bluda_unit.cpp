@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <boost/unordered/unordered_flat_set.hpp>
-#include <cerrno>
 #include <cstring>
 
 #include "bluda/portions.h"
 #include "bluda/shown_totals.h"
 #include "ingred/add_ingred_unit.h"
 #include "ingred/edit_massa_unit.h"
-#include "store/atomic_file.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
 #include "store/errors.h"
-#include "store/html_page.h"
 #include "store/literal.h"
 #include "store/rows.h"
 #include "store/text.h"
@@ -347,14 +344,10 @@ void Tbludo_form::ComboBox1Change() {
 
 void Tbludo_form::N1Click() {
   if (!is_dish(bludo_buf)) return;
-  add_ingred_form->ShowModal();
-  const int row = add_ingred_form->Tag();
-  if (row == -1) return;
-  const std::string name = add_ingred_form->StringGrid1.Cell(1, row);
-  const std::string mass = edit_massa_form->Edit1.Text();
-  if (!fits_field(name) || !fits_field(mass)) return;
+  const std::optional<PickedIngredient> picked = pick_ingredient();
+  if (!picked || !fits_field(picked->name) || !fits_field(picked->mass)) return;
   TakeMethodAndTime();
-  AddBufIngred(name, mass);
+  AddBufIngred(picked->name, picked->mass);
   ShowBuf();
   CalcTotals();
   StringGrid1.ScrollIntoView(StringGrid1.RowCount() - 1);  // the new line, in sight
@@ -378,10 +371,10 @@ void Tbludo_form::N3Click() {
   const std::string name = StringGrid1.Cell(kNameCol, row);
   edit_massa_form->Edit1.SetText(StringGrid1.Cell(kMassCol, row));
   edit_massa_form->ShowModalFor(name);
-  const std::string mass = edit_massa_form->Edit1.Text();
-  if (mass == "0" || !fits_field(mass)) return;
+  const std::optional<std::string> mass = edit_massa_form->given_mass();
+  if (!mass || !fits_field(*mass)) return;
   TakeMethodAndTime();
-  SetBufMass(ru_upper(name), mass);
+  SetBufMass(ru_upper(name), *mass);
   ShowBuf();
   CalcTotals();
   KeepCurrentLine(row);
@@ -469,69 +462,6 @@ void Tbludo_form::BitBtn3Click() {
   questions_.MarkUnchanged();
 }
 
-// --- portions ---------------------------------------------------------------------
-
-void Tbludo_form::Edit3KeyPress(char& key) {
-  // A whole number of portions; it cannot start with a nought.
-  if (key == ui::kBackspace) return;
-  if (key < '0' || key > '9' || (key == '0' && Edit3.Text().empty())) key = 0;
-}
-
-std::optional<Totals> Tbludo_form::PortionTotals() const {
-  const std::optional<int> count = parse_portions(Edit3.Text());
-  if (!count || !is_dish(bludo_buf)) return std::nullopt;
-  const DishFigures figures = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
-  if (!figures.ok()) return std::nullopt;
-  return per_portion(figures.totals, *count);
-}
-
-void Tbludo_form::BitBtn6Click() {
-  AddLines(RecipeForm.Ask());
-}
-
-void Tbludo_form::AddLines(const std::vector<DishLine>& lines) {
-  if (lines.empty()) return;
-  if (!is_dish(bludo_buf)) BitBtn1Click();  // nothing in the editor to lose
-  TakeMethodAndTime();
-  for (const DishLine& line : lines)
-    if (fits_field(line.ingredient) && fits_field(line.mass))
-      AddBufIngred(line.ingredient, line.mass);
-  ShowBuf();
-  CalcTotals();
-  StringGrid1.ScrollIntoView(StringGrid1.RowCount() - 1);
-}
-
-void Tbludo_form::BitBtn5Click() {
-  if (!is_dish(bludo_buf) || dish_line_count(bludo_buf) == 0) return;
-  const DishFigures now = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
-  now.rethrow_if_failed();
-  const std::optional<ScaleTarget> target =
-      ScaleForm.Ask(now.amounts.mass, parse_portions(Edit3.Text()));
-  if (target) ScaleDish(*target);
-}
-
-// Every line's mass is changed as if the user had typed it, and the count
-// follows the dish.
-void Tbludo_form::ScaleDish(const ScaleTarget& target) {
-  if (!is_dish(bludo_buf) || dish_line_count(bludo_buf) == 0) return;
-  const DishFigures now = dish_figures(*dish_from_row(bludo_buf), ingredient_index());
-  now.rethrow_if_failed();
-  const std::optional<int> count = parse_portions(Edit3.Text());
-  const long double factor = scale_factor(target, now.amounts.mass, count);
-  std::vector<std::string> masses;
-  for (size_t line = 0; line < dish_line_count(bludo_buf); ++line)
-    masses.emplace_back(dish_line_mass(bludo_buf, line));
-  const std::vector<std::string> scaled = scale_masses(masses, factor);
-  const int row = StringGrid1.Row();
-  TakeMethodAndTime();
-  for (size_t line = 0; line < scaled.size(); ++line)
-    dish_line_mass(bludo_buf, line) = scaled[line];
-  Edit3.SetText(portions_text(scaled_portions(target, factor, count)));
-  ShowBuf();
-  CalcTotals();
-  KeepCurrentLine(row);
-}
-
 Tbludo_form::EditorState Tbludo_form::editor_state() const {
   if (!is_dish(bludo_buf)) return {};
   return {bludo_buf, Memo1.Text(), Edit2.Text(), Edit3.Text()};
@@ -551,47 +481,6 @@ void Tbludo_form::restore_editor(const EditorState& state) {
 
 Totals Tbludo_form::ShownTotals() const {
   return shown_totals(*this);
-}
-
-// --- the dish page ----------------------------------------------------------------
-
-std::string Tbludo_form::PageText() const {
-  HtmlPage page;
-  const std::string& name = Edit1.Text();
-  page.line("<html>");
-  page.line("<head>");
-  page.text_line("<title>Блюдо ::"_cp, name, "</title>");
-  page.line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
-  page.line("</head>");
-  page.line("<body>");
-  page.text_line("<b>Наименование: </b>"_cp, name, "<br>");
-  page.text_line("<b>Категория: </b>"_cp, ComboBox1.Text(), "<br>");
-  page.line("<b>Список ингредиентов:</b><br>"_cp);
-  page.line("<table border=\"1\">");
-  page.table_rows(StringGrid1.RowCount(), StringGrid1.ColCount(),
-                  [this](int c, int r) -> const std::string& { return StringGrid1.Cell(c, r); });
-  page.line("</table><br>");
-  page.line("<b>Способ приготовления:</b><br>"_cp);
-  page.text_line("", Memo1.Text());  // its own CR LF line breaks stand as they are
-  page.line("<br><b>Время приготовления:</b>"_cp);
-  page.text_line("", Edit2.Text());
-  page.totals_block("<br> Общая масса блюда:"_cp, ShownTotals());
-  page.line("</body>");
-  page.line("</html>");
-  return page.bytes();
-}
-
-void Tbludo_form::BitBtn4Click() {
-  const std::string& name = Edit1.Text();
-  if (name.empty()) return;
-  const std::filesystem::path path = prog_path / name_to_path(name + ".htm");
-  // The page goes into the program directory and nowhere else.
-  for (char c : name) {
-    if (c == '/' || c == '\\' || c == ':' || c == '\0')
-      io_error("Cannot create file", path, EINVAL);
-  }
-  write_file_atomic(path, PageText());
-  ui::application().shell().Open(path.string());
 }
 
 }  // namespace tarvela

@@ -251,8 +251,9 @@ void Tcalc_form::AddItem(ui::StringGrid& source, const ui::RowFilter& shown, int
   } else {
     edit_massa_form->ShowModalNamed(source.Cell(name_col, r));
   }
-  const std::string mass = edit_massa_form->Edit1.Text();
-  if (mass == "0") return;
+  const std::optional<std::string> given = edit_massa_form->given_mass();
+  if (!given) return;
+  const std::string& mass = *given;
 
   // Scaled before anything is written: a mass or value that does not parse
   // leaves the calculation as it was.

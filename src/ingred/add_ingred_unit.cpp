@@ -42,10 +42,18 @@ void Tadd_ingred_form::ToolButton2Click() {
   if (ingred_sprav.empty() || r < 1 || r >= StringGrid1.RowCount()) return;
   edit_massa_form->ShowModalFor(StringGrid1.Cell(1, r));
   SetTag(-1);
-  if (edit_massa_form->Edit1.Text() != "0") {
+  if (edit_massa_form->given_mass()) {
     SetTag(r);
     Close();
   }
+}
+
+std::optional<PickedIngredient> pick_ingredient() {
+  add_ingred_form->ShowModal();
+  const int row = add_ingred_form->Tag();
+  const std::optional<std::string> mass = edit_massa_form->given_mass();
+  if (row < 0 || row >= add_ingred_form->StringGrid1.RowCount() || !mass) return std::nullopt;
+  return PickedIngredient{add_ingred_form->StringGrid1.Cell(1, row), *mass};
 }
 
 void Tadd_ingred_form::StringGrid1DblClick() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "ui/form.h"
 #include "ui/row_filter.h"
 
@@ -26,5 +29,13 @@ class Tadd_ingred_form : public ui::Form {
 };
 
 extern Tadd_ingred_form* add_ingred_form;
+
+// An ingredient the user chose in the picker, and the mass the mass dialog took.
+struct PickedIngredient {
+  std::string name;  // as the picker's grid shows it
+  std::string mass;
+};
+// Shows the picker modally; what was chosen there, or nothing.
+std::optional<PickedIngredient> pick_ingredient();
 
 }  // namespace tarvela

@@ -77,6 +77,11 @@ void Tedit_massa_form::ShowModalFor(std::string_view food) {
   show_grams();
 }
 
+std::optional<std::string> Tedit_massa_form::given_mass() const {
+  if (Edit1.Text() == "0") return std::nullopt;
+  return Edit1.Text();
+}
+
 void Tedit_massa_form::ShowModalNamed(std::string_view what) {
   what_label.SetCaption(std::string(what));
   try {

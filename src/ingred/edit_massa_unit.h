@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/form.h"
 
@@ -30,6 +32,9 @@ class Tedit_massa_form : public ui::Form {
   // Shows the plain mass dialog naming what is weighed (a dish, which has
   // no household measures).
   void ShowModalNamed(std::string_view what);
+  // The mass the dialog was closed with, as every caller takes it: the text
+  // of Edit1, or nothing when the dialog was cancelled (exactly "0").
+  std::optional<std::string> given_mass() const;
 
   ui::Label Label1;
   ui::Edit Edit1;

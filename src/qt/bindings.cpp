@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 
 #include "qt/control_binding.h"
@@ -161,6 +162,21 @@ class MemoBinding : public ControlBinding<ui::Memo, QPlainTextEdit> {
   }
 };
 
+// Runs `after` once a mouse release on the watched viewport has been handled
+// (its click signal included).
+class DragChoice : public QObject {
+ public:
+  DragChoice(QObject* context, std::function<void()> after)
+      : QObject(context), after_(std::move(after)) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::MouseButtonRelease) QTimer::singleShot(0, this, [this] { after_(); });
+    return false;
+  }
+
+ private:
+  std::function<void()> after_;
+};
+
 class ListBinding : public ControlBinding<ui::ListBox, QListView> {
  public:
   ListBinding(ui::ListBox& m, QListView* w)
@@ -192,6 +208,15 @@ class ListBinding : public ControlBinding<ui::ListBox, QListView> {
     QObject::connect(w, &QListView::clicked, context(), [this](const QModelIndex& index) {
       if (index.isValid()) dispatch([this, row = index.row()] { m_.UserSelect(row); });
     });
+    // A press dragged to another item before its release is no click, but
+    // the item it leaves current is the user's choice too.
+    w->viewport()->installEventFilter(new DragChoice(context(), [this] {
+      const QModelIndex current = w_->currentIndex();
+      if (pushing_ || !current.isValid() || current.row() == m_.ItemIndex() ||
+          w_->isRowHidden(current.row()) || !w_->selectionModel()->isSelected(current))
+        return;
+      dispatch([this, row = current.row()] { m_.UserSelect(row); });
+    }));
     QObject::connect(w, &QListView::doubleClicked, context(),
                      [this] { dispatch([this] { m_.UserDoubleClick(); }); });
   }

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "store/atomic_file.h"
+#include "store/errors.h"
 #include "store/folder_lock.h"
 #include "store/tables.h"
 
@@ -47,8 +49,15 @@ bool remove_if_unlocked(const fs::path& file) {
 
 std::vector<fs::path> remove_stale_temporaries(const fs::path& folder) {
   std::vector<fs::path> removed;
-  // While another writer saves, its files are not leftovers: try at the next start.
-  const auto lock = FolderLock::try_take(folder);
+  // While another writer saves, its files are not leftovers: try at the next
+  // start. A folder that cannot hold the lock (read-only) has none to remove.
+  const std::optional<FolderLock> lock = [&]() -> std::optional<FolderLock> {
+    try {
+      return FolderLock::try_take(folder);
+    } catch (const EInOutError&) {
+      return std::nullopt;
+    }
+  }();
   if (!lock) return removed;
   for (const fs::path& dir : {folder, folder / "sprav", folder / kUsrDir}) {
     std::error_code ec;

@@ -449,6 +449,23 @@ TEST_F(BludaViewTest, ALineWithoutItsIngredientIsMarkedAndCounted) {
   EXPECT_FALSE(missing->isVisible());
 }
 
+// A press dragged to another dish before its release chooses that dish.
+TEST_F(BludaViewTest, APressDraggedToAnotherDishChoosesIt) {
+  auto* list = Find<QListView>("ListBox1");
+  const auto centre = [list](int row) {
+    return list->visualRect(list->model()->index(row, 0)).center();
+  };
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(0));
+  QMouseEvent drag(QEvent::MouseMove, centre(2), list->viewport()->mapToGlobal(centre(2)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &drag);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(2));
+  QApplication::processEvents();
+  EXPECT_EQ(list->currentIndex().row(), 2);
+  EXPECT_EQ(bludo_form->ListBox1.ItemIndex(), 2);
+  EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), QString::fromUtf8("ЩИ"));
+}
+
 // The mass dialog opens centred on the window that asked, wide enough for its
 // caption, and names what is weighed above its field.
 TEST_F(BludaViewTest, TheMassDialogIsCentredOnTheAskerAndNamesTheFood) {

@@ -346,6 +346,18 @@ TEST(StaleTemporaries, NothingIsRemovedWhileAnotherWriterHoldsTheFolder) {
   EXPECT_EQ(remove_stale_temporaries(dir.path()).size(), 1u);
 }
 
+// A folder that cannot hold the lock file (read-only, or a folder in its
+// place) has nothing of ours to remove, and the start goes on.
+TEST(StaleTemporaries, AFolderWithoutALockFileIsLeftAndStartUpGoesOn) {
+  ProgramDir dir;
+  fs::create_directory(dir / kLockFile);
+  const std::string name =
+      "sprav/.tarvela-" + std::to_string(a_finished_process()) + "-" + std::string(kHex) + ".tmp";
+  dir.WriteBytes(name, "x");
+  EXPECT_TRUE(remove_stale_temporaries(dir.path()).empty());
+  EXPECT_TRUE(fs::exists(dir / name));
+}
+
 // A program started in a PID namespace of its own (a container sharing the
 // data folder) sees none of this process's ids: the save's lock alone keeps
 // its temporary file.
