@@ -59,6 +59,11 @@ Trecipe_form::Trecipe_form()
 
 std::vector<DishLine> Trecipe_form::Ask() {
   result_.clear();
+  // The text kept from the last opening is read again: the catalogue or the
+  // measures may have changed meanwhile, and a food the user chose then may
+  // be gone.
+  if (ingred_sprav.revision() != catalogue_revision_) settled_.assign(settled_.size(), false);
+  SetText(text_);
   ShowModal();
   return std::move(result_);
 }
@@ -68,6 +73,7 @@ void Trecipe_form::SetText(std::string utf8) {
   std::vector<bool> old_settled = std::move(settled_);
   text_ = std::move(utf8);
   lines_ = reader_.Read(text_);
+  catalogue_revision_ = ingred_sprav.revision();
   settled_.assign(lines_.size(), false);
   // What the user settled stays while its line reads as it did.
   for (size_t i = 0; i < lines_.size() && i < old.size(); ++i) {

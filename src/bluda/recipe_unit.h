@@ -6,6 +6,7 @@
 // each line's food, amount, grams and state, and the user settles the lines
 // in doubt before they go into the dish.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,8 @@ class Trecipe_form : public ui::Form {
 
   std::string text_;
   std::vector<RecipeLine> lines_;
-  std::vector<bool> settled_;  // by the user's hand: kept while the line's text is
+  std::vector<bool> settled_;        // by the user's hand: kept while the line's text is
+  uint64_t catalogue_revision_ = 0;  // of the catalogue the lines were read from
   RecipeReader reader_;
   std::vector<DishLine> result_;
 };

@@ -103,6 +103,22 @@ TEST_F(RecipeWindow, NothingIsAddedWithoutTheUsersWord) {
   EXPECT_EQ(form->RecipeForm.Text(), "Творог — 200 г\n");
 }
 
+TEST_F(RecipeWindow, AKeptTextIsReadAgainAfterTheCatalogueChanged) {
+  QueuePaste("Мясной бульон — 300 г\n", [](Trecipe_form& f) {
+    f.StringGrid1.UserSetEditText(1, 1, W("Бульон говяжий"));
+    f.Button2Click();
+  });
+  form->BitBtn6Click();
+  ingred_sprav.erase(5);  // «Бульон говяжий» goes
+  fakes.runner->Queue(form->RecipeForm, [&](ui::Form&) {
+    EXPECT_EQ(TableRow(1)[1], "Бульон куриный");  // the one broth left
+    EXPECT_EQ(TableRow(1)[4], "найдено");
+    form->RecipeForm.Button2Click();
+  });
+  form->BitBtn6Click();
+  EXPECT_EQ(fakes.runner->Pending(form->RecipeForm), 0u);
+}
+
 TEST_F(RecipeWindow, APasteWithNoDishInTheEditorBeginsOne) {
   form->FormShow();
   ASSERT_TRUE(bludo_buf.empty());
