@@ -1,5 +1,7 @@
 #include "qt/scale_view.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -50,7 +52,11 @@ ScaleView::ScaleView(Tscale_form& f) : DialogView(f) {
   auto* now = new QLabel(dialog_);
   bindings_.label(f.Label2, now);
   QFont smaller = now->font();
-  smaller.setPointSizeF(smaller.pointSizeF() * 0.9);
+  // A font given in pixels has no point size.
+  if (smaller.pointSizeF() > 0)
+    smaller.setPointSizeF(smaller.pointSizeF() * 0.9);
+  else if (smaller.pixelSize() > 0)
+    smaller.setPixelSize(std::max(1, smaller.pixelSize() * 9 / 10));
   now->setFont(smaller);
   layout->addWidget(now);
 

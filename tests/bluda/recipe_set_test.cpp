@@ -95,7 +95,7 @@ long double tolerance(const RecipeLine& line) {
   }
 }
 
-TEST(RecipeSet, ReadsAtLeastNineLinesOfTen) {
+TEST(RecipeSet, FindsTheFoodOfNineLinesInTenAndKeepsItsShareRight) {
   TSprav ingredients;
   ingredients.read_text(read_file(fs::path(TARVELA_STARTING_DATA) / "ingred.dat"), true, nullptr);
   const fs::path measures_file = fs::path(TARVELA_STARTING_DATA) / "measures.json";
