@@ -24,16 +24,7 @@
 namespace tarvela {
 namespace {
 
-constexpr int kIngredients = 100'000;
-constexpr int kDishes = 20'000;
-
-struct Catalogues {
-  Catalogues() { bench::make_catalogues(kIngredients, kDishes); }
-  ~Catalogues() {
-    ingred_sprav.clear();
-    bluda_sprav.clear();
-  }
-};
+using Catalogues = bench::ScopedCatalogues;
 
 void BM_IngredientIndex(benchmark::State& state) {
   Catalogues catalogues;

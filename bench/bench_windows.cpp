@@ -25,16 +25,7 @@
 namespace tarvela {
 namespace {
 
-constexpr int kIngredients = 100'000;
-constexpr int kDishes = 20'000;
-
-struct Catalogues {
-  Catalogues() { bench::make_catalogues(kIngredients, kDishes); }
-  ~Catalogues() {
-    ingred_sprav.clear();
-    bluda_sprav.clear();
-  }
-};
+using Catalogues = bench::ScopedCatalogues;
 
 // The catalogues as a fresh start has them: nothing built over them yet.
 void as_newly_loaded() {

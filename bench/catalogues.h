@@ -55,4 +55,18 @@ inline void make_catalogues(int ingredients, int dishes) {
   bluda_sprav.assign(dish_rows);
 }
 
+// The generated catalogues of the window benchmarks (100,000 ingredients,
+// 20,000 dishes) for one benchmark's run, emptied after it.
+struct ScopedCatalogues {
+  explicit ScopedCatalogues(int ingredients = 100'000, int dishes = 20'000) {
+    make_catalogues(ingredients, dishes);
+  }
+  ~ScopedCatalogues() {
+    ingred_sprav.clear();
+    bluda_sprav.clear();
+  }
+  ScopedCatalogues(const ScopedCatalogues&) = delete;
+  ScopedCatalogues& operator=(const ScopedCatalogues&) = delete;
+};
+
 }  // namespace tarvela::bench

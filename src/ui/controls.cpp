@@ -85,6 +85,20 @@ size_t type_over(std::string& text, size_t start, size_t length, std::string_vie
   return cursor;
 }
 
+// A paste into a field: typed over its text through its key filter (which
+// sees the text as it grows), then taken as one edit; returns the cursor.
+template <typename Field>
+size_t paste_into(Field& field, std::string& text, size_t start, size_t length,
+                  std::string_view keys) {
+  const std::string before = text;
+  const size_t cursor =
+      type_over(text, start, length, keys, [&field](char k) { return field.FilterKey(k); });
+  std::string typed = std::move(text);
+  text = before;
+  field.UserEdited(typed);
+  return std::min(cursor, text.size());
+}
+
 namespace {
 
 // What a key that the filter let through makes of a field's text when typed
@@ -125,13 +139,7 @@ void Edit::UserTypeText(std::string_view keys) {
 }
 
 size_t Edit::UserPaste(size_t start, size_t length, std::string_view keys) {
-  const std::string before = text_;
-  const size_t cursor =
-      type_over(text_, start, length, keys, [this](char k) { return FilterKey(k); });
-  std::string typed = std::move(text_);
-  text_ = before;
-  UserEdited(typed);
-  return std::min(cursor, text_.size());
+  return paste_into(*this, text_, start, length, keys);
 }
 
 void Edit::UserEdited(std::string_view text) {
@@ -294,13 +302,7 @@ void ComboBox::UserEdited(std::string_view text) {
 }
 
 size_t ComboBox::UserPaste(size_t start, size_t length, std::string_view keys) {
-  const std::string before = text_;
-  const size_t cursor =
-      type_over(text_, start, length, keys, [this](char k) { return FilterKey(k); });
-  std::string typed = std::move(text_);
-  text_ = before;
-  UserEdited(typed);
-  return std::min(cursor, text_.size());
+  return paste_into(*this, text_, start, length, keys);
 }
 
 char ComboBox::FilterKey(char key) {
