@@ -1,12 +1,15 @@
 #include "app/main_unit.h"
 
+#include <algorithm>
 #include <boost/unordered/unordered_flat_set.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/about_unit.h"
 #include "app/help_unit.h"
 #include "bluda/bluda_unit.h"
+#include "bluda/dish.h"
 #include "bluda/portions.h"
 #include "calc/calc_unit.h"
 #include "diary/diary_unit.h"
@@ -56,13 +59,15 @@ std::string dishes_using_unsaved_ingredients() {
   constexpr size_t kNamed = 10;
   std::vector<std::string> dishes;
   size_t more = 0;
-  for (const RowView dish : bluda_sprav) {
-    bool uses = false;
-    for (size_t line = 0; line < dish_line_count(dish) && !uses; ++line)
-      uses = unsaved.contains(ru_upper(dish_line_name(dish, line)));
+  for (const RowView row : bluda_sprav) {
+    const std::optional<Dish> dish = dish_from_row(row);
+    if (!dish) continue;
+    const bool uses = std::any_of(
+        dish->lines.begin(), dish->lines.end(),
+        [&](const DishLine& line) { return unsaved.contains(ru_upper(line.ingredient)); });
     if (!uses) continue;
     if (dishes.size() < kNamed)
-      dishes.emplace_back(dish_name(dish));
+      dishes.push_back(dish->name);
     else
       ++more;
   }

@@ -38,8 +38,9 @@ namespace tarvela {
 // Valid while the table is unchanged.
 //
 // The values are read when the index is built rather than for every line that
-// uses them: a line then reads one entry of the index, and listing 20,000
-// dishes took ??? ms against ??? ms reading the rows for each line.
+// uses them, so that a line reads one entry of the index and not its row:
+// the totals of 20,000 dishes then take 91 ms, beside 88 ms for a plain
+// computation with the values read once (bench_dish_figures).
 class IngredientIndex {
  public:
   // The values in the order the dish window's grid shows them: fat, water,

@@ -1,54 +1,40 @@
 #include "bluda/dish_questions.h"
 
+#include <optional>
+#include <utility>
+
 #include "bluda/bluda_unit.h"
 #include "store/literal.h"
+#include "store/rows.h"
 #include "ui/application.h"
 
 namespace tarvela {
 
 DishQuestions::DishQuestions(Tbludo_form& form) : f_(form) {}
 
-TSpravRow DishQuestions::EditorState() const {
-  TSpravRow state;
-  WriteEditorState(state);
-  return state;
-}
-
-// Into the fields state already has, reusing their storage: the calculator
-// marks every dish it computes.
-void DishQuestions::WriteEditorState(TSpravRow& state) const {
-  size_t at = 0;
-  auto put = [&](const std::string& text) {
-    if (at == state.size()) state.emplace_back();
-    state[at++] = text;
-  };
-  put(f_.Edit1.Text());
-  put(f_.TypeText());
-  put(f_.Memo1.Text());
-  put(f_.Edit2.Text());
-  put(f_.Edit3.Text());  // the portions count, saved with the dish
-  for (size_t p = 1; p + 3 < bludo_buf.size(); p += 2) {
-    put(bludo_buf[p]);
-    put(bludo_buf[p + 1]);
-  }
-  state.resize(at);
+DishQuestions::Editor DishQuestions::editor_now() const {
+  Editor now{Dish{f_.Edit1.Text(), {}, f_.Memo1.Text(), f_.Edit2.Text(), f_.TypeText()},
+             f_.Edit3.Text()};  // the portions count, saved with the dish
+  if (std::optional<Dish> buffer = dish_from_row(bludo_buf))
+    now.dish.lines = std::move(buffer->lines);
+  return now;
 }
 
 void DishQuestions::MarkUnchanged() {
   ++generation_;
-  WriteEditorState(unchanged_);
+  unchanged_ = editor_now();
   shown_item_ = f_.ListBox1.ItemIndex();
 }
 
 bool DishQuestions::Modified() const {
-  return bludo_buf.size() >= 4 && EditorState() != unchanged_;
+  return is_dish(bludo_buf) && editor_now() != unchanged_;
 }
 
 bool DishQuestions::AskToSave() {
   if (!Modified()) return true;
   const std::string& name = f_.Edit1.Text();
   // A dish whose name was erased is still known by the name it had.
-  const std::string& known = name.empty() && !unchanged_.empty() ? unchanged_[0] : name;
+  const std::string& known = name.empty() ? unchanged_.dish.name : name;
   const std::string question =
       known.empty() ? s("Новое блюдо не сохранено. Сохранить его?"_cp)
                     : s("Блюдо «"_cp) + known + s("» изменено. Сохранить изменения?"_cp);

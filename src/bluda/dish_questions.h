@@ -7,8 +7,9 @@
 // window's own handlers and is never asked anything.
 
 #include <cstdint>
+#include <string>
 
-#include "store/tables.h"
+#include "bluda/dish.h"
 
 namespace tarvela {
 
@@ -36,16 +37,20 @@ class DishQuestions {
   bool CloseQuery();
 
  private:
-  // The editor as a save would take it: name, type, method, time, then the
-  // lines as (name, mass) pairs.
-  TSpravRow EditorState() const;
-  void WriteEditorState(TSpravRow& state) const;
+  // The editor as a save would take it: the dish with the editor's name,
+  // type, method and time and the buffer's lines, and the portions count.
+  struct Editor {
+    Dish dish;
+    std::string portions;
+    bool operator==(const Editor&) const = default;
+  };
+  Editor editor_now() const;
   // Offers to save the dish in the editor before it is replaced; true when
   // the caller may go on.
   bool AskToSave();
 
   Tbludo_form& f_;
-  TSpravRow unchanged_;         // EditorState() when the dish was put into the editor
+  Editor unchanged_;            // editor_now() when the dish was put into the editor
   int shown_item_ = -1;         // the list item of that dish, -1 for a new dish
   int kept_under_search_ = -1;  // the hidden item the user chose to keep editing
   uint64_t generation_ = 0;

@@ -120,7 +120,8 @@ class Tcalc_form : public ui::Form {
   // The dish table's rows as the last complete showing computed them, and
   // the revisions of the ingredient and dish catalogues they were computed
   // from: a showing with neither changed lists them again. Computing them
-  // takes ??? ms at 20,000 dishes, where the whole opening again has 80 ms.
+  // takes 100-140 ms at 20,000 dishes (bench_calc, a showing after a dish
+  // edit), where the whole opening again has 80 ms; listed again it is 10 ms.
   std::vector<DishRow> dish_rows_;
   // For each of dish_rows_, the ingredients its lines name that the
   // catalogue lacks (missing_names_text), empty for none.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include <boost/unordered/unordered_flat_map.hpp>
 
+#include "bluda/dish.h"
 #include "cli/csv.h"
 #include "store/cp1251.h"
 #include "store/decimal.h"
@@ -150,24 +152,25 @@ std::vector<Finding> check_catalogues(const TSprav& raw_ingredients, const TSpra
   for (size_t i = 0; i < raw_dishes.size(); ++i) {
     const RowView row = raw_dishes[i];
     const size_t rec = i + 1;
-    if (!is_dish(row)) {
+    const std::optional<Dish> dish = dish_from_row(row);
+    if (!dish) {
       found.push_back(
           {dfile, rec,
            "dish record of " + std::to_string(row.size()) + " fields, at least 4 expected"});
       continue;
     }
-    if (dish_name(row).size() > kMaxNameBytes)
+    if (dish->name.size() > kMaxNameBytes)
       found.push_back(
           {dfile, rec, "dish name is longer than " + std::to_string(kMaxNameBytes) + " bytes"});
-    const size_t first = dish_names.emplace(dish_name(row), rec);
+    const size_t first = dish_names.emplace(dish->name, rec);
     if (first != rec)
       found.push_back({dfile, rec,
-                       "dish " + shown_name(dish_name(row)) + " is already used by record " +
+                       "dish " + shown_name(dish->name) + " is already used by record " +
                            std::to_string(first)});
-    for (size_t k = 0; k < dish_line_count(row); ++k) {
+    for (size_t k = 0; k < dish->lines.size(); ++k) {
       const std::string at = "line " + std::to_string(k + 1) + ": ";
-      const std::string_view name = dish_line_name(row, k);
-      const std::string_view mass = dish_line_mass(row, k);
+      const std::string_view name = dish->lines[k].ingredient;
+      const std::string_view mass = dish->lines[k].mass;
       if (!ingredient_names.find(name))
         found.push_back(
             {dfile, rec, at + "ingredient " + shown_name(name) + " is not in the catalogue"});
@@ -202,18 +205,19 @@ std::string export_dishes_csv(const TSprav& rows, size_t* skipped, char separato
   std::string out = csv_line(russian ? kDishColumnsRu : kDishColumns, separator);
   size_t skip = 0;
   for (const RowView row : rows) {
-    if (!is_dish(row)) {
+    const std::optional<Dish> dish = dish_from_row(row);
+    if (!dish) {
       ++skip;
       continue;
     }
-    const std::string name = u8(dish_name(row)), method = u8(dish_method(row)),
-                      time = u8(dish_time(row)), type = u8(dish_type(row));
-    for (size_t k = 0; k < dish_line_count(row); ++k) {
-      std::string mass = u8(dish_line_mass(row, k));
+    const std::string name = u8(dish->name), method = u8(dish->method), time = u8(dish->time),
+                      type = u8(dish->type);
+    for (const DishLine& line : dish->lines) {
+      std::string mass = u8(line.mass);
       if (!russian) std::replace(mass.begin(), mass.end(), ',', '.');
-      out += csv_line({name, u8(dish_line_name(row, k)), mass, method, time, type}, separator);
+      out += csv_line({name, u8(line.ingredient), mass, method, time, type}, separator);
     }
-    if (dish_line_count(row) == 0) out += csv_line({name, "", "", method, time, type}, separator);
+    if (dish->lines.empty()) out += csv_line({name, "", "", method, time, type}, separator);
   }
   if (skipped) *skipped = skip;
   return out;

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <string_view>
+#include <vector>
 
 #include "store/rows.h"
 
@@ -16,6 +22,62 @@ constexpr std::array<bool, 256> kSpecial = [] {
   for (unsigned char c : {'|', '#', '\r', '\n', '\x1a'}) t[c] = true;
   return t;
 }();
+
+// The special bytes of a text in order, found 64 bytes at a time: a mask of
+// them per block, then taken bit by bit. A fresh process's load of 100,000
+// ingredients (6.7 MB) took 20.3-20.7 ms with a byte-by-byte scan, 16.9-17.4
+// with the vectors reserved, and 11.7-12.2 with this as well, where its goal
+// is three times a plain read of the file in a fresh process (3.3-3.5 ms).
+class SpecialBytes {
+ public:
+  SpecialBytes(const char* text, size_t size) : text_(text), size_(size) { restart(0); }
+
+  // The offset of the next special byte, or the size of the text.
+  size_t next() {
+    while (mask_ == 0) {
+      block_ += 64;
+      if (block_ >= size_) return size_;
+      mask_ = scan(block_);
+    }
+    const auto bit = static_cast<size_t>(__builtin_ctzll(mask_));
+    mask_ &= mask_ - 1;
+    return block_ + bit;
+  }
+  // Goes on from the offset, wherever the last one was.
+  void restart(size_t at) {
+    block_ = at;
+    mask_ = at < size_ ? scan(at) : 0;
+  }
+
+ private:
+  uint64_t scan(size_t at) const {
+    const char* const p = text_ + at;
+    const size_t n = std::min<size_t>(64, size_ - at);
+    uint64_t mask = 0;
+#ifdef __SSE2__
+    if (n == 64) {
+      for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('|')),
+                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('#')));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\x1a')));
+        mask |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(hit))) << (16 * k);
+      }
+      return mask;
+    }
+#endif
+    for (size_t i = 0; i < n; ++i)
+      if (kSpecial[static_cast<unsigned char>(p[i])]) mask |= uint64_t{1} << i;
+    return mask;
+  }
+
+  const char* text_;
+  size_t size_;
+  size_t block_ = 0;   // where the current block starts
+  uint64_t mask_ = 0;  // its special bytes not yet taken
+};
 
 // Notes [from, to) of the file as skipped, less the line breaks and
 // end-of-file marks at its ends.
@@ -65,7 +127,18 @@ void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<Igno
     return static_cast<uint32_t>(file_size + 1 + joined_fields.size());
   };
 
-  // No reserve: counting the rows first cost more than the vectors' growth.
+  // The vectors grow once: counting their fields first (a loop the compiler
+  // vectorises) spares the page faults and copies of growing through them,
+  // which a load in a fresh process pays in full.
+  size_t separators = 0;
+  size_t records = 0;
+  for (const char c : std::string_view(text_)) {
+    separators += c == '|';
+    records += c == '#';
+  }
+  rows_.reserve(records);
+  fields_.reserve(
+      std::max(separators + records, ingredient_rows ? records * kIngredFieldCount : 0));
 
   // The pieces of the current field before its last line break; empty while
   // the field is in one piece, which then stays where the file has it.
@@ -97,13 +170,26 @@ void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<Igno
   };
   // Empty numbers become "0" and "." becomes "," from field 2 on; a short
   // row gains "0" fields.
-  const auto finish_ingredient = [&] {
+  // Where the file has a "." (found by memchr, fast): a record with none
+  // needs no look at its numbers' bytes, which most records are. That look,
+  // a loop per number, took the fresh load above from 10.3-10.9 ms to
+  // 11.7-12.2.
+  std::vector<size_t> dots;
+  if (ingredient_rows)
+    for (const char* d = base; (d = static_cast<const char*>(std::memchr(d, '.', end - d))); ++d)
+      dots.push_back(static_cast<size_t>(d - base));
+  size_t next_dot = 0;  // the first of them not before the current record
+  const auto finish_ingredient = [&](size_t record_end) {
+    const auto record_begin = static_cast<size_t>(record_start - base);
+    while (next_dot < dots.size() && dots[next_dot] < record_begin) ++next_dot;
+    const bool dotted = next_dot < dots.size() && dots[next_dot] < record_end;
     for (size_t i = row_first + 2; i < fields_.size(); ++i) {
       FieldSpan& f = fields_[i];
       if (f.size == 0) {
         f = zero;
         continue;
       }
+      if (f.offset < file_size && !dotted) continue;
       char* const text = f.offset < file_size ? base + f.offset
                                               : joined_fields.data() + (f.offset - file_size - 1);
       std::replace(text, text + f.size, '.', ',');
@@ -113,10 +199,11 @@ void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<Igno
   if (ignored) ignored->clear();
   bool line_start = true;
   size_t run = 0;  // where the text since the last special byte starts
-  // Text after the last "#" is dropped at the end.
-  for (size_t stop = 0; stop < file_size; ++stop) {
+  SpecialBytes specials(base, file_size);
+  for (;;) {
+    const size_t stop = specials.next();
+    if (stop == file_size) break;  // text after the last "#" is dropped at the end
     const char c = base[stop];
-    if (!kSpecial[static_cast<unsigned char>(c)]) continue;
     if (c == '|' || c == '#') {
       if (field.empty()) {
         fields_.push_back({static_cast<uint32_t>(run), static_cast<uint32_t>(stop - run)});
@@ -129,7 +216,7 @@ void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<Igno
       line_start = false;
       run = stop + 1;
       if (c == '#') {
-        if (ingredient_rows) finish_ingredient();
+        if (ingredient_rows) finish_ingredient(stop);
         rows_.push_back(
             {static_cast<uint32_t>(row_first), static_cast<uint32_t>(fields_.size() - row_first)});
         row_first = fields_.size();
@@ -159,7 +246,7 @@ void TSprav::read_text(std::string bytes, bool ingredient_rows, std::vector<Igno
       }
       note_ignored(ignored, base, skipped, lf);
       run = static_cast<size_t>(lf - base);
-      stop = run - 1;  // on at the line feed
+      specials.restart(run);  // on at the line feed
     }
   }
   finish();
