@@ -16,7 +16,10 @@ export ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
 rc=0
-ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 600 || rc=$?
+# The package is the Release build's, hardened as Debian builds; it is made
+# and checked there, not from this debug build.
+ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 600 -E '^package\.' ||
+  rc=$?
 # The log files also take notes that are no finding (suppressions used, a
 # symbolizer that is missing): only an error report counts.
 found=$(grep -lE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$reports"/* 2>/dev/null)

@@ -13,13 +13,7 @@ mkdir -p "$shots"
 start_portable_program "$binary" "$data"
 sleep 0.5
 
-# "Справочник ингредиентов" is Button1 at (8,56), 169 x 25; Enter in the name field adds.
-xdotool mousemove --window "$main" 92 68 click 1
-ingred=$(timeout 10 xdotool search --sync --name '^Справочник ингредиентов' | head -n1)
-sleep 0.5
-xdotool mousemove --window "$ingred" 480 45 click 1
-xdotool type "Proba"
-xdotool key Return
+add_ingredient_unsaved "Proba"
 sleep 0.3
 
 printf 'category,name,fat,water,carbohydrates,protein,kcal\nКрупы,Импорт из CLI,1,2,3,4,5\n' >"$work/in.csv"

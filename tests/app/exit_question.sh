@@ -13,17 +13,11 @@ cp "$data/sprav/ingred.dat" "$work/ingred.before"
 start_portable_program "$binary" "$data"
 sleep 0.5
 
-# "Справочник ингредиентов" is Button1 at (8,56), 169 x 25; the name field
-# lies right of "Наименование", Enter in it adds; the tool bar's last button closes.
-xdotool mousemove --window "$main" 92 68 click 1
-ingred=$(timeout 10 xdotool search --sync --name '^Справочник ингредиентов' | head -n1)
-sleep 0.5
-xdotool mousemove --window "$ingred" 480 45 click 1
-xdotool type "Proba"
-xdotool key Return
+add_ingredient_unsaved "Proba"
 sleep 0.5
 title=$(xdotool getwindowname "$ingred")
 [ "$title" = "Справочник ингредиентов*" ] || { echo "caption after an add: '$title'"; exit 1; }
+# The tool bar's last button closes the window.
 xdotool mousemove --window "$ingred" 127 14 click 1
 sleep 0.5
 

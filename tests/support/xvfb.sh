@@ -72,3 +72,16 @@ start_portable_program() {
   main=$(timeout 30 xdotool search --sync --name 'Velmora :: "Тарвела"' | head -n1) || {
     echo "main window did not appear"; cat "$work/app.log"; return 1; }
 }
+
+# add_ingredient_unsaved NAME: opens the ingredient window from the main window
+# and adds NAME by Enter in its name field, unsaved; sets ingred to the window.
+# "Справочник ингредиентов" is Button1 at (8,56), 169 x 25; the name field lies
+# right of "Наименование".
+add_ingredient_unsaved() {
+  xdotool mousemove --window "$main" 92 68 click 1
+  ingred=$(timeout 10 xdotool search --sync --name '^Справочник ингредиентов' | head -n1)
+  sleep 0.5
+  xdotool mousemove --window "$ingred" 480 45 click 1
+  xdotool type "$1"
+  xdotool key Return
+}
