@@ -155,13 +155,13 @@ EXAMPLES
 
     An ingredient's MASS may also be an amount as a cook writes it, with a unit:
     "200 г", "0,5 кг", "2 ст. л.", "1 ч. л.", "1 ½ стакана", "2-3 зубчика" (a range
-    counts as its middle), "3 шт.", "пучок", "щепотка", "кусок", "ломтик", "250 мл",
-    "1 л". Grams and kilograms need nothing more; every other unit is weighed by the
-    ingredient's household measures (see measures), and the row gets the grams, so
-    --json's "mass" is always grams. A dish takes grams, or portions when it has
-    a count of them: "dish:борщ:2п" (or 2p; 1,5п too) is 2 of its portions, the
-    grams the calculator's mass dialog gives for them, and --json's item then
-    has "portions" too.
+    counts as its middle), "3 шт.", "1 головка", "пучок", "щепотка", "кусок",
+    "ломтик", "250 мл", "1 л". Grams and kilograms need nothing more; every other
+    unit is weighed by the ingredient's household measures (see measures), and the
+    row gets the grams, so --json's "mass" is always grams. A dish takes grams, or
+    portions when it has a count of them: "dish:борщ:2п" (or 2p; 1,5п too) is 2 of
+    its portions, the grams the calculator's mass dialog gives for them, and
+    --json's item then has "portions" too.
 
     Exit status 1 when an item is not in the catalogues or cannot be computed or its
     ingredient lacks the measure, 2 for a mass that is neither such a number nor an

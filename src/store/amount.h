@@ -22,9 +22,9 @@ namespace tarvela {
 //   - then, after optional blanks, a unit in its usual spellings and cases,
 //     upper or lower case: «г», «гр», «граммов», «кг», «мл», «л», «литра»,
 //     «ст. л.», «ст.л.», «ст л», «столовые ложки», «ч. л.», «чайная ложка»,
-//     «стакана», «шт», «шт.», «штуки», «зубчика», «пучок», «щепотки», «куска»,
-//     «ломтика», ...; a unit word stands alone only when no letter or digit
-//     follows it («2 груши» has no unit);
+//     «стакана», «шт», «шт.», «штуки», «зубчика», «головки», «кочан», «пучок»,
+//     «щепотки», «куска», «ломтика», ...; a unit word stands alone only when no
+//     letter or digit follows it («2 груши» has no unit);
 //   - a household unit with no number before it («щепотка», «стакан») is one of it.
 // Blanks are spaces, tabs and no-break spaces.
 
@@ -39,12 +39,13 @@ enum class Unit {
   Glass,       // стакан
   Piece,       // шт.
   Clove,       // зубчик
+  Head,        // головка: of garlic, an onion, a cabbage (кочан)
   Bunch,       // пучок
   Pinch,       // щепотка
   Chunk,       // кусок
   Slice,       // ломтик
 };
-inline constexpr int kUnitCount = 13;
+inline constexpr int kUnitCount = 14;
 
 struct Amount {
   long double value = 0;  // the middle of a range

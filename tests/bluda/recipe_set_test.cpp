@@ -146,14 +146,11 @@ TEST(RecipeSet, FindsTheFoodOfNineLinesInTenAndKeepsItsShareRight) {
       have_measures ? "" : " (no starting measures)", wrong.str().c_str());
   ::testing::Test::RecordProperty("share_right", std::to_string(share));
   EXPECT_GE(foods, 90.0);
-  // A floor under the share as measured with the starting measures (88 %), so
-  // that a change that loses lines fails. What keeps it under the goal of 90 %
-  // is the measures' figures where they follow the USDA and the Russian tables
-  // give more (a clove of garlic, a spoon of tomato paste, a bunch of greens),
-  // and units they lack (a bay leaf, a head of garlic); the list above names
-  // each line.
+  // A floor just under the share as measured with the starting measures (every
+  // line), so that a change that loses more than three lines fails; the list
+  // above names each line it loses.
   if (have_measures) {
-    EXPECT_GE(share, 85.0);
+    EXPECT_GE(share, 98.0);
   }
 }
 

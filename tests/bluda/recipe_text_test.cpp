@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Сахар — 1 1/2 стакана", kIngredient, "Сахар", 1.5, Unit::Glass},
         LineCase{"Картофель — 4–5 шт.", kIngredient, "Картофель", 4.5, Unit::Piece, "4–5 шт."},
         LineCase{"2-3 зубчика чеснока", kIngredient, "чеснока", 2.5, Unit::Clove},
+        LineCase{"Чеснок — 2 головки", kIngredient, "Чеснок", 2, Unit::Head},
+        LineCase{"1 кочан капусты", kIngredient, "капусты", 1, Unit::Head},
         LineCase{"Щепотка соли", kIngredient, "соли", 1, Unit::Pinch},
         LineCase{"Соль — щепотка", kIngredient, "Соль", 1, Unit::Pinch},
         LineCase{"2 яйца", kIngredient, "яйца", 2, std::nullopt},

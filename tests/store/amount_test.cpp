@@ -68,6 +68,12 @@ TEST(ParseAmount, ReadsEveryFormACookWrites) {
       {"2 зубчика", 2, Unit::Clove, true},
       {"1 зубчик", 1, Unit::Clove, true},
       {"6 зубчиков", 6, Unit::Clove, true},
+      {"1 головка", 1, Unit::Head, true},
+      {"2 головки", 2, Unit::Head, true},
+      {"5 головок", 5, Unit::Head, true},
+      {"½ головки", 0.5, Unit::Head, true},
+      {"1 кочан", 1, Unit::Head, true},
+      {"2 кочана", 2, Unit::Head, true},
       {"1 пучок", 1, Unit::Bunch, true},
       {"½ пучка", 0.5, Unit::Bunch, true},
       {"1 щепотка", 1, Unit::Pinch, true},
@@ -79,6 +85,7 @@ TEST(ParseAmount, ReadsEveryFormACookWrites) {
       // A household unit alone is one of it.
       {"щепотка", 1, Unit::Pinch, true},
       {"Стакан", 1, Unit::Glass, true},
+      {"Головка", 1, Unit::Head, true},
       // A no-break space between number and unit, as pasted text has it.
       {"2\u00a0ст.\u00a0л.", 2, Unit::Tablespoon, true},
   };

@@ -155,7 +155,9 @@ TEST(StartingMeasures, EveryMeasureIsOfAStartingFoodAndMostCommonFoodsHaveOne) {
       {"Масло оливковое", "Жиры и масла", "1 ч. л.", 5},   // by its category
       {"Молоко 3,2%", "Молочные продукты", "1 стакан", 206},
       {"Сахар", "Бакалея", "1 ч. л.", 10},
-      {"Чеснок", "Овощи", "2 зубчика", 6},
+      {"Чеснок", "Овощи", "2 зубчика", 10},
+      {"Чеснок", "Овощи", "1 головка", 50},
+      {"Лавровый лист", "Приправы", "2 шт.", 0.4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.food) + " " + c.amount);

@@ -20,8 +20,8 @@ TABLE = HERE / "measures.tsv"
 OUT = DATA / "measures.json"
 
 # The program's units, in the order it lists them.
-UNITS = ("мл", "л", "ст. л.", "ч. л.", "стакан", "шт.", "зубчик", "пучок", "щепотка", "кусок",
-         "ломтик")
+UNITS = ("мл", "л", "ст. л.", "ч. л.", "стакан", "шт.", "зубчик", "головка", "пучок", "щепотка",
+         "кусок", "ломтик")
 # A US cup, in millilitres; the program's glass is the faceted 200 ml one.
 US_CUP_ML = 236.6
 GLASS_ML = 200
