@@ -14,6 +14,8 @@ import json
 import sys
 from pathlib import Path
 
+from build import upper  # the program's comparison of names, one copy
+
 HERE = Path(__file__).resolve().parent
 DATA = HERE.parent.parent / "data" / "sprav"
 TABLE = HERE / "measures.tsv"
@@ -32,18 +34,6 @@ RULE_MARK = "…"
 
 class MeasuresError(Exception):
     pass
-
-
-def upper(text):
-    """Upper-cases the way the program compares names: a-z, а-я and ё only."""
-    out = []
-    for ch in text:
-        if "a" <= ch <= "z" or "а" <= ch <= "я":
-            ch = chr(ord(ch) - 32)
-        elif ch == "ё":
-            ch = "Ё"
-        out.append(ch)
-    return "".join(out)
 
 
 def catalogue():
