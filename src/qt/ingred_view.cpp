@@ -186,9 +186,11 @@ IngredView::IngredView(Tingred_form& f) : DialogView(f) {
   };
   new OnShow(dialog_, start_again);
   QObject::connect(save, &QToolButton::clicked, dialog_, start_again);
-  QObject::connect(&steps, &QUndoStack::cleanChanged, dialog_, [](bool clean) {
-    if (clean) ingred_sprav.mark_saved();
-  });
+  // Only an undo or redo that reaches the saved state makes it so: clearing the
+  // history (at each opening) also reports "clean", and must mark nothing.
+  history_->after_replay = [&steps] {
+    if (steps.isClean()) ingred_sprav.mark_saved();
+  };
   grid->setContextMenuPolicy(Qt::ActionsContextMenu);
   history_->add_to(grid);
 

@@ -82,7 +82,10 @@ void UndoHistory::after_action() {
 void UndoHistory::replay(bool undo) {
   if (busy_) return;
   busy_ = true;
-  dispatch([this, undo] { undo ? stack_.undo() : stack_.redo(); });
+  dispatch([this, undo] {
+    undo ? stack_.undo() : stack_.redo();
+    if (after_replay) after_replay();
+  });
   busy_ = false;
 }
 

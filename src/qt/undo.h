@@ -114,6 +114,9 @@ class UndoHistory : public DispatchObserver {
   bool before_action() override;
   void after_action() override;
 
+  // Runs after each undo and redo of the user's.
+  std::function<void()> after_replay;
+
  private:
   void replay(bool undo);
 

@@ -320,6 +320,40 @@ TEST_F(IngredViews, ACellChangesInPlaceByKeysAndCtrlZTakesItBack) {
   EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
+TEST_F(IngredViews, OpenedAgainTheWindowKeepsItsUnsavedChangesForTheExitQuestion) {
+  QWidget* w = testing::show_window(*ingred_form);
+  auto* grid = Find<QTableView>(w, "StringGrid1");
+  auto edit = [&](int row, int col, const char* keys) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, col));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    testing::type_text(editor, keys);
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  edit(2, 5, "4");  // Гречка's protein, 12,6 -> 4
+  ASSERT_EQ(U(ingred_sprav[2][4]), "4");
+  w->hide();
+  w = testing::show_window(*ingred_form);
+  EXPECT_TRUE(ingred_sprav.unsaved_changes());
+  EXPECT_TRUE(w->isWindowModified());
+  auto* undo = w->findChild<QAction*>("Undo");
+  EXPECT_FALSE(undo->isEnabled());  // what the last opening did is not this one's to undo
+
+  // Undone to where this opening began is not the file's state: still unsaved.
+  qt::dispatch([] { ingred_form->StringGrid1.UserSetEditText(6, 1, "7"); });
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
+  EXPECT_EQ(U(ingred_sprav[0][6]), "60");
+  EXPECT_EQ(U(ingred_sprav[2][4]), "4");
+  EXPECT_TRUE(ingred_sprav.unsaved_changes());
+  EXPECT_TRUE(w->isWindowModified());
+}
+
 TEST_F(IngredViews, APasteIntoACellKeepsWhatTypingWould) {
   QWidget* w = testing::show_window(*ingred_form);
   auto* grid = Find<QTableView>(w, "StringGrid1");
