@@ -34,6 +34,21 @@ std::string line_cell(const RecipeLine& line) {
   return utf8_to_cp1251_lossy(text);
 }
 
+// A line the table counts: a blank line is neither shown nor kept.
+bool counted(const RecipeLine& line) {
+  return !(line.text.empty() && line.state == RecipeState::Skipped);
+}
+
+// "1 строка", "3 строки", "7 строк".
+std::string lines_count(size_t n) {
+  const size_t last = n % 10;
+  const bool teen = n % 100 >= 11 && n % 100 <= 14;
+  const std::string_view word = last == 1 && !teen                ? "строка"_cp
+                                : last >= 2 && last <= 4 && !teen ? "строки"_cp
+                                                                  : "строк"_cp;
+  return std::to_string(n) + " " + std::string(word);
+}
+
 }  // namespace
 
 Trecipe_form::Trecipe_form()
@@ -42,6 +57,7 @@ Trecipe_form::Trecipe_form()
       Label2("Label2", s("Что войдёт в блюдо:"_cp)),
       StringGrid1("StringGrid1", kColumns, 2),
       Label3("Label3"),
+      Label4("Label4"),
       Button1("Button1", s("Добавить в блюдо"_cp)),
       Button2("Button2", s("Закрыть"_cp)),
       reader_(ingred_sprav, measures) {
@@ -71,6 +87,8 @@ std::vector<DishLine> Trecipe_form::Ask() {
 void Trecipe_form::SetText(std::string utf8) {
   std::vector<RecipeLine> old = std::move(lines_);
   std::vector<bool> old_settled = std::move(settled_);
+  // The word on the last add holds until the user changes what it was about.
+  if (utf8 != text_) Label4.SetCaption({});
   text_ = std::move(utf8);
   lines_ = reader_.Read(text_);
   catalogue_revision_ = ingred_sprav.revision();
@@ -165,8 +183,7 @@ void Trecipe_form::ShowLine(size_t line) {
 void Trecipe_form::ShowCounts() {
   size_t counts[4] = {};
   for (const RecipeLine& each : lines_)
-    if (!(each.text.empty() && each.state == RecipeState::Skipped))
-      ++counts[static_cast<int>(each.state)];
+    if (counted(each)) ++counts[static_cast<int>(each.state)];
   Label3.SetCaption(s("Найдено: "_cp) + std::to_string(counts[0]) + s(", уточните: "_cp) +
                     std::to_string(counts[1]) + s(", пропущено: "_cp) + std::to_string(counts[2]) +
                     s(", не найдено: "_cp) + std::to_string(counts[3]));
@@ -175,12 +192,27 @@ void Trecipe_form::ShowCounts() {
 
 void Trecipe_form::Button1Click() {
   result_.clear();
-  for (const RecipeLine& l : lines_)
-    if (RecipeReader::Addable(l))
+  // The lines not added stay as written, so that none is lost unseen; a text
+  // all added leaves the next paste to start afresh.
+  std::string left;
+  size_t left_count = 0;
+  for (const RecipeLine& l : lines_) {
+    if (RecipeReader::Addable(l)) {
       result_.push_back(
           {ru_upper(ingred_field(ingred_sprav[*l.food], IngredField::Name)), grams_text(*l.grams)});
+    } else if (counted(l)) {
+      left += l.text + "\n";
+      ++left_count;
+    }
+  }
   if (result_.empty()) return;
-  SetText({});  // added: the next paste starts afresh
+  SetText(std::move(left));
+  if (left_count > 0) {
+    Label4.SetCaption(s("Добавлено: "_cp) + lines_count(result_.size()) + s("; осталось: "_cp) +
+                      std::to_string(left_count) +
+                      (left_count == 1 ? s(" — уточните её или добавьте вручную."_cp)
+                                       : s(" — уточните их или добавьте вручную."_cp)));
+  }
   Close();
 }
 

@@ -25,7 +25,8 @@ class Trecipe_form : public ui::Form {
 
   // Shows the dialog; the lines the user chose to add, in the recipe's order
   // (names and masses as a dish stores them), or none. The text of a dialog
-  // closed without adding is there at the next opening.
+  // closed without adding is there at the next opening; after an add, the
+  // lines that were not added are.
   std::vector<DishLine> Ask();
 
   // The text field changed (the view, at each edit; a test, as the user).
@@ -49,6 +50,7 @@ class Trecipe_form : public ui::Form {
   ui::Label Label2;
   ui::StringGrid StringGrid1;
   ui::Label Label3;  // how many lines of each state
+  ui::Label Label4;  // after an add that left lines: how many went and how many are left
   ui::Button Button1;
   ui::Button Button2;
 

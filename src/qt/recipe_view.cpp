@@ -1,10 +1,13 @@
 #include "qt/recipe_view.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -52,8 +55,9 @@ class FoodChoiceDelegate : public QStyledItemDelegate {
   Trecipe_form& f_;
 };
 
-// Each opening shows the text the model holds (empty after an add) and
-// starts in the text field.
+// Each opening shows the text the model holds (what an add left) and starts
+// in the text field; an empty field takes the clipboard's text as its own
+// paste would, since a recipe is pasted there nearly always.
 class TextOnShow : public QObject {
  public:
   TextOnShow(QObject* parent, Trecipe_form& f, QPlainTextEdit* text)
@@ -65,6 +69,9 @@ class TextOnShow : public QObject {
         text_->setPlainText(QString::fromStdString(f_.Text()));
       }
       text_->setFocus(Qt::OtherFocusReason);
+      const QMimeData* clip = QApplication::clipboard()->mimeData();
+      if (text_->document()->isEmpty() && clip && clip->hasText() && !clip->text().isEmpty())
+        text_->paste();
     }
     return false;
   }
@@ -104,6 +111,10 @@ RecipeView::RecipeView(Trecipe_form& f) : DialogView(f) {
     dispatch([&f, text] { f.SetText(text->toPlainText().toStdString()); });
   });
   left_column->addWidget(text, 1);
+  auto* note = new QLabel(left);
+  note->setWordWrap(true);
+  bindings_.label(f.Label4, note);
+  left_column->addWidget(note);
 
   auto* right = new QWidget(split);
   auto* right_column = new QVBoxLayout(right);

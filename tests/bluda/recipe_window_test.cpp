@@ -63,8 +63,71 @@ TEST_F(RecipeWindow, TableShowsEachLineAndAddAppendsTheFoundOnes) {
   EXPECT_EQ(Cell(1, 3), "ЯЙЦО КУРИНОЕ");
   EXPECT_EQ(Totals()[0], "620г.");
   EXPECT_TRUE(form->Modified());
-  // Added: the next opening starts with an empty text.
-  EXPECT_EQ(form->RecipeForm.Text(), "");
+  // The lines not added stay, and the dialog says how many went.
+  EXPECT_EQ(form->RecipeForm.Text(), "Для теста:\nсоль по вкусу\nВанилин — 1 г\n");
+  EXPECT_EQ(U(form->RecipeForm.Label4.Caption()),
+            "Добавлено: 2 строки; осталось: 3 — уточните их или добавьте вручную.");
+  fakes.runner->Queue(form->RecipeForm, [&](ui::Form&) {
+    EXPECT_EQ(form->RecipeForm.StringGrid1.RowCount(), 4);
+    EXPECT_THAT(TableRow(3), ElementsAre("Ванилин", "", "1 г", "1", "не найдено"));
+    EXPECT_FALSE(form->RecipeForm.Button1.Enabled());
+    EXPECT_EQ(U(form->RecipeForm.Label4.Caption()),
+              "Добавлено: 2 строки; осталось: 3 — уточните их или добавьте вручную.");
+    // An edit of what is left: the word on the last add is over.
+    form->RecipeForm.SetText(form->RecipeForm.Text() + "Сахар — 5 г\n");
+    EXPECT_EQ(form->RecipeForm.Label4.Caption(), "");
+    form->RecipeForm.Button2Click();
+  });
+  form->BitBtn6Click();
+  EXPECT_EQ(fakes.runner->Pending(form->RecipeForm), 0u);
+}
+
+TEST_F(RecipeWindow, TheLinesNotAddedStayAsWrittenAndInOrder) {
+  // Blank lines go; the rest keep their bullets and spaces, without the
+  // carriage returns; a line the user settled is added with the found ones.
+  QueuePaste(
+      "Ингредиенты:\r\n\r\n• Творог — 200 г\r\n  - соль по вкусу  \r\nМясной бульон — 1 л\r\n"
+      "Сахар — 2 ст. л.\r\nВанилин — щепотка",
+      [&](Trecipe_form& f) {
+        f.StringGrid1.UserSetEditText(3, 6, "30");
+        f.Button1Click();
+      });
+  form->BitBtn6Click();
+  EXPECT_THAT(
+      Buf(), ElementsAre("ЗАВТРАК", "САХАР", "10", "ТВОРОГ 4%", "200", "САХАР", "30", "", "1", ""));
+  EXPECT_EQ(form->RecipeForm.Text(),
+            "Ингредиенты:\n  - соль по вкусу  \nМясной бульон — 1 л\nВанилин — щепотка\n");
+  EXPECT_EQ(U(form->RecipeForm.Label4.Caption()),
+            "Добавлено: 2 строки; осталось: 4 — уточните их или добавьте вручную.");
+}
+
+TEST_F(RecipeWindow, TheWordOnAnAddCountsTheLinesInRussian) {
+  struct Case {
+    int added, left;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {1, 1, "Добавлено: 1 строка; осталось: 1 — уточните её или добавьте вручную."},
+      {3, 2, "Добавлено: 3 строки; осталось: 2 — уточните их или добавьте вручную."},
+      {5, 1, "Добавлено: 5 строк; осталось: 1 — уточните её или добавьте вручную."},
+      {11, 3, "Добавлено: 11 строк; осталось: 3 — уточните их или добавьте вручную."},
+      {12, 1, "Добавлено: 12 строк; осталось: 1 — уточните её или добавьте вручную."},
+      {21, 2, "Добавлено: 21 строка; осталось: 2 — уточните их или добавьте вручную."},
+      {24, 1, "Добавлено: 24 строки; осталось: 1 — уточните её или добавьте вручную."},
+      // All added: nothing to say, and the next paste starts afresh.
+      {2, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 0; i < c.added; ++i) text += "Творог — 200 г\n";
+    for (int i = 0; i < c.left; ++i) text += "Ванилин — 1 г\n";
+    QueuePaste(text, [](Trecipe_form& f) { f.Button1Click(); });
+    form->BitBtn6Click();
+    EXPECT_EQ(U(form->RecipeForm.Label4.Caption()), c.caption) << c.added << " " << c.left;
+    std::string left;
+    for (int i = 0; i < c.left; ++i) left += "Ванилин — 1 г\n";
+    EXPECT_EQ(form->RecipeForm.Text(), left);
+  }
 }
 
 TEST_F(RecipeWindow, TheUserSettlesTheLinesInDoubt) {

@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -63,6 +65,7 @@ class RecipeViewTest : public ::testing::Test {
     bludo_form->ListBox1.SetItemIndex(0);
     bludo_form->ListBox1Click();
     qt::sync_visible_views();
+    QApplication::clipboard()->clear();  // an opening pastes what it holds
   }
   void TearDown() override {
     qt::destroy_views();
@@ -141,6 +144,58 @@ TEST_F(RecipeViewTest, APastedRecipeIsReadLiveAndAddedAsOneStep) {
   undo->trigger();
   EXPECT_EQ(grid->model()->rowCount(), 1);
   EXPECT_FALSE(window->isWindowModified());
+}
+
+TEST_F(RecipeViewTest, AnEmptyFieldTakesTheClipboardAndAnAddKeepsWhatIsLeft) {
+  QApplication::clipboard()->setText(QString::fromUtf8(kSyrniki));
+  bool shown = false;
+  fakes.runner->Queue(bludo_form->RecipeForm, [&](ui::Form& form) {
+    QWidget* dialog = testing::show_window(form);
+    auto* text = dialog->findChild<QPlainTextEdit*>("Memo1");
+    auto* table = dialog->findChild<QTableView*>("StringGrid1");
+    auto* add = dialog->findChild<QPushButton*>("Button1");
+    ASSERT_TRUE(text && table && add);
+    // Pasted as the field's own paste: the table is filled at once, and the
+    // field's undo takes the paste back.
+    EXPECT_EQ(text->toPlainText(), QString::fromUtf8(kSyrniki));
+    EXPECT_TRUE(text->document()->isUndoAvailable());
+    ASSERT_EQ(table->model()->rowCount(), 12);
+    EXPECT_EQ(Cell(table, 3, 1), QString::fromUtf8("Творог 4%"));
+    EXPECT_EQ(Cell(table, 10, 4), QString::fromUtf8("уточните"));
+    EXPECT_TRUE(add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    shown = true;
+  });
+  QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(shown);
+  auto* grid = window->findChild<QTableView*>("StringGrid1");
+  ASSERT_EQ(grid->model()->rowCount(), 8);  // the dish's line and the seven found
+
+  // The next opening shows the lines left, not the clipboard's text.
+  QApplication::clipboard()->setText(QString::fromUtf8("Творог — 100 г\n"));
+  shown = false;
+  fakes.runner->Queue(bludo_form->RecipeForm, [&](ui::Form& form) {
+    QWidget* dialog = testing::show_window(form);
+    auto* text = dialog->findChild<QPlainTextEdit*>("Memo1");
+    auto* table = dialog->findChild<QTableView*>("StringGrid1");
+    auto* note = dialog->findChild<QLabel*>("Label4");
+    ASSERT_TRUE(text && table && note);
+    EXPECT_EQ(text->toPlainText(),
+              QString::fromUtf8("Сырники\nИнгредиенты:\n• Мясной бульон — 100 мл\n"
+                                "• Растительное масло для жарки\n"));
+    EXPECT_EQ(table->model()->rowCount(), 4);
+    EXPECT_EQ(Cell(table, 2, 4), QString::fromUtf8("уточните"));
+    EXPECT_EQ(note->text(), QString::fromUtf8("Добавлено: 7 строк; осталось: 4 — уточните их "
+                                              "или добавьте вручную."));
+    EXPECT_TRUE(note->isVisible());
+    table->resizeColumnsToContents();
+    testing::SaveScreenshot(dialog, "recipe_dialog_left");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    shown = true;
+  });
+  QTest::mouseClick(window->findChild<QToolButton*>("BitBtn6"), Qt::LeftButton);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(grid->model()->rowCount(), 8);
 }
 
 TEST_F(RecipeViewTest, TheButtonNamesItsKeys) {
