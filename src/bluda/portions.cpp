@@ -227,7 +227,11 @@ std::vector<std::string> scale_masses(const std::vector<std::string>& masses, lo
   for (size_t i = 0; i < masses.size(); ++i) {
     if (masses[i].empty()) continue;
     const long double scaled = fp_check(values[i] * factor);
-    out[i] = format_decimal(std::nearbyint(scaled * step) / step);
+    long double rounded = std::nearbyint(scaled * step) / step;
+    // A line that weighs something keeps the least the rounding can give:
+    // a bay leaf scaled down stays in the dish, and in its figures.
+    if (rounded == 0 && values[i] > 0 && factor > 0) rounded = 1 / step;
+    out[i] = format_decimal(rounded);
   }
   return out;
 }

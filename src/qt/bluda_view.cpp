@@ -390,8 +390,9 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   QGridLayout* totals = make_totals();
   totals->setVerticalSpacing(1);
   // With a count of portions, what one portion holds goes beside the mass and
-  // under the values per 100 g; without one those labels are hidden and the
-  // lines take no room.
+  // under the values per 100 g; without one those labels are hidden but keep
+  // their room, so that typing a count or choosing a dish with one moves
+  // nothing below them (the starting dishes all have one).
   place_total(totals, bindings_, f.Label7, f.Label8, 0, 0, 2, 2);
   place_total(totals, bindings_, f.Label9, f.Label10, 1, 0);
   place_total(totals, bindings_, f.Label12, f.Label11, 1, 2);
@@ -413,6 +414,12 @@ BludaView::BludaView(Tbludo_form& f) : DialogView(f) {
   QLabel* carbohydrates_portion = per_100g_label("PortionCarbohydrates", 3, 4);
   QLabel* kcal_portion = per_100g_label("PortionKcal", 6, 0);
   QLabel* water_portion = per_100g_label("PortionWater", 6, 2);
+  for (QLabel* l : {mass_portion, fat_portion, protein_portion, carbohydrates_portion, kcal_portion,
+                    water_portion}) {
+    QSizePolicy keeps_room = l->sizePolicy();
+    keeps_room.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(keeps_room);
+  }
   bindings_.watch(
       {&f.Label8, &f.Label10, &f.Label11, &f.Label13, &f.Label16, &f.Label17, &f.Edit3}, [=, &f] {
         const std::optional<Totals> portion = f.PortionTotals();

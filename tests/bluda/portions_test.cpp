@@ -166,7 +166,7 @@ TEST(ScaledPortions, TheCountFollowsTheDish) {
   EXPECT_EQ(scaled_portions({K::Grams, 1000}, 0.5L, std::nullopt), std::nullopt);
 }
 
-TEST(ScaleMasses, WholeGramsWhenTheDishHasThemElseTenths) {
+TEST(ScaleMasses, WholeGramsWhenTheDishHasThemElseTenthsAndNoLineToNothing) {
   struct Case {
     std::vector<std::string> masses;
     long double factor;
@@ -174,12 +174,15 @@ TEST(ScaleMasses, WholeGramsWhenTheDishHasThemElseTenths) {
   };
   const Case cases[] = {
       // Borscht for 8 made for 4.
-      {{"500", "2500", "1", "15"}, 0.5L, {"250", "1250", "0", "8"}},  // 0,5 and 7,5 to even
+      // 0,5 and 7,5 to even, but a line with a mass keeps at least a gram of it.
+      {{"500", "2500", "1", "15"}, 0.5L, {"250", "1250", "1", "8"}},
+      {{"1", "400"}, 0.1L, {"1", "40"}},
       {{"500", "2500", "1", "15"}, 2, {"1000", "5000", "2", "30"}},
       {{"300", "155"}, 1.0L / 3, {"100", "52"}},
       // One mass with a fraction: all of them to a tenth.
       {{"125,5", "300"}, 0.5L, {"62,8", "150"}},  // 62,75 to even
       {{"0,3", "10"}, 1.0L / 3, {"0,1", "3,3"}},
+      {{"0,1", "10"}, 0.1L, {"0,1", "1"}},  // at least a tenth
       {{"", "100"}, 2, {"", "200"}},  // an empty mass stays empty
       {{"0", "100"}, 3, {"0", "300"}},
       {{}, 2, {}},
