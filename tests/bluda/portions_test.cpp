@@ -183,7 +183,7 @@ TEST(ScaleMasses, WholeGramsWhenTheDishHasThemElseTenthsAndNoLineToNothing) {
       {{"125,5", "300"}, 0.5L, {"62,8", "150"}},  // 62,75 to even
       {{"0,3", "10"}, 1.0L / 3, {"0,1", "3,3"}},
       {{"0,1", "10"}, 0.1L, {"0,1", "1"}},  // at least a tenth
-      {{"", "100"}, 2, {"", "200"}},  // an empty mass stays empty
+      {{"", "100"}, 2, {"", "200"}},        // an empty mass stays empty
       {{"0", "100"}, 3, {"0", "300"}},
       {{}, 2, {}},
   };
