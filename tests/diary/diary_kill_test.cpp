@@ -96,6 +96,33 @@ TEST_F(DiaryKilled, TheProgramWhileItKeepsMeals) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   std::set<std::string> reported;
+  // How long the path takes here to keep its first meal: the kills fall around
+  // it, as a sanitizer build on a busy machine takes many times a release one.
+  long first_us = 0;
+  {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const auto begun = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipe_fds[0]);
+      program_child(dir.path(), 500'000, pipe_fds[1]);
+    }
+    ::close(pipe_fds[1]);
+    Reaper reaper{child};
+    char c = 0;
+    std::string first;
+    while (::read(pipe_fds[0], &c, 1) == 1 && c != '\n') first += c;
+    first_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - begun)
+                   .count();
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    reaper.pid = 0;
+    ::close(pipe_fds[0]);
+    ASSERT_FALSE(first.empty()) << "the program's path kept no meal";
+    reported.insert(first);
+  }
   for (int kill = 0; kill < kKills; ++kill) {
     int pipe_fds[2];
     ASSERT_EQ(::pipe(pipe_fds), 0);
@@ -106,9 +133,9 @@ TEST_F(DiaryKilled, TheProgramWhileItKeepsMeals) {
     }
     ::close(pipe_fds[1]);
     Reaper reaper{child};
-    // The start takes some milliseconds; a meal's commit some more.
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<long>(2000, 40000)(random)));
+    // Before the first meal is kept, and over the next ones.
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<long>(first_us / 4, first_us * 2)(random)));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     reaper.pid = 0;
@@ -119,7 +146,7 @@ TEST_F(DiaryKilled, TheProgramWhileItKeepsMeals) {
   const std::set<std::string> kept = kept_masses();
   RecordProperty("reported", static_cast<int>(reported.size()));
   RecordProperty("kept", static_cast<int>(kept.size()));
-  EXPECT_GT(reported.size(), 0u) << "no kill fell after a meal was kept";
+  EXPECT_GT(reported.size(), 1u) << "no kill fell after a meal was kept";
   for (const std::string& mass : reported) EXPECT_TRUE(kept.count(mass)) << mass;
 }
 
@@ -127,11 +154,11 @@ TEST_F(DiaryKilled, TheCliWhileItKeepsMeals) {
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::set<std::string> reported;
-  for (int kill = 0; kill < kKills; ++kill) {
-    const std::string mass = std::to_string(kill + 1);
+  // Starts `tarvela-cli diary add` keeping one item of the mass; its standard
+  // output comes back through out_fd.
+  auto start_cli = [this](const std::string& mass, int& out_fd) {
     int pipe_fds[2];
-    ASSERT_EQ(::pipe(pipe_fds), 0);
+    if (::pipe(pipe_fds) != 0) return pid_t{-1};
     const pid_t child = ::fork();
     if (child == 0) {
       ::dup2(pipe_fds[1], 1);
@@ -143,22 +170,43 @@ TEST_F(DiaryKilled, TheCliWhileItKeepsMeals) {
       ::_exit(127);
     }
     ::close(pipe_fds[1]);
+    out_fd = pipe_fds[0];
+    return child;
+  };
+  std::set<std::string> reported;
+  // One run whole first: the kills fall over the time a run takes here, which
+  // a sanitizer build on a busy machine makes many times a release build's.
+  int out_fd = -1;
+  const auto begun = std::chrono::steady_clock::now();
+  const pid_t whole = start_cli("999", out_fd);
+  ASSERT_GT(whole, 0);
+  ::waitpid(whole, nullptr, 0);
+  const auto run_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - begun)
+                          .count();
+  if (!read_reported(out_fd).empty()) reported.insert("999");
+  ::close(out_fd);
+  for (int kill = 0; kill < kKills; ++kill) {
+    const std::string mass = std::to_string(kill + 1);
+    const pid_t child = start_cli(mass, out_fd);
+    ASSERT_GT(child, 0);
     Reaper reaper{child};
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<long>(0, 30000)(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<long>(0, static_cast<long>(run_us * 3 / 2))(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     reaper.pid = 0;
     // Its report comes after the commit.
-    const std::set<std::string> out = read_reported(pipe_fds[0]);
-    ::close(pipe_fds[0]);
+    const std::set<std::string> out = read_reported(out_fd);
+    ::close(out_fd);
     if (!out.empty()) reported.insert(mass);
   }
   const std::set<std::string> kept = kept_masses();
   RecordProperty("reported", static_cast<int>(reported.size()));
   RecordProperty("kept", static_cast<int>(kept.size()));
-  EXPECT_GT(reported.size(), 0u) << "no kill fell after a meal was kept";
+  RecordProperty("run_us", static_cast<int>(run_us));
+  EXPECT_GT(reported.size(), 1u) << "no kill fell after a meal was kept";
   for (const std::string& mass : reported) EXPECT_TRUE(kept.count(mass)) << mass;
 }
 
